@@ -1,0 +1,231 @@
+#include "engine/core/assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/registry.h"
+
+#ifndef VARNOK_CONTENT_DIR
+#define VARNOK_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+std::filesystem::path& dir_ref() {
+    static std::filesystem::path d = VARNOK_CONTENT_DIR;
+    return d;
+}
+
+bool read_file(const std::filesystem::path& p, std::string& out) {
+    std::ifstream f(p, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool read_vec3(const nlohmann::json& j, vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+std::string where(const std::string& file, const std::string& path) {
+    return file + ": object '" + path + "'";
+}
+
+}  // namespace
+
+const std::filesystem::path& content_dir() { return dir_ref(); }
+void set_content_dir(std::filesystem::path dir) { dir_ref() = std::move(dir); }
+
+Assets& Assets::instance() {
+    static Assets a;
+    return a;
+}
+
+void Assets::clear() {
+    std::lock_guard lock(mutex_);
+    templates_.clear();
+}
+
+bool Assets::scene_exists(std::string_view name) const {
+    return std::filesystem::exists(content_dir() / "scenes" / (std::string(name) + ".json"));
+}
+
+bool Assets::parse_object(const nlohmann::json& j, ObjectDesc& out, const std::string& file, const std::string& parent,
+                          std::string& error) {
+    if (!j.is_object()) {
+        error = file + ": an object under '" + parent + "' is not a JSON object";
+        return false;
+    }
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    std::string path = parent.empty() ? name : parent + "/" + name;
+    for (auto& [key, v] : j.items()) {
+        if (key == "name") {
+            if (!v.is_string()) { error = where(file, path) + ": field 'name': expected a text"; return false; }
+            out.name = v.get<std::string>();
+        } else if (key == "tag") {
+            if (!v.is_string()) { error = where(file, path) + ": field 'tag': expected a text"; return false; }
+            out.tag = v.get<std::string>();
+        } else if (key == "layer") {
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
+                error = where(file, path) + ": field 'layer': expected an integer from 0 to 31";
+                return false;
+            }
+            out.layer = v.get<int>();
+        } else if (key == "active") {
+            if (!v.is_boolean()) { error = where(file, path) + ": field 'active': expected a boolean"; return false; }
+            out.active = v.get<bool>();
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            vec3 x{0.f};
+            if (!read_vec3(v, x)) {
+                error = where(file, path) + ": field '" + key + "': expected a list of 3 numbers";
+                return false;
+            }
+            (key == "position" ? out.position : key == "rotation" ? out.rotation : out.scale) = x;
+        } else if (key == "components") {
+            if (!v.is_array()) { error = where(file, path) + ": field 'components': expected a list"; return false; }
+            for (auto& cj : v) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    error = where(file, path) + ": field 'components': each component needs a \"type\" text";
+                    return false;
+                }
+                ComponentDesc cd;
+                auto tname = cj["type"].get<std::string>();
+                cd.type = find_type(tname);
+                if (!cd.type) {
+                    error = where(file, path) + ": unknown component type '" + tname + "'";
+                    return false;
+                }
+                for (auto& [fk, fv] : cj.items()) {
+                    if (fk == "type") continue;
+                    if (fk == "enabled") {
+                        if (!fv.is_boolean()) {
+                            error = where(file, path) + ": component '" + tname + "': field 'enabled': expected a boolean";
+                            return false;
+                        }
+                        cd.enabled = fv.get<bool>();
+                        continue;
+                    }
+                    if (!cd.type->find_field(fk)) {
+                        error = where(file, path) + ": component '" + tname + "': unknown field '" + fk + "'";
+                        return false;
+                    }
+                    cd.fields[fk] = fv;
+                }
+                out.components.push_back(std::move(cd));
+            }
+        } else if (key == "children") {
+            if (!v.is_array()) { error = where(file, path) + ": field 'children': expected a list"; return false; }
+            for (auto& cj : v) {
+                ObjectDesc child;
+                if (!parse_object(cj, child, file, path, error)) return false;
+                out.children.push_back(std::move(child));
+            }
+        } else if (key == "template") {
+            if (!v.is_string()) { error = where(file, path) + ": field 'template': expected a template name"; return false; }
+            std::string terr;
+            out.from_template = get_template(v.get<std::string>(), terr);
+            if (!out.from_template) {
+                error = where(file, path) + ": field 'template': " + terr;
+                return false;
+            }
+        } else if (key == "set") {
+            if (!v.is_object()) { error = where(file, path) + ": field 'set': expected {component: {field: value}}"; return false; }
+            out.overrides = v;
+        } else {
+            error = where(file, path) + ": unknown field '" + key + "'";
+            return false;
+        }
+    }
+    if (!out.overrides.is_null() && !out.from_template) {
+        error = where(file, path) + ": field 'set' needs a 'template'";
+        return false;
+    }
+    return true;
+}
+
+std::optional<SceneDesc> Assets::parse_scene_text(std::string_view name, std::string_view text, std::string& error) {
+    std::string file = "scenes/" + std::string(name) + ".json";
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = file + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        error = file + ": a scene is {\"objects\": [...]}";
+        return std::nullopt;
+    }
+    SceneDesc d;
+    d.name = std::string(name);
+    d.file = file;
+    for (auto& oj : j["objects"]) {
+        ObjectDesc o;
+        if (!parse_object(oj, o, file, "", error)) return std::nullopt;
+        d.roots.push_back(std::move(o));
+    }
+    return d;
+}
+
+std::optional<SceneDesc> Assets::parse_scene(std::string_view name, std::string& error) {
+    auto p = content_dir() / "scenes" / (std::string(name) + ".json");
+    std::string text;
+    if (!read_file(p, text)) {
+        error = "scene '" + std::string(name) + "' not found (" + p.string() + ")";
+        return std::nullopt;
+    }
+    return parse_scene_text(name, text, error);
+}
+
+std::shared_ptr<const Template> Assets::parse_template(const std::string& name, const std::string& file,
+                                                       std::string_view text, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = file + ": not valid JSON";
+        return nullptr;
+    }
+    auto t = std::make_shared<Template>();
+    t->name = name;
+    t->file = file;
+    parsing_.insert(name);
+    bool ok = parse_object(j, t->root, file, "", error);
+    parsing_.erase(name);
+    if (!ok) return nullptr;
+    if (t->root.name.empty()) t->root.name = name;
+    return t;
+}
+
+std::shared_ptr<const Template> Assets::get_template(std::string_view name, std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (parsing_.count(name)) {
+        error = "template '" + std::string(name) + "' contains itself";
+        return nullptr;
+    }
+    for (const char* sub : {"templates", "levels"}) {
+        auto p = content_dir() / sub / (std::string(name) + ".json");
+        std::string text;
+        if (!read_file(p, text)) continue;
+        auto t = parse_template(std::string(name), std::string(sub) + "/" + std::string(name) + ".json", text, error);
+        if (t) templates_.emplace(std::string(name), t);
+        return t;
+    }
+    error = "unknown template '" + std::string(name) + "'";
+    return nullptr;
+}
+
+std::shared_ptr<const Template> Assets::add_template_text(std::string_view name, std::string_view text,
+                                                          std::string& error) {
+    std::lock_guard lock(mutex_);
+    auto t = parse_template(std::string(name), "templates/" + std::string(name) + ".json", text, error);
+    if (t) templates_[std::string(name)] = t;
+    return t;
+}
+
+}  // namespace engine

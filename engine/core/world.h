@@ -1,0 +1,262 @@
+#pragma once
+// The world: every live object, the tag index, time, the frame, routines,
+// destruction, scenes and template copies. One world is current at a time.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_data.h"
+
+namespace engine {
+
+struct Time {
+    double time = 0;                  // scaled game time
+    float delta_time = 0;             // scaled frame time (the fixed step inside fixed_update)
+    double unscaled_time = 0;
+    float unscaled_delta_time = 0;
+    double realtime_since_startup = 0;
+    std::int64_t frame_count = 0;
+    float time_scale = 1;
+    float fixed_delta_time = 0.02f;
+    float maximum_delta_time = 0.3333f;
+    bool in_fixed_step = false;
+};
+
+// Engine modules hook into the frame through systems.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void begin_frame() {}           // step 1: sample input
+    virtual void fixed_step(float) {}       // step 3: after each fixed_update round
+    virtual void pre_update(float) {}       // step 4: before update (agents move)
+    virtual void post_update(float) {}      // step 4: after update (animation)
+    virtual void end_frame() {}             // step 8: render, flush writes
+    virtual void on_scene_unload() {}       // before a scene's objects are replaced
+};
+
+// Where notable events go (the headless runner's event log).
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void emit(std::string_view kind, nlohmann::json fields) = 0;
+};
+
+// A scene being loaded in the background.
+class AsyncLoad {
+public:
+    float progress() const { return progress_.load(); }
+    bool is_done() const { return done_.load(); }
+    bool failed() const { return failed_.load(); }
+    const std::string& error() const { return error_; }
+    const std::string& scene() const { return scene_; }
+    bool allow_activation = true;
+
+private:
+    friend class World;
+    std::string scene_;
+    std::atomic<float> progress_{0.f};
+    std::atomic<bool> parsed_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> failed_{false};
+    std::string error_;
+    std::optional<SceneDesc> desc_;
+    std::thread worker_;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world; there must be one.
+    static World& current();
+    static bool exists();
+
+    // ---- objects ----
+    // A new, active, empty object at the origin (callbacks of components added
+    // to it run as they are added).
+    GameObject* create_object(std::string name = "GameObject", GameObject* parent = nullptr);
+    // Destroys at step 7 of the frame in which `delay` seconds of game time have passed.
+    void destroy(GameObject* obj, float delay = 0.f);
+    void destroy(Component* c, float delay = 0.f);
+    // Destroys at once (loader and tests; not during iteration).
+    void destroy_immediate(GameObject* obj);
+    void dont_destroy_on_load(GameObject* obj);
+
+    // ---- look-ups (only objects active in the hierarchy) ----
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    int count_with_tag(std::string_view tag) const;
+    template <class F> void for_each_with_tag(std::string_view tag, F&& f) const;
+    // By name, or by "root/child" path.
+    GameObject* find(std::string_view name_or_path) const;
+    template <class T> T* find_object_of_type(bool include_inactive = false) const;
+    template <class T> std::vector<T*> find_objects_of_type(bool include_inactive = false) const;
+    // Every live object in creation order (inactive ones too).
+    template <class F> void for_each_object(F&& f) const;
+    void broadcast(std::string_view tag, std::string_view message, const Value& value = {},
+                   bool require_receiver = true);
+
+    // ---- time ----
+    const Time& time() const { return time_; }
+    void set_time_scale(float scale);
+    void set_fixed_delta_time(float dt) { time_.fixed_delta_time = dt; }
+
+    // ---- the frame ----
+    // Runs one whole frame of `real_dt` seconds.
+    void step(float real_dt);
+    void add_system(System* s, int order = 0);
+    void remove_system(System* s);
+
+    // ---- scenes and templates ----
+    // Replaces every object not kept across loads with the scene's objects.
+    bool load_scene(std::string_view name, std::string* error = nullptr);
+    bool load_scene_desc(const SceneDesc& desc, std::string* error = nullptr);
+    // Loads at the end of the current frame (step 7).
+    void request_load_scene(std::string_view name);
+    // Parses on a worker; progress holds at 0.9 until allow_activation, then the
+    // objects are created at the start of the next frame.
+    std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name);
+    const std::string& active_scene() const { return active_scene_; }
+    // Builds a copy of a template at a position and rotation (world space).
+    GameObject* instantiate(const Template& t, const vec3& position, const quat& rotation,
+                            GameObject* parent = nullptr);
+    GameObject* instantiate(const Template& t, GameObject* parent = nullptr);
+    GameObject* instantiate(const TemplateRef& t, const vec3& position, const quat& rotation,
+                            GameObject* parent = nullptr);
+    // Builds objects from data without a file (tests).
+    GameObject* build_object(const ObjectDesc& desc, GameObject* parent, std::string* error = nullptr);
+
+    // ---- events ----
+    void set_event_sink(EventSink* sink) { events_ = sink; }
+    EventSink* event_sink() const { return events_; }
+    void emit(std::string_view kind, nlohmann::json fields) {
+        if (events_) events_->emit(kind, std::move(fields));
+    }
+
+    // Number of live objects.
+    std::size_t object_count() const { return live_objects_; }
+
+    // ---- internals used by objects, components and routines ----
+    void on_component_added(Component& c);
+    void on_active_changed(GameObject& o, bool now_active);
+    void on_enabled_changed(Component& c);
+    void on_tag_changed(GameObject& o, const std::string& old_tag);
+    std::uint64_t start_routine(Component& owner, Routine r);
+    void stop_routine(Component& owner, std::uint64_t id);
+    void stop_all_routines(Component& owner);
+    void invoke(Component& owner, std::string_view method, float delay, float repeat);
+    void cancel_invoke(Component& owner, std::string_view method);
+    bool is_invoking(const Component& owner, std::string_view method) const;
+
+private:
+    friend class GameObject;
+    struct Pending;
+    struct BuildJob;
+    struct BuildContext;
+
+    GameObject* new_object(std::string name, GameObject* parent);
+    void run_awake_enable(GameObject& o);
+    void call_awake(Component& c);
+    void call_enable(Component& c);
+    void call_disable(Component& c);
+    void queue_start(Component& c);
+    void run_starts();
+    void run_fixed();
+    void run_phase(std::vector<Component*>& list, void (Component::*fn)());
+    void run_scheduled();
+    void run_destroys();
+    void really_destroy(GameObject* obj);
+    void destroy_component_now(Component* c);
+    void compact();
+    void unload_scene_objects();
+    void activate_async();
+    void finish_build(BuildJob& job, std::vector<GameObject*>& created);
+    bool build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job, std::vector<GameObject*>& created,
+                    const std::string& path, BuildContext* ctx);
+    GameObject* build_tree(const ObjectDesc& desc, const std::string& file, GameObject* parent, const vec3* position,
+                           const quat* rotation, std::string* error, const std::string* template_name);
+    void emit_spawn(const std::string& template_name, GameObject& root);
+    void discard_built(std::vector<GameObject*>& created);
+
+    Time time_;
+    double accumulator_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
+    std::size_t live_objects_ = 0;
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;  // creation order
+    std::vector<Component*> updates_, late_updates_, fixed_updates_;
+    std::vector<Component*> pending_start_;
+    std::vector<std::unique_ptr<detail::RoutineState>> scheduled_;  // creation order
+    std::vector<Pending> destroys_;
+    std::vector<std::pair<int, System*>> systems_;
+    std::string active_scene_;
+    std::string requested_scene_;
+    std::shared_ptr<AsyncLoad> async_;
+    EventSink* events_ = nullptr;
+    std::uint64_t next_serial_ = 1;
+    std::uint64_t next_routine_id_ = 1;
+    bool compact_needed_ = false;
+    bool in_frame_ = false;
+    int scene_id_ = 1;
+    World* previous_ = nullptr;
+};
+
+// ---- short forms used by game code ----
+inline World& world() { return World::current(); }
+inline const Time& time() { return World::current().time(); }
+inline GameObject* find_with_tag(std::string_view tag) { return World::current().find_with_tag(tag); }
+inline void destroy(GameObject* o, float delay = 0.f) { World::current().destroy(o, delay); }
+inline void destroy(Component* c, float delay = 0.f) { World::current().destroy(c, delay); }
+
+template <class F>
+void World::for_each_with_tag(std::string_view tag, F&& f) const {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    auto list = it->second;  // f may create or retag objects
+    for (auto* o : list)
+        if (o->active_in_hierarchy() && !o->is_being_destroyed()) f(o);
+}
+
+template <class F>
+void World::for_each_object(F&& f) const {
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]) f(objects_[i].get());
+}
+
+template <class T>
+T* World::find_object_of_type(bool include_inactive) const {
+    for (auto& o : objects_) {
+        if (!o || (!include_inactive && !o->active_in_hierarchy())) continue;
+        if (auto* c = o->get_component<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::find_objects_of_type(bool include_inactive) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+        if (!o || (!include_inactive && !o->active_in_hierarchy())) continue;
+        o->get_components(out);
+    }
+    return out;
+}
+
+}  // namespace engine
