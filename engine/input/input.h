@@ -1,0 +1,56 @@
+#pragma once
+// Touches and keys, sampled once at the start of each frame. Shells (desktop,
+// headless scripts, Android) inject raw events; game code reads the sampled state.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int id = 0;
+    vec2 position{0.f};        // pixels, origin bottom-left, as the screen is sized
+    vec2 delta_position{0.f};  // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static Input& instance();
+
+    // ---- injection (shells) ----
+    void touch_down(int id, vec2 position);
+    void touch_move(int id, vec2 position);
+    void touch_up(int id, vec2 position);
+    // Key names: "a".."z", "0".."9", "space", "escape", "return", "left", "right",
+    // "up", "down", "left shift", "tab", "backspace".
+    void key_down(std::string_view key);
+    void key_up(std::string_view key);
+    void set_screen_size(int width, int height);
+    // Forgets every held touch and key (focus loss, tests).
+    void reset();
+
+    // Applies the events injected since the last frame (the frame's step 1).
+    void sample();
+
+    // ---- queries (game code) ----
+    int touch_count() const;
+    const Touch& touch(int index) const;
+    const std::vector<Touch>& touches() const;
+    bool get_key(std::string_view key) const;        // held
+    bool get_key_down(std::string_view key) const;   // went down this frame
+    bool get_key_up(std::string_view key) const;     // went up this frame
+    // Mouse-as-touch: the first touch's position and the left button.
+    vec2 mouse_position() const;
+    bool get_mouse_button(int button) const;
+    bool get_mouse_button_down(int button) const;
+    bool get_mouse_button_up(int button) const;
+    int screen_width() const;
+    int screen_height() const;
+};
+
+}  // namespace engine
