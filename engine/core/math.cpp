@@ -79,7 +79,7 @@ float angle_between(const vec3& a, const vec3& b) {
 
 quat rotate_towards(const quat& a, const quat& b, float max_degrees) {
     float angle = angle_between(a, b);
-    if (angle < 1e-6f) return b;
+    if (angle <= max_degrees || angle < 1e-6f) return b;
     float t = std::min(1.f, max_degrees / angle);
     return glm::slerp(a, b, t);
 }

@@ -555,8 +555,10 @@ void World::really_destroy(GameObject* root) {
             stack.push_back(*it);
     }
     for (auto* o : list) o->destroying_ = true;
-    for (auto* o : list) {
+    // Every on_disable of the tree first, then every on_destroy.
+    for (auto* o : list)
         for (std::size_t i = 0; i < o->components_.size(); ++i) call_disable(*o->components_[i]);
+    for (auto* o : list) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.awoken_ && !c.destroying_) c.on_destroy();

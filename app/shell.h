@@ -1,0 +1,56 @@
+#pragma once
+// What both shells share: the command line and the start-up of a run.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;                 // empty: the boot scene
+    std::optional<int> level;          // session level number before the first scene
+    std::optional<std::uint64_t> seed;
+    std::string profile;               // empty: the user's data folder
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::string script;
+    std::string events;
+    std::string screenshot;
+    bool autoplay = false;
+    float frame_time = 1.f / 60.f;     // headless real frame time
+    std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+};
+
+// Parses argv; on a bad argument returns nullopt with a one-line `error`.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+
+// The parts of a run that do not depend on the shell: seed, settings, profile,
+// session level, event log, first scene. Returns false with a one-line error.
+class Run {
+public:
+    explicit Run(const Options& options);
+    ~Run();
+    bool begin(engine::World& world, std::string& error);
+    // Called after each frame (event log, script).
+    void after_frame(engine::World& world);
+    // Before each frame: script actions due now.
+    bool before_frame(engine::World& world, std::string& error);
+    void end(engine::World& world);
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+int run_headless(const Options& options);
+// The SDL2 window shell (app/desktop_shell.cpp).
+int run_desktop(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+struct Waiter : Component {
+    int stage = 0;
+    double finished_at = -1;
+    Routine wait_then_finish(float s) {
+        stage = 1;
+        co_await wait_seconds(s);
+        stage = 2;
+        finished_at = world().time().time;
+    }
+    Routine realtime(float s) {
+        co_await wait_seconds_realtime(s);
+        stage = 9;
+    }
+    Routine frames() {
+        for (int i = 0; i < 3; ++i) {
+            co_await next_frame();
+            ++stage;
+        }
+    }
+    Routine child() { co_await wait_seconds(0.1f); stage += 10; }
+    Routine parent() {
+        co_await child();
+        stage += 100;
+    }
+    int calls = 0;
+    void ping() { ++calls; }
+};
+
+}  // namespace
+
+VARNOK_REGISTER(Waiter) { reg.handler("ping", &Waiter::ping); }
+
+class Routines : public ::testing::Test {
+protected:
+    World world;
+    Waiter* w = world.create_object("w")->add_component<Waiter>();
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.f / 60);
+    }
+};
+
+TEST_F(Routines, a_scaled_wait_holds_while_paused_and_ends_after_its_scaled_time) {
+    w->start_routine(w->wait_then_finish(0.4f));
+    EXPECT_EQ(w->stage, 1) << "a routine runs to its first wait at once";
+    frames(6);  // 0.1 s
+    world.set_time_scale(0.f);
+    frames(120);
+    EXPECT_EQ(w->stage, 1);
+    double resumed_at = world.time().time;
+    world.set_time_scale(1.f);
+    frames(17);  // 0.1 + 0.283 s
+    EXPECT_EQ(w->stage, 1);
+    frames(2);
+    EXPECT_EQ(w->stage, 2);
+    EXPECT_NEAR(w->finished_at - resumed_at, 0.3, 1.f / 60 + 1e-6);
+}
+
+TEST_F(Routines, a_realtime_wait_ignores_the_time_scale) {
+    world.set_time_scale(0.f);
+    w->start_routine(w->realtime(0.5f));
+    frames(29);
+    EXPECT_EQ(w->stage, 0);
+    frames(2);
+    EXPECT_EQ(w->stage, 9);
+}
+
+TEST_F(Routines, next_frame_resumes_once_per_frame_and_children_finish_before_parents) {
+    w->start_routine(w->frames());
+    frames(1);
+    EXPECT_EQ(w->stage, 1);
+    frames(5);
+    EXPECT_EQ(w->stage, 3);
+    w->stage = 0;
+    w->start_routine(w->parent());
+    frames(5);
+    EXPECT_EQ(w->stage, 0);
+    frames(2);
+    EXPECT_EQ(w->stage, 110);
+}
+
+TEST_F(Routines, deactivation_and_destruction_end_routines) {
+    w->start_routine(w->wait_then_finish(0.1f));
+    w->game_object().set_active(false);
+    frames(20);
+    EXPECT_EQ(w->stage, 1);
+    w->game_object().set_active(true);
+    frames(20);
+    EXPECT_EQ(w->stage, 1) << "a stopped routine does not come back";
+    w->start_routine(w->wait_then_finish(0.1f));
+    world.destroy(&w->game_object());
+    frames(20);  // must not touch the destroyed component
+}
+
+TEST_F(Routines, invoke_calls_the_named_method_after_game_time_and_can_be_cancelled) {
+    w->invoke("ping", 0.4f);
+    frames(23);
+    EXPECT_EQ(w->calls, 0);
+    frames(2);
+    EXPECT_EQ(w->calls, 1);
+    w->invoke("ping", 0.1f);
+    EXPECT_TRUE(w->is_invoking("ping"));
+    w->cancel_invoke("ping");
+    frames(20);
+    EXPECT_EQ(w->calls, 1);
+    w->stop_routine(w->start_routine(w->wait_then_finish(0.05f)));
+    frames(10);
+    EXPECT_EQ(w->stage, 1);
+}
