@@ -25,8 +25,7 @@ bool Binding::invoke(const Value& caller_value) const {
     return called;
 }
 
-namespace {
-bool json_to_value(const nlohmann::json& j, Value& out) {
+bool value_from_json(const nlohmann::json& j, Value& out) {
     if (j.is_null()) out = Value{};
     else if (j.is_boolean()) out = Value(j.get<bool>());
     else if (j.is_number_integer()) out = Value(j.get<int>());
@@ -37,7 +36,6 @@ bool json_to_value(const nlohmann::json& j, Value& out) {
     else return false;
     return true;
 }
-}  // namespace
 
 bool FieldTraits<Binding>::from_json(const nlohmann::json& j, Binding& out, LoadContext& ctx, std::string& err) {
     if (!j.is_object()) {
@@ -71,7 +69,7 @@ bool FieldTraits<Binding>::from_json(const nlohmann::json& j, Binding& out, Load
         err = "binding: " + err;
         return false;
     }
-    if (j.contains("argument") && !json_to_value(j["argument"], out.argument)) {
+    if (j.contains("argument") && !value_from_json(j["argument"], out.argument)) {
         err = "binding: the argument must be a boolean, number, text or [x, y, z]";
         return false;
     }

@@ -21,6 +21,9 @@ struct Binding {
     bool invoke(const Value& caller_value = {}) const;
 };
 
+// A message value from JSON: null, boolean, number, text or [x, y, z].
+bool value_from_json(const nlohmann::json& j, Value& out);
+
 // JSON: {"target": "Path/To/Object", "component": "Type", "method": "name", "argument": 3}
 template <>
 struct FieldTraits<Binding> {

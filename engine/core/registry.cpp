@@ -4,14 +4,58 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 namespace {
 
+// Message names are looked up on every send: a flat open-addressing table with
+// FNV-1a keeps that to one short hash and one compare.
 struct Messages {
-    std::deque<std::string> names;  // stable storage for the views below
-    std::unordered_map<std::string_view, MessageId> ids;
+    struct Entry {
+        std::uint64_t hash = 0;
+        const std::string* name = nullptr;
+        MessageId id = -1;
+    };
+    std::deque<std::string> names;  // stable storage
+    std::vector<Entry> table = std::vector<Entry>(256);
+
+    // Length and the first and last eight bytes: cheap, and the compare confirms.
+    static std::uint64_t hash_of(std::string_view s) {
+        std::uint64_t a = 0, b = 0;
+        std::size_t n = s.size();
+        if (n >= 8) {
+            std::memcpy(&a, s.data(), 8);
+            std::memcpy(&b, s.data() + n - 8, 8);
+        } else {
+            std::memcpy(&a, s.data(), n);
+        }
+        std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ (n * 0x165667B19E3779F9ull);
+        h ^= h >> 29;
+        return h | 1;  // never 0: 0 marks an empty slot
+    }
+    const Entry* find(std::string_view s, std::uint64_t h) const {
+        std::size_t mask = table.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Entry& e = table[i];
+            if (e.hash == 0) return nullptr;
+            if (e.hash == h && e.name->size() == s.size() && std::memcmp(e.name->data(), s.data(), s.size()) == 0)
+                return &e;
+        }
+    }
+    void insert(const std::string* name, std::uint64_t h, MessageId id) {
+        if ((names.size() + 1) * 2 > table.size()) {
+            std::vector<Entry> old(table.size() * 2);
+            old.swap(table);
+            for (auto& e : old)
+                if (e.hash) insert(e.name, e.hash, e.id);
+        }
+        std::size_t mask = table.size() - 1;
+        std::size_t i = h & mask;
+        while (table[i].hash) i = (i + 1) & mask;
+        table[i] = {h, name, id};
+    }
 };
 
 Messages& messages() {
@@ -28,17 +72,18 @@ std::map<std::string, TypeInfo*, std::less<>>& types() {
 
 MessageId intern_message(std::string_view name) {
     auto& m = messages();
-    if (auto it = m.ids.find(name); it != m.ids.end()) return it->second;
+    std::uint64_t h = Messages::hash_of(name);
+    if (auto* e = m.find(name, h)) return e->id;
     m.names.emplace_back(name);
     MessageId id = static_cast<MessageId>(m.names.size() - 1);
-    m.ids.emplace(m.names.back(), id);
+    m.insert(&m.names.back(), h, id);
     return id;
 }
 
 MessageId find_message(std::string_view name) {
     auto& m = messages();
-    auto it = m.ids.find(name);
-    return it == m.ids.end() ? -1 : it->second;
+    auto* e = m.find(name, Messages::hash_of(name));
+    return e ? e->id : -1;
 }
 
 const std::string& message_name(MessageId id) { return messages().names.at(static_cast<std::size_t>(id)); }
