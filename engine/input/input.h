@@ -1,6 +1,14 @@
 #pragma once
 // Touches and keys, sampled once at the start of each frame. Shells (desktop,
 // headless scripts, Android) inject raw events; game code reads the sampled state.
+//
+// Events are queued in arrival order and applied by sample(). A touch or key
+// shows at most one transition per frame: an up that arrives in the same
+// interval as its down (a quick tap) waits for the next sample, so the tap shows
+// Began on one frame and Ended on the next and is never lost. A down that
+// arrives after an up of the same touch in one interval waits likewise.
+// Injection and queries belong to the game thread.
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +43,9 @@ public:
     void reset();
 
     // Applies the events injected since the last frame (the frame's step 1).
+    // Touches that ended on the previous frame are gone; a touch that moved
+    // since the previous sample is Moved with the movement as its delta, one
+    // that did not is Stationary.
     void sample();
 
     // ---- queries (game code) ----
@@ -51,6 +62,36 @@ public:
     bool get_mouse_button_up(int button) const;
     int screen_width() const;
     int screen_height() const;
+
+private:
+    enum class EventKind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+    struct Event {
+        EventKind kind;
+        int id = 0;
+        vec2 position{0.f};
+        std::string key;
+    };
+    struct TouchState {
+        Touch touch;
+        vec2 sampled_from{0.f};  // position at the previous sample
+        bool began_now = false;
+        bool ended_now = false;
+    };
+
+    Input() = default;
+    // Applies one event; false when it has to wait for the next sample.
+    bool apply(const Event& e);
+    TouchState* find_touch(int id);
+    const TouchState* find_touch(int id) const;
+    void rebuild_view();
+
+    std::vector<Event> pending_;
+    std::vector<TouchState> touches_;   // in the order they went down
+    std::vector<Touch> view_;           // what touches() hands out
+    std::set<std::string, std::less<>> held_, pressed_, released_;
+    vec2 mouse_position_{0.f};
+    int screen_width_ = 1280;
+    int screen_height_ = 720;
 };
 
 }  // namespace engine
