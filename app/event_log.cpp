@@ -1,0 +1,39 @@
+#include "app/event_log.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace app {
+
+bool EventLog::open(const std::string& path, std::string& error) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        error = "cannot write the event log '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+EventLog::~EventLog() {
+    if (file_) std::fclose(file_);
+}
+
+void EventLog::emit(std::string_view kind, nlohmann::json fields) {
+    auto it = counts_.find(kind);
+    if (it == counts_.end()) it = counts_.emplace(std::string(kind), 0).first;
+    ++it->second;
+    if (!file_) return;
+    nlohmann::json line = nlohmann::json::object();
+    if (world_) {
+        line["frame"] = world_->time().frame_count;
+        line["time"] = world_->time().time;
+    }
+    line["kind"] = kind;
+    if (fields.is_object())
+        for (auto& [k, v] : fields.items()) line[k] = v;
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fputs(text.c_str(), file_);
+    std::fputc('\n', file_);
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The --events file: one JSON line per notable event, each with frame, time and kind.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace app {
+
+class EventLog : public engine::EventSink {
+public:
+    // Opens `path` for writing; false when it cannot.
+    bool open(const std::string& path, std::string& error);
+    ~EventLog() override;
+    void emit(std::string_view kind, nlohmann::json fields) override;
+    // Counts per kind, for the run's summary line.
+    const std::map<std::string, long long, std::less<>>& counts() const { return counts_; }
+    void set_world(engine::World* w) { world_ = w; }
+
+private:
+    std::FILE* file_ = nullptr;
+    engine::World* world_ = nullptr;
+    std::map<std::string, long long, std::less<>> counts_;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include <cmath>
+#include <iostream>
+
+#include "app/shell.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+int run_headless(const Options& options) {
+    // The event log keeps the lines; stderr stays for errors only.
+    engine::set_log_quiet(!options.events.empty());
+    engine::World world;
+    Run run(options);
+    std::string error;
+    if (!run.begin(world, error)) {
+        std::cerr << "varnok: " << error << "\n";
+        return 2;
+    }
+    long long frames = 600;
+    if (options.frames) frames = *options.frames;
+    if (options.seconds) frames = static_cast<long long>(std::ceil(*options.seconds / options.frame_time - 1e-9));
+    for (long long i = 0; i < frames; ++i) {
+        if (!run.before_frame(world, error)) {
+            std::cerr << "varnok: " << error << "\n";
+            return 2;
+        }
+        world.step(options.frame_time);
+        run.after_frame(world);
+    }
+    run.end(world);
+    return 0;
+}
+
+}  // namespace app

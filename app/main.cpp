@@ -1,0 +1,27 @@
+// varnok: the desktop game, or with --headless the runner used by tests,
+// benchmarks and the autoplay bot.
+#include <iostream>
+
+#include "app/shell.h"
+
+namespace {
+const char* const kUsage =
+    "usage: varnok [--scene NAME] [--level N] [--seed N] [--profile PATH] [--set key=value]...\n"
+    "              [--screenshot FILE --frames N]\n"
+    "       varnok --headless [--scene NAME] [--level N] [--frames N | --seconds S] [--seed N]\n"
+    "              [--profile PATH] [--script FILE] [--events FILE] [--autoplay] [--frame-time S]\n";
+}
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parse_options(argc, argv, error);
+    if (!options) {
+        if (error == "help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        std::cerr << "varnok: " << error << "\n";
+        return 2;
+    }
+    return options->headless ? app::run_headless(*options) : app::run_desktop(*options);
+}

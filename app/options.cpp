@@ -1,0 +1,124 @@
+#include <charconv>
+#include <cstring>
+
+#include "app/shell.h"
+
+namespace app {
+namespace {
+
+template <class T>
+bool parse_number(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parse_double(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s;
+}
+
+}  // namespace
+
+std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, n)) {
+                error = "--level takes a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.level = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, n)) {
+                error = "--seed takes a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, n) || n < 0) {
+                error = "--frames takes a whole number of frames, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_double(v, s) || s < 0) {
+                error = "--seconds takes a number of seconds, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--frame-time") {
+            double s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_double(v, s) || s <= 0 || s > 1) {
+                error = "--frame-time takes seconds per frame in (0, 1], not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.frame_time = static_cast<float>(s);
+        } else if (a == "--profile") {
+            if (!value(v)) return std::nullopt;
+            o.profile = v;
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            o.script = v;
+        } else if (a == "--events") {
+            if (!value(v)) return std::nullopt;
+            o.events = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            std::string kv = v;
+            auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set takes key=value, not '" + kv + "'";
+                return std::nullopt;
+            }
+            o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (a == "--help" || a == "-h") {
+            error = "help";
+            return std::nullopt;
+        } else {
+            error = "unknown argument '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.frames && o.seconds) {
+        error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs the desktop shell (drop --headless)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

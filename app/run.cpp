@@ -1,0 +1,98 @@
+#include <filesystem>
+#include <iostream>
+
+#include "app/event_log.h"
+#include "app/script.h"
+#include "app/shell.h"
+#include "app/systems.h"
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/prefs.h"
+
+namespace app {
+
+struct Run::Impl {
+    Options options;
+    EventLog events;
+    std::optional<Script> script;
+    std::unique_ptr<EngineSystems> systems;
+    int log_listener = -1;
+    long long errors = 0;
+    long long frame = 0;
+};
+
+Run::Run(const Options& options) : impl_(new Impl) { impl_->options = options; }
+
+Run::~Run() {
+    if (impl_->log_listener >= 0) engine::remove_log_listener(impl_->log_listener);
+    delete impl_;
+}
+
+namespace {
+std::string first_scene(const Options& o) {
+    if (!o.scene.empty()) return o.scene;
+    // The boot scene opens a normal run; the gameplay scene stands in until it exists.
+    for (const char* s : {"boot", "1"})
+        if (engine::Assets::instance().scene_exists(s)) return s;
+    return "boot";
+}
+}  // namespace
+
+bool Run::begin(engine::World& world, std::string& error) {
+    auto& o = impl_->options;
+    if (o.autoplay) {
+        error = "--autoplay: the autoplay bot is not part of this build yet";
+        return false;
+    }
+    if (o.seed) engine::random::seed(*o.seed);
+    if (!o.events.empty()) {
+        if (!impl_->events.open(o.events, error)) return false;
+    }
+    impl_->events.set_world(&world);
+    world.set_event_sink(&impl_->events);
+    impl_->log_listener = engine::add_log_listener([this, &world](std::string_view text, bool is_error) {
+        if (is_error) ++impl_->errors;
+        nlohmann::json f = {{"text", std::string(text)}};
+        if (is_error) f["error"] = true;
+        world.emit("log", std::move(f));
+    });
+    if (!o.script.empty()) {
+        impl_->script = Script::load(o.script, o.frame_time, error);
+        if (!impl_->script) return false;
+    }
+    std::filesystem::path profile = o.profile.empty() ? engine::default_profile_path() : std::filesystem::path(o.profile);
+    engine::set_prefs(engine::open_pref_store(profile));
+    impl_->systems = std::make_unique<EngineSystems>(world, o);
+    if (o.level) set_session_level(*o.level);
+    std::string scene = first_scene(o);
+    if (!engine::Assets::instance().scene_exists(scene)) {
+        error = "scene '" + scene + "' not found under " + (engine::content_dir() / "scenes").string();
+        return false;
+    }
+    std::string load_error;
+    if (!world.load_scene(scene, &load_error)) {
+        error = load_error;
+        return false;
+    }
+    return true;
+}
+
+bool Run::before_frame(engine::World& world, std::string&) {
+    ++impl_->frame;
+    if (impl_->script) impl_->script->run_due(world, impl_->frame);
+    return true;
+}
+
+void Run::after_frame(engine::World&) {}
+
+void Run::end(engine::World& world) {
+    engine::prefs().flush();
+    std::cout << "varnok: " << impl_->frame << " frames of scene '" << world.active_scene() << "', "
+              << world.object_count() << " objects alive";
+    for (auto& [kind, n] : impl_->events.counts()) std::cout << ", " << n << " " << kind;
+    std::cout << ", " << impl_->errors << " error lines\n";
+    world.set_event_sink(nullptr);
+}
+
+}  // namespace app

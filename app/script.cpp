@@ -1,0 +1,202 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/binding.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace app {
+namespace {
+
+const char* const kVerbs[] = {"press",    "hold",     "release", "time_scale", "send",       "touch_down",
+                              "drag",     "touch_up", "key_down", "key_up",    "destroy_tag"};
+
+bool read_point(const nlohmann::json& j, engine::vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+std::optional<Script> Script::parse(const std::string& text, float frame_time, std::string& error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("actions") || !j["actions"].is_array()) {
+        error = "script: expected {\"actions\": [...]} in valid JSON";
+        return std::nullopt;
+    }
+    Script s;
+    int index = 0;
+    for (auto& a : j["actions"]) {
+        std::string where = "script: action " + std::to_string(index++);
+        if (!a.is_object()) {
+            error = where + " is not an object";
+            return std::nullopt;
+        }
+        ScriptAction act;
+        if (a.contains("frame")) {
+            if (!a["frame"].is_number_integer() || a["frame"].get<long long>() < 1) {
+                error = where + ": \"frame\" must be a whole number from 1";
+                return std::nullopt;
+            }
+            act.frame = a["frame"].get<long long>();
+        } else if (a.contains("time")) {
+            if (!a["time"].is_number() || a["time"].get<double>() < 0) {
+                error = where + ": \"time\" must be a number of seconds";
+                return std::nullopt;
+            }
+            act.frame = std::max(1LL, static_cast<long long>(std::ceil(a["time"].get<double>() / frame_time - 1e-9)));
+        } else {
+            error = where + ": needs \"frame\" or \"time\"";
+            return std::nullopt;
+        }
+        if (a.contains("every")) {
+            if (!a["every"].is_number_integer() || a["every"].get<long long>() < 1) {
+                error = where + ": \"every\" must be a whole number of frames from 1";
+                return std::nullopt;
+            }
+            act.every = a["every"].get<long long>();
+        }
+        for (const char* v : kVerbs)
+            if (a.contains(v)) {
+                if (!act.verb.empty()) {
+                    error = where + ": has both \"" + act.verb + "\" and \"" + v + "\"";
+                    return std::nullopt;
+                }
+                act.verb = v;
+            }
+        for (auto& [k, v] : a.items()) {
+            bool known = k == "frame" || k == "time" || k == "every" || k == "to" || k == "tag" || k == "value";
+            for (const char* verb : kVerbs) known = known || k == verb;
+            if (!known) {
+                error = where + ": unknown key \"" + k + "\"";
+                return std::nullopt;
+            }
+        }
+        const auto& v = act.verb.empty() ? nlohmann::json() : a[act.verb];
+        if (act.verb.empty()) {
+            error = where + ": says nothing to do";
+            return std::nullopt;
+        } else if (act.verb == "press" || act.verb == "hold" || act.verb == "release" || act.verb == "destroy_tag") {
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                error = where + ": \"" + act.verb + "\" takes " + (act.verb == "destroy_tag" ? "a tag" : "an object path");
+                return std::nullopt;
+            }
+            act.target = v.get<std::string>();
+        } else if (act.verb == "time_scale") {
+            if (!v.is_number() || v.get<float>() < 0) {
+                error = where + ": \"time_scale\" takes a number from 0";
+                return std::nullopt;
+            }
+            act.number = v.get<float>();
+        } else if (act.verb == "send") {
+            if (!v.is_string()) {
+                error = where + ": \"send\" takes a message name";
+                return std::nullopt;
+            }
+            act.name = v.get<std::string>();
+            if (a.contains("to") == a.contains("tag") || !(a.contains("to") ? a["to"] : a["tag"]).is_string()) {
+                error = where + ": \"send\" needs exactly one of \"to\" (object path) or \"tag\"";
+                return std::nullopt;
+            }
+            act.by_tag = a.contains("tag");
+            act.target = (act.by_tag ? a["tag"] : a["to"]).get<std::string>();
+            act.value = a.value("value", nlohmann::json());
+            engine::Value probe;
+            if (!engine::value_from_json(act.value, probe)) {
+                error = where + ": \"value\" must be a boolean, number, text or [x, y, z]";
+                return std::nullopt;
+            }
+        } else if (act.verb == "touch_down" || act.verb == "drag") {
+            if (!read_point(v, act.point)) {
+                error = where + ": \"" + act.verb + "\" takes [x, y] pixels";
+                return std::nullopt;
+            }
+        } else if (act.verb == "touch_up") {
+            // any value
+        } else if (act.verb == "key_down" || act.verb == "key_up") {
+            if (!v.is_string()) {
+                error = where + ": \"" + act.verb + "\" takes a key name";
+                return std::nullopt;
+            }
+            act.name = v.get<std::string>();
+        }
+        s.actions_.push_back(std::move(act));
+    }
+    return s;
+}
+
+std::optional<Script> Script::load(const std::string& path, float frame_time, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "script: cannot read '" + path + "'";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    auto s = parse(ss.str(), frame_time, error);
+    if (!s) error = path + ": " + error;
+    return s;
+}
+
+void Script::run_due(engine::World& world, long long frame) {
+    for (auto& a : actions_) {
+        bool due = a.every > 0 ? frame >= a.frame && (frame - a.frame) % a.every == 0 : frame == a.frame;
+        if (due) perform(world, a);
+    }
+}
+
+void Script::perform(engine::World& world, const ScriptAction& a) {
+    auto& input = engine::Input::instance();
+    if (a.verb == "press" || a.verb == "hold" || a.verb == "release") {
+        engine::GameObject* o = world.find(a.target);
+        if (!o) {
+            engine::log("script: no active object at '" + a.target + "' to " + a.verb);
+            return;
+        }
+        engine::Binding b;
+        b.target = o;
+        b.method = a.verb;
+        b.invoke();
+    } else if (a.verb == "time_scale") {
+        world.set_time_scale(a.number);
+    } else if (a.verb == "send") {
+        engine::Value v;
+        engine::value_from_json(a.value, v);
+        if (a.by_tag) {
+            world.broadcast(a.target, a.name, v);
+        } else if (auto* o = world.find(a.target)) {
+            o->send_message(a.name, v);
+        } else {
+            engine::log("script: no active object at '" + a.target + "' to send " + a.name);
+        }
+    } else if (a.verb == "touch_down") {
+        touch_ = a.point;
+        touching_ = true;
+        input.touch_down(0, touch_);
+    } else if (a.verb == "drag") {
+        if (!touching_) {
+            engine::log("script: drag without a touch down");
+            return;
+        }
+        touch_ += a.point;
+        input.touch_move(0, touch_);
+    } else if (a.verb == "touch_up") {
+        if (touching_) input.touch_up(0, touch_);
+        touching_ = false;
+    } else if (a.verb == "key_down") {
+        input.key_down(a.name);
+    } else if (a.verb == "key_up") {
+        input.key_up(a.name);
+    } else if (a.verb == "destroy_tag") {
+        auto objs = world.find_all_with_tag(a.target);
+        for (auto* o : objs) world.destroy(o);
+        world.emit("harness", {{"action", "destroy_tag"}, {"tag", a.target}, {"count", objs.size()}});
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// The --script file: timed input and test-harness actions for headless runs.
+//   {"actions": [
+//     {"frame": 5, "press": "Canvas/StartPanel/StartButton"},
+//     {"frame": 5, "hold": "Canvas/Hud/Fire"}, {"frame": 9, "release": "Canvas/Hud/Fire"},
+//     {"time": 1.5, "time_scale": 0},
+//     {"frame": 30, "send": "player_dead", "tag": "ingamegui"},
+//     {"frame": 31, "send": "damage_is", "to": "Enemy_1", "value": 50.0},
+//     {"frame": 40, "touch_down": [640, 360]}, {"frame": 41, "drag": [30, -10]},
+//     {"frame": 42, "touch_up": true},
+//     {"frame": 50, "key_down": "space"}, {"frame": 51, "key_up": "space"},
+//     {"frame": 60, "every": 30, "destroy_tag": "enemy_soldier"}   // harness action
+//   ]}
+// "frame" counts frames of this run from 1; "time" is seconds of real run time.
+// "every" repeats the action every N frames from its first frame.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct ScriptAction {
+    long long frame = 1;
+    long long every = 0;
+    std::string verb;  // press, hold, release, time_scale, send, touch_down, drag, touch_up, key_down, key_up, destroy_tag
+    std::string target;   // object path (press/hold/release/send to) or tag
+    bool by_tag = false;  // send to a tag
+    std::string name;     // message or key name
+    nlohmann::json value;  // message value
+    float number = 0;
+    engine::vec2 point{0.f};
+};
+
+class Script {
+public:
+    // Parses script text; nullopt with a one-line error naming the action.
+    static std::optional<Script> parse(const std::string& text, float frame_time, std::string& error);
+    static std::optional<Script> load(const std::string& path, float frame_time, std::string& error);
+    // Runs the actions due at this frame of the run (1-based), before the frame steps.
+    void run_due(engine::World& world, long long frame);
+
+private:
+    void perform(engine::World& world, const ScriptAction& a);
+    std::vector<ScriptAction> actions_;
+    engine::vec2 touch_{0.f};
+    bool touching_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_varnok.h"
+
+using e2e::run;
+using e2e::scratch;
+
+TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
+    auto bad_script = scratch("bad_script.json");
+    std::ofstream(bad_script) << R"({"actions": [{"frame": 3, "press": 5}]})";
+    auto broken_json = scratch("broken.json");
+    std::ofstream(broken_json) << R"({"actions": [)";
+    struct Case {
+        std::string args;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"--headless --frames ten", "--frames takes a whole number"},
+        {"--headless --bogus", "unknown argument '--bogus'"},
+        {"--headless --level", "--level needs a value"},
+        {"--headless --scene no_such_scene --frames 1", "scene 'no_such_scene' not found"},
+        {"--headless --scene 1 --frames 1 --script " + bad_script.string(), "\"press\" takes an object path"},
+        {"--headless --scene 1 --frames 1 --script " + broken_json.string(), "expected {\"actions\": [...]}"},
+        {"--headless --scene 1 --frames 1 --script /nonexistent/script.json", "cannot read"},
+        {"--headless --frames 1 --seconds 1", "not both"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.args + " --profile " + scratch("p.db").string());
+        EXPECT_EQ(r.exit_code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+    }
+}
+
+TEST(Runner, events_are_json_lines_with_frame_time_and_kind) {
+    auto events = scratch("events.jsonl");
+    auto r = run("--headless --scene 1 --level 2 --frames 30 --seed 3 --profile " + scratch("e.db").string() +
+                     " --events " + events.string(),
+                 events.string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    ASSERT_FALSE(r.events.empty());
+    for (auto& e : r.events) {
+        ASSERT_TRUE(e.is_object());
+        EXPECT_TRUE(e.contains("frame") && e.contains("time") && e.contains("kind")) << e.dump();
+    }
+    EXPECT_EQ(r.events.front().value("kind", ""), "scene");
+    EXPECT_EQ(r.events.front().value("name", ""), "1");
+    EXPECT_GT(e2e::count(r, "spawn"), 0);
+    EXPECT_GT(e2e::count(r, "pref"), 0);
+}
