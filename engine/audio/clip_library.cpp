@@ -1,0 +1,93 @@
+#include "engine/audio/clip_library.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+bool read_file(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+// Decodes content/sounds/NAME.wav or NAME.ogg; null with `error` set.
+AudioClipPtr load_clip(const std::string& name, std::string& error) {
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
+        error = "not a sound name";
+        return nullptr;
+    }
+    auto dir = content_dir() / "sounds";
+    std::vector<std::uint8_t> bytes;
+    for (const char* ext : {".wav", ".ogg"}) {
+        auto path = dir / (name + ext);
+        if (!std::filesystem::is_regular_file(path)) continue;
+        if (!read_file(path, bytes)) {
+            error = "cannot read " + path.string();
+            return nullptr;
+        }
+        auto clip = ext[1] == 'w' ? decode_wav(name, bytes, error) : decode_ogg(name, bytes, error);
+        if (!clip) error = path.string() + ": " + error;
+        return clip;
+    }
+    error = "no " + (dir / (name + ".wav")).string() + " or .ogg";
+    return nullptr;
+}
+
+}  // namespace
+
+ClipLibrary& ClipLibrary::instance() {
+    static ClipLibrary library;
+    return library;
+}
+
+AudioClipPtr ClipLibrary::get(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    std::string error;
+    auto clip = load_clip(std::string(name), error);
+    if (!clip) log("sound '" + std::string(name) + "' not loaded: " + error);
+    clips_.emplace(std::string(name), clip);
+    return clip;
+}
+
+AudioClipPtr ClipLibrary::add(std::string name, std::vector<std::int16_t> samples, int channels, int sample_rate) {
+    std::string error;
+    auto clip = make_audio_clip(name, std::move(samples), channels, sample_rate, error);
+    if (!clip) {
+        log("sound '" + name + "' not made: " + error);
+        return nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    clips_[std::move(name)] = clip;
+    return clip;
+}
+
+void ClipLibrary::clear() {
+    std::lock_guard lock(mutex_);
+    clips_.clear();
+}
+
+bool FieldTraits<ClipRef>::from_json(const nlohmann::json& j, ClipRef& out, LoadContext&, std::string& err) {
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
+        out = {};
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected a sound name, found " + detail::kind_name(j);
+        return false;
+    }
+    // A missing sound is logged by the library and leaves the field empty; the
+    // object still loads.
+    out = ClipRef::load(j.get_ref<const std::string&>());
+    return true;
+}
+
+}  // namespace engine
