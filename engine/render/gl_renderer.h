@@ -1,0 +1,54 @@
+#pragma once
+// The OpenGL renderer (3.3 core on the desktop, ES 3.0 on phones): every enabled
+// camera in depth order, then the UI's screen-space triangles on top. Needs a
+// current context; nothing here runs headless.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Camera;
+class DrawList;
+
+// The one place where the engine's left-handed frame (Z forward) becomes
+// OpenGL's right-handed one (-Z forward): world to clip space of `camera`.
+mat4 gl_view_projection(const Camera& camera, float aspect);
+
+// The "#version" line and precision for every shader; the only switch between
+// desktop GL and GL ES.
+const char* gl_shader_header();
+
+struct FrameStats {
+    int cameras = 0;
+    int meshes_drawn = 0;
+    int ui_commands = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles shaders and makes buffers; false with a one-line error.
+    bool init(std::string& error);
+    // The world as the cameras see it, into a framebuffer of `width` x `height`.
+    void render_world(int width, int height);
+    // Screen-space triangles over whatever is drawn.
+    void render_overlay(const DrawList& list, int width, int height);
+    // The framebuffer's pixels, bottom row first, RGBA.
+    std::vector<std::uint8_t> read_pixels(int width, int height) const;
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    FrameStats stats_;
+};
+
+}  // namespace engine

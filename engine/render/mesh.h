@@ -1,0 +1,58 @@
+#pragma once
+// Mesh data: procedural shapes and Wavefront OBJ files, in the engine's frame.
+// Front faces wind so that cross(b - a, c - a) points outward (clockwise seen
+// from the front in a left-handed frame). No GL here: physics and tests use it too.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct MeshVertex {
+    vec3 position{0.f};
+    vec3 normal{0.f, 1.f, 0.f};
+    vec2 uv{0.f};
+};
+
+struct Bounds {
+    vec3 min{0.f};
+    vec3 max{0.f};
+    vec3 center() const { return (min + max) * 0.5f; }
+    vec3 size() const { return max - min; }
+};
+
+struct Mesh {
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles
+    Bounds bounds;
+
+    void recalculate_bounds();
+};
+
+// Procedural shapes, each about the origin with the sizes of a unit primitive:
+// box 1 x 1 x 1, sphere diameter 1, capsule height 2 and diameter 1 (along Y),
+// cylinder height 2 and diameter 1 (along Y), plane 10 x 10 (facing +Y), quad
+// 1 x 1 (facing -Z, toward a camera looking along +Z).
+Mesh make_box();
+Mesh make_sphere(int rings = 16, int segments = 24);
+Mesh make_capsule(int rings = 8, int segments = 24);
+Mesh make_cylinder(int segments = 24);
+Mesh make_plane(int cells = 10);
+Mesh make_quad();
+
+// Reads OBJ text (v, vt, vn, f with polygons fanned into triangles; negative
+// indices allowed). Coordinates are taken as the engine's frame, face order as
+// written. Returns false with a one-line error.
+bool parse_obj(std::string_view text, Mesh& out, std::string& error);
+
+// A mesh by name: "box", "sphere", "capsule", "cylinder", "plane", "quad" or a
+// file under content/meshes/ (".obj" may be left off). Cached; null with a log
+// line when there is no such mesh.
+std::shared_ptr<const Mesh> get_mesh(std::string_view name);
+
+}  // namespace engine

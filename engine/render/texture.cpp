@@ -1,0 +1,171 @@
+#include "engine/render/texture.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+vec4 TextureData::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return vec4{0.f};
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) * 4];
+    return vec4{p[0], p[1], p[2], p[3]} / 255.f;
+}
+
+void TextureData::set_pixels_top_down(int w, int h, const std::uint8_t* pixels) {
+    width = w;
+    height = h;
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    rgba.resize(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * row], pixels + static_cast<std::size_t>(y) * row, row);
+    ++version;
+}
+
+namespace {
+
+std::shared_ptr<TextureData> from_stb(unsigned char* pixels, int w, int h, std::string& error) {
+    if (!pixels) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        return nullptr;
+    }
+    auto t = std::make_shared<TextureData>();
+    t->set_pixels_top_down(w, h, pixels);
+    stbi_image_free(pixels);
+    return t;
+}
+
+std::shared_ptr<const TextureData> solid_sprite(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return nullptr;
+    }
+    vec4 color{1.f};
+    int size[2] = {4, 4};
+    auto c = j.value("color", nlohmann::json::array({1, 1, 1, 1}));
+    if (!c.is_array() || c.size() < 3 || c.size() > 4) {
+        error = "\"color\" must be [r, g, b] or [r, g, b, a]";
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        if (!c[i].is_number()) {
+            error = "\"color\" must hold numbers";
+            return nullptr;
+        }
+        color[static_cast<int>(i)] = glm::clamp(c[i].get<float>(), 0.f, 1.f);
+    }
+    if (auto s = j.find("size"); s != j.end()) {
+        if (!s->is_array() || s->size() != 2 || !(*s)[0].is_number_integer() || !(*s)[1].is_number_integer()) {
+            error = "\"size\" must be [width, height]";
+            return nullptr;
+        }
+        size[0] = glm::clamp((*s)[0].get<int>(), 1, 4096);
+        size[1] = glm::clamp((*s)[1].get<int>(), 1, 4096);
+    }
+    auto t = std::make_shared<TextureData>();
+    t->width = size[0];
+    t->height = size[1];
+    t->rgba.resize(static_cast<std::size_t>(size[0] * size[1]) * 4);
+    for (std::size_t i = 0; i < t->rgba.size(); i += 4)
+        for (int k = 0; k < 4; ++k) t->rgba[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(color[k] * 255.f + 0.5f);
+    t->version = 1;
+    return t;
+}
+
+using Cache = std::map<std::string, std::shared_ptr<const TextureData>, std::less<>>;
+
+// One lookup per folder: found files are decoded once, missing ones reported once.
+template <class Load>
+std::shared_ptr<const TextureData> cached(Cache& cache, std::mutex& mutex, std::string_view name, Load&& load) {
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto t = load();
+    cache.emplace(std::string(name), t);
+    return t;
+}
+
+std::shared_ptr<const TextureData> load_first(const std::filesystem::path& dir, std::string_view kind,
+                                              std::string_view name, std::initializer_list<const char*> exts) {
+    for (const char* ext : exts) {
+        auto path = dir / (std::string(name) + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        std::string error;
+        std::shared_ptr<const TextureData> t =
+            path.extension() == ".json" ? solid_sprite(path, error) : load_picture_file(path, error);
+        if (!t) log_error(std::string(kind) + " '" + path.string() + "': " + error);
+        return t;
+    }
+    log_error(std::string(kind) + " '" + std::string(name) + "' not found in " + dir.string());
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<TextureData> load_picture_file(const std::filesystem::path& path, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    return from_stb(pixels, w, h, error);
+}
+
+std::shared_ptr<TextureData> decode_picture(const std::uint8_t* data, std::size_t size, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    return from_stb(pixels, w, h, error);
+}
+
+std::shared_ptr<const TextureData> get_texture(std::string_view name) {
+    static std::mutex mutex;
+    static Cache cache;
+    if (name.empty()) return nullptr;
+    return cached(cache, mutex, name, [&] {
+        return load_first(content_dir() / "textures", "texture", name, {"", ".png", ".jpg"});
+    });
+}
+
+std::shared_ptr<const TextureData> get_sprite(std::string_view name) {
+    static std::mutex mutex;
+    static Cache cache;
+    if (name.empty()) return nullptr;
+    return cached(cache, mutex, name, [&] {
+        return load_first(content_dir() / "sprites", "sprite", name, {".png", ".json"});
+    });
+}
+
+const std::shared_ptr<const TextureData>& white_texture() {
+    static const std::shared_ptr<const TextureData> white = [] {
+        auto t = std::make_shared<TextureData>();
+        t->width = t->height = 1;
+        t->rgba = {255, 255, 255, 255};
+        t->version = 1;
+        return t;
+    }();
+    return white;
+}
+
+bool write_png(const std::filesystem::path& path, int width, int height, const std::uint8_t* rgba_bottom_up,
+               std::string& error) {
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> top_down(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&top_down[static_cast<std::size_t>(y) * row],
+                    rgba_bottom_up + static_cast<std::size_t>(height - 1 - y) * row, row);
+    if (!stbi_write_png(path.c_str(), width, height, 4, top_down.data(), static_cast<int>(row))) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Decoded RGBA pictures: textures (content/textures/), sprites (content/sprites/)
+// and pictures set at run time. CPU data only; the renderer uploads what it draws.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct TextureData {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel
+    // Bumped whenever the pixels change, so an uploaded copy knows it is stale.
+    std::uint64_t version = 0;
+
+    // The pixel at (x, y), origin bottom-left; 0 outside.
+    vec4 pixel(int x, int y) const;
+    // Replaces the pixels (top row first, as decoders and downloads give them).
+    void set_pixels_top_down(int w, int h, const std::uint8_t* pixels);
+};
+
+// Decodes a PNG or JPEG file; null with `error` set.
+std::shared_ptr<TextureData> load_picture_file(const std::filesystem::path& path, std::string& error);
+// Decodes an encoded picture held in memory.
+std::shared_ptr<TextureData> decode_picture(const std::uint8_t* data, std::size_t size, std::string& error);
+
+// content/textures/NAME (.png, .jpg or as given). Cached; null with one log line.
+std::shared_ptr<const TextureData> get_texture(std::string_view name);
+// content/sprites/NAME.png, or NAME.json {"color": [r, g, b, a], "size": [w, h]}
+// for a solid-colour sprite. Cached; null with one log line. Empty names are null
+// without a line (a plain coloured rectangle).
+std::shared_ptr<const TextureData> get_sprite(std::string_view name);
+// A 1 x 1 white picture (untextured drawing).
+const std::shared_ptr<const TextureData>& white_texture();
+
+// Writes RGBA rows (bottom to top) as a PNG file; false with `error` set.
+bool write_png(const std::filesystem::path& path, int width, int height, const std::uint8_t* rgba_bottom_up,
+               std::string& error);
+
+}  // namespace engine
