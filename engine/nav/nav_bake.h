@@ -1,0 +1,40 @@
+#pragma once
+// The navigation-mesh bake: boxes of level geometry in, a Detour mesh out
+// (Recast's single-tile pipeline). Used by NavMeshSurface, tools and benchmarks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+class dtNavMesh;
+
+namespace engine {
+
+// A box of level geometry: the unit cube [-0.5, 0.5]^3 placed in the world by `to_world`.
+struct NavBox {
+    mat4 to_world{1.f};
+    bool walkable = true;  // walkable boxes give ground; the others only block
+};
+
+struct NavBakeSettings {
+    float agent_radius = 0.4f;
+    float agent_height = 1.8f;
+    float max_climb = 0.4f;
+    float max_slope = 45.f;  // degrees
+    float cell_size = 0.2f;
+    float cell_height = 0.1f;
+};
+
+struct NavBakeResult {
+    std::shared_ptr<dtNavMesh> mesh;  // null when the bake failed (see error)
+    int polygons = 0;
+    int triangles = 0;  // of the detail mesh
+    double milliseconds = 0;
+    std::string error;
+};
+
+// Bakes one mesh covering every box; never throws.
+NavBakeResult bake_nav_mesh(const std::vector<NavBox>& boxes, const NavBakeSettings& settings);
+
+}  // namespace engine

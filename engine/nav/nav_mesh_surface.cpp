@@ -1,0 +1,87 @@
+#include "engine/nav/nav_mesh_surface.h"
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_source.h"
+#include "engine/nav/nav_system.h"
+
+namespace engine {
+
+NavBakeSettings NavMeshSurface::settings() const {
+    NavBakeSettings s;
+    s.agent_radius = agent_radius;
+    s.agent_height = agent_height;
+    s.max_climb = max_climb;
+    s.max_slope = max_slope;
+    s.cell_size = cell_size;
+    s.cell_height = cell_height;
+    return s;
+}
+
+bool NavMeshSurface::bake() {
+    std::vector<NavMeshSource*> sources = include_children
+                                              ? game_object().get_components_in_children<NavMeshSource>()
+                                              : game_object().world().find_objects_of_type<NavMeshSource>();
+    std::vector<NavBox> boxes;
+    for (auto* s : sources)
+        if (s->is_active_and_enabled()) boxes.push_back(s->box());
+    mesh_.reset();
+    triangles_ = polygons_ = 0;
+    const std::string who = "NavMeshSurface '" + name() + "': ";
+    if (boxes.empty()) {
+        log(who + "no NavMeshSource to bake; no navigation mesh");
+    } else {
+        NavBakeResult r = bake_nav_mesh(boxes, settings());
+        if (r.mesh) {
+            mesh_ = std::move(r.mesh);
+            triangles_ = r.triangles;
+            polygons_ = r.polygons;
+            char ms[32];
+            std::snprintf(ms, sizeof ms, "%.1f", r.milliseconds);
+            log(who + "baked " + std::to_string(triangles_) + " triangles (" + std::to_string(polygons_) +
+                " polygons) from " + std::to_string(boxes.size()) + " sources in " + ms + " ms");
+        } else {
+            log_error(who + "bake failed: " + r.error);
+        }
+    }
+    if (system_) system_->surface_changed(*this);
+    return mesh_ != nullptr;
+}
+
+void NavMeshSurface::clear() {
+    mesh_.reset();
+    triangles_ = polygons_ = 0;
+    if (system_) system_->surface_changed(*this);
+}
+
+void NavMeshSurface::on_enable() {
+    system_ = &NavSystem::acquire(game_object().world());
+    system_->add_surface(*this);
+}
+
+void NavMeshSurface::on_disable() {
+    if (!system_) return;
+    system_->remove_surface(*this);
+    system_->release();
+    system_ = nullptr;
+}
+
+void NavMeshSurface::start() {
+    if (bake_on_start) bake();
+}
+
+VARNOK_REGISTER(NavMeshSurface) {
+    reg.field("agent_radius", &NavMeshSurface::agent_radius)
+        .field("agent_height", &NavMeshSurface::agent_height)
+        .field("max_climb", &NavMeshSurface::max_climb)
+        .field("max_slope", &NavMeshSurface::max_slope)
+        .field("cell_size", &NavMeshSurface::cell_size)
+        .field("cell_height", &NavMeshSurface::cell_height)
+        .field("bake_on_start", &NavMeshSurface::bake_on_start)
+        .field("include_children", &NavMeshSurface::include_children)
+        .handler("bake", &NavMeshSurface::bake);
+}
+
+}  // namespace engine

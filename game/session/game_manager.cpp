@@ -1,0 +1,85 @@
+#include "game/session/game_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/session/level_table.h"
+
+namespace game {
+
+int GameManager::level_no = 0;
+int GameManager::rate_iterator = 0;
+int GameManager::humvee_destroyed = 0;
+int GameManager::headshots = 0;
+int GameManager::heli_destroyed = 0;
+int GameManager::drone_destroyed = 0;
+int GameManager::soldier_killed = 0;
+bool GameManager::waves_completed = false;
+int GameManager::level_start_count = 0;
+
+namespace {
+constexpr int kCheckEveryFrames = 6;
+constexpr float kResultDelay = 0.4f;
+}  // namespace
+
+void GameManager::awake() {
+    auto* obj = engine::find_with_tag("enemy_spawner");
+    auto* spawner = obj ? obj->get_component<enemy_spawner>() : nullptr;
+    if (!spawner) {
+        // Without a spawner the level owes no vehicles.
+        engine::log("GameManager: no enemy_spawner found");
+        return;
+    }
+    max_humvee = table_entry(spawner->number_of_humvees, level_no);
+    max_heli = table_entry(spawner->number_of_helis, level_no);
+    max_drone = table_entry(spawner->number_of_drone, level_no);
+}
+
+void GameManager::start() {
+    humvee_destroyed = 0;
+    headshots = 0;
+    heli_destroyed = 0;
+    drone_destroyed = 0;
+    soldier_killed = 0;
+    waves_completed = false;
+    is_game_end = false;
+}
+
+void GameManager::update() {
+    if (is_game_end || !waves_completed) return;
+    if (++counter < kCheckEveryFrames) return;
+    counter = 0;
+    if (engine::find_with_tag("enemy_soldier")) return;
+    if (humvee_destroyed >= max_humvee && heli_destroyed >= max_heli && drone_destroyed >= max_drone) {
+        is_game_status = true;
+        is_game_end = true;
+        call_game_end();
+    }
+}
+
+void GameManager::player_dead() {
+    is_game_status = false;
+    call_game_end();
+}
+
+void GameManager::call_game_end() {
+    if (game_end_called) return;
+    game_end_called = true;
+    invoke("send_msg_for_game_end", kResultDelay);
+    // The sound follows the result as it is now; the result sent later may differ.
+    if (auto* sound = engine::find_with_tag("interactive_sound"))
+        sound->send_message(is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
+}
+
+void GameManager::send_msg_for_game_end() {
+    if (auto* enemy = engine::find_with_tag("Enemy")) engine::destroy(enemy);
+    send_message("game_is_ended", is_game_status);
+}
+
+VARNOK_REGISTER(GameManager) {
+    reg.handler("player_dead", &GameManager::player_dead)
+        .handler("call_game_end", &GameManager::call_game_end)
+        .handler("send_msg_for_game_end", &GameManager::send_msg_for_game_end);
+}
+
+}  // namespace game
