@@ -118,15 +118,10 @@ void NavMeshAgent::rejoin() {
     if (wants_path_) set_destination(destination_);
 }
 
-void NavMeshAgent::on_enable() {
-    system_ = &NavSystem::acquire(game_object().world());
-    system_->add_agent(*this);
-}
+void NavMeshAgent::on_enable() { NavSystem::enter(*this); }
 
 void NavMeshAgent::on_disable() {
-    if (!system_) return;
-    system_->remove_agent(*this);
-    system_->release();
+    if (system_) system_->leave(*this);
     system_ = nullptr;
     wants_path_ = false;
 }

@@ -9,17 +9,6 @@
 
 namespace engine {
 
-NavBakeSettings NavMeshSurface::settings() const {
-    NavBakeSettings s;
-    s.agent_radius = agent_radius;
-    s.agent_height = agent_height;
-    s.max_climb = max_climb;
-    s.max_slope = max_slope;
-    s.cell_size = cell_size;
-    s.cell_height = cell_height;
-    return s;
-}
-
 bool NavMeshSurface::bake() {
     std::vector<NavMeshSource*> sources = include_children
                                               ? game_object().get_components_in_children<NavMeshSource>()
@@ -33,7 +22,7 @@ bool NavMeshSurface::bake() {
     if (boxes.empty()) {
         log(who + "no NavMeshSource to bake; no navigation mesh");
     } else {
-        NavBakeResult r = bake_nav_mesh(boxes, settings());
+        NavBakeResult r = bake_nav_mesh(boxes, *this);
         if (r.mesh) {
             mesh_ = std::move(r.mesh);
             triangles_ = r.triangles;
@@ -56,15 +45,10 @@ void NavMeshSurface::clear() {
     if (system_) system_->surface_changed(*this);
 }
 
-void NavMeshSurface::on_enable() {
-    system_ = &NavSystem::acquire(game_object().world());
-    system_->add_surface(*this);
-}
+void NavMeshSurface::on_enable() { system_ = &NavSystem::enter(*this); }
 
 void NavMeshSurface::on_disable() {
-    if (!system_) return;
-    system_->remove_surface(*this);
-    system_->release();
+    if (system_) system_->leave(*this);
     system_ = nullptr;
 }
 
@@ -73,12 +57,13 @@ void NavMeshSurface::start() {
 }
 
 VARNOK_REGISTER(NavMeshSurface) {
-    reg.field("agent_radius", &NavMeshSurface::agent_radius)
-        .field("agent_height", &NavMeshSurface::agent_height)
-        .field("max_climb", &NavMeshSurface::max_climb)
-        .field("max_slope", &NavMeshSurface::max_slope)
-        .field("cell_size", &NavMeshSurface::cell_size)
-        .field("cell_height", &NavMeshSurface::cell_height)
+    // The settings are a base, so their members are named with the field type given.
+    reg.field<float>("agent_radius", &NavMeshSurface::agent_radius)
+        .field<float>("agent_height", &NavMeshSurface::agent_height)
+        .field<float>("max_climb", &NavMeshSurface::max_climb)
+        .field<float>("max_slope", &NavMeshSurface::max_slope)
+        .field<float>("cell_size", &NavMeshSurface::cell_size)
+        .field<float>("cell_height", &NavMeshSurface::cell_height)
         .field("bake_on_start", &NavMeshSurface::bake_on_start)
         .field("include_children", &NavMeshSurface::include_children)
         .handler("bake", &NavMeshSurface::bake);

@@ -12,14 +12,9 @@ namespace engine {
 
 class NavSystem;
 
-class NavMeshSurface : public Component {
+// Its bake settings (agent size, climb, slope, cell size) are editor fields.
+class NavMeshSurface : public Component, public NavBakeSettings {
 public:
-    float agent_radius = 0.4f;
-    float agent_height = 1.8f;
-    float max_climb = 0.4f;
-    float max_slope = 45.f;  // degrees
-    float cell_size = 0.2f;
-    float cell_height = 0.1f;
     bool bake_on_start = true;
     bool include_children = true;  // only sources under this object; else every source in the scene
 
@@ -32,7 +27,6 @@ public:
     const std::shared_ptr<dtNavMesh>& mesh() const { return mesh_; }
     int triangle_count() const { return triangles_; }
     int polygon_count() const { return polygons_; }
-    NavBakeSettings settings() const;
 
     void on_enable() override;
     void on_disable() override;

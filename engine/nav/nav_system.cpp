@@ -73,14 +73,17 @@ std::shared_ptr<dtNavMesh> NavSystem::active_mesh() const {
     return nullptr;
 }
 
-void NavSystem::add_surface(NavMeshSurface& surface) {
-    surfaces_.push_back(&surface);
-    if (active_mesh() != mesh_) rebuild();
+NavSystem& NavSystem::enter(NavMeshSurface& surface) {
+    NavSystem& s = acquire(surface.game_object().world());
+    s.surfaces_.push_back(&surface);
+    if (s.active_mesh() != s.mesh_) s.rebuild();
+    return s;
 }
 
-void NavSystem::remove_surface(NavMeshSurface& surface) {
+void NavSystem::leave(NavMeshSurface& surface) {
     surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), &surface), surfaces_.end());
     if (active_mesh() != mesh_) rebuild();
+    release();
 }
 
 void NavSystem::surface_changed(NavMeshSurface& surface) {
@@ -92,19 +95,23 @@ void NavSystem::surface_changed(NavMeshSurface& surface) {
 
 // ---- agents ----
 
-void NavSystem::add_agent(NavMeshAgent& agent) {
-    agents_.push_back(&agent);
-    const bool full = static_cast<int>(agents_.size()) > capacity_;
-    if (mesh_ && (full || agent.radius > max_radius_)) {
-        rebuild();  // puts the new agent in too
+NavSystem& NavSystem::enter(NavMeshAgent& agent) {
+    NavSystem& s = acquire(agent.game_object().world());
+    s.agents_.push_back(&agent);
+    agent.system_ = &s;
+    const bool full = static_cast<int>(s.agents_.size()) > s.capacity_;
+    if (s.mesh_ && (full || agent.radius > s.max_radius_)) {
+        s.rebuild();  // puts the new agent in too
     } else {
         agent.rejoin();
     }
+    return s;
 }
 
-void NavSystem::remove_agent(NavMeshAgent& agent) {
+void NavSystem::leave(NavMeshAgent& agent) {
     agent.leave();
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+    release();
 }
 
 void NavSystem::rebuild() {

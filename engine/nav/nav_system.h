@@ -18,19 +18,17 @@ class NavMeshAgent;
 
 class NavSystem : public System {
 public:
-    // The world's system, made on first use; each acquire is paired with a release.
-    static NavSystem& acquire(World& world);
-    void release();
+    // An enabled surface or agent joins its world's system (made on first use)
+    // and leaves it when disabled; the last to leave ends the system.
+    static NavSystem& enter(NavMeshSurface& surface);
+    static NavSystem& enter(NavMeshAgent& agent);
+    void leave(NavMeshSurface& surface);
+    void leave(NavMeshAgent& agent);
     // The world's system if one exists.
     static NavSystem* find(const World& world);
 
-    // Surfaces: the mesh in use is the latest baked one among the enabled surfaces.
-    void add_surface(NavMeshSurface& surface);
-    void remove_surface(NavMeshSurface& surface);
+    // The mesh in use is the latest baked one among the enabled surfaces.
     void surface_changed(NavMeshSurface& surface);  // baked again or cleared
-
-    void add_agent(NavMeshAgent& agent);
-    void remove_agent(NavMeshAgent& agent);
 
     bool has_mesh() const { return mesh_ != nullptr; }
     const dtNavMesh* mesh() const { return mesh_.get(); }
@@ -44,6 +42,8 @@ public:
     void pre_update(float dt) override;
 
 private:
+    static NavSystem& acquire(World& world);
+    void release();
     explicit NavSystem(World& world);
     ~NavSystem() override;
     struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };

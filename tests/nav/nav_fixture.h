@@ -15,6 +15,8 @@ using namespace engine;
 
 constexpr float kDt = 1.f / 60;
 
+inline float flat_distance(const vec3& a, const vec3& b) { return glm::length(vec3(a.x - b.x, 0.f, a.z - b.z)); }
+
 class NavWorld : public ::testing::Test {
 protected:
     World world;
@@ -45,6 +47,19 @@ protected:
         return o->add_component<NavMeshAgent>();
     }
 
+    // An agent that has walked from `from` toward `to` for `frames` frames.
+    NavMeshAgent* under_way(const vec3& from, const vec3& to, int frames, std::string name = "Agent") {
+        NavMeshAgent* a = agent(from, std::move(name));
+        step();
+        EXPECT_TRUE(a->set_destination(to));
+        step(frames);
+        return a;
+    }
+    // Steps until the agent is within a unit of `to` (flat distance); false if it never gets there.
+    bool arrives(NavMeshAgent* a, const vec3& to, int max_frames = 1200) {
+        return step_until([&] { return flat_distance(a->transform().position(), to) < 1.f; }, max_frames);
+    }
+
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.step(kDt);
     }
@@ -57,7 +72,5 @@ protected:
         return done();
     }
 };
-
-inline float flat_distance(const vec3& a, const vec3& b) { return glm::length(vec3(a.x - b.x, 0.f, a.z - b.z)); }
 
 }  // namespace navtest

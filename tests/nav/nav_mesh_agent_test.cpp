@@ -78,10 +78,7 @@ TEST_F(Agent, is_placed_on_the_nearest_mesh_point_raised_by_its_base_offset) {
 }
 
 TEST_F(Agent, stopping_holds_it_still_keeping_its_path_and_resuming_carries_on) {
-    NavMeshAgent* a = agent({-8.f, 0.f, 0.f});
-    step();
-    ASSERT_TRUE(a->set_destination({8.f, 0.f, 0.f}));
-    step(40);
+    NavMeshAgent* a = under_way({-8.f, 0.f, 0.f}, {8.f, 0.f, 0.f}, 40);
     const vec3 before = a->transform().position();
     ASSERT_GT(before.x, -7.5f) << "it should be under way";
     const float left = a->remaining_distance();
@@ -95,7 +92,7 @@ TEST_F(Agent, stopping_holds_it_still_keeping_its_path_and_resuming_carries_on) 
     a->set_stopped(false);
     step(10);
     EXPECT_GT(a->transform().position().x, before.x + 0.1f);
-    EXPECT_TRUE(step_until([&] { return flat_distance(a->transform().position(), {8.f, 0.f, 0.f}) < 1.f; }));
+    EXPECT_TRUE(arrives(a, {8.f, 0.f, 0.f}));
 }
 
 TEST_F(Agent, a_destination_given_while_stopped_waits_for_the_resume) {
@@ -107,14 +104,11 @@ TEST_F(Agent, a_destination_given_while_stopped_waits_for_the_resume) {
     step(60);
     EXPECT_NEAR(a->transform().position().x, 0.f, 1e-4f);
     a->set_stopped(false);
-    EXPECT_TRUE(step_until([&] { return flat_distance(a->transform().position(), {6.f, 0.f, 0.f}) < 1.f; }));
+    EXPECT_TRUE(arrives(a, {6.f, 0.f, 0.f}));
 }
 
 TEST_F(Agent, reset_path_halts_and_forgets_the_path) {
-    NavMeshAgent* a = agent({-8.f, 0.f, 0.f});
-    step();
-    ASSERT_TRUE(a->set_destination({8.f, 0.f, 0.f}));
-    step(30);
+    NavMeshAgent* a = under_way({-8.f, 0.f, 0.f}, {8.f, 0.f, 0.f}, 30);
     a->reset_path();
     EXPECT_FALSE(a->has_path());
     EXPECT_EQ(a->remaining_distance(), 0.f);
@@ -143,7 +137,7 @@ TEST_F(Agent, without_braking_it_keeps_full_speed_to_the_end) {
         a->auto_braking = braking;
         step();
         EXPECT_TRUE(a->set_destination({0.f, 0.f, 0.f}));
-        EXPECT_TRUE(step_until([&] { return flat_distance(a->transform().position(), {0.f, 0.f, 0.f}) < 1.f; }));
+        EXPECT_TRUE(arrives(a, {0.f, 0.f, 0.f}));
         int frames = 0;
         while (a->has_path() && frames < 600) {
             step();
@@ -173,22 +167,16 @@ TEST_F(Agent, turns_toward_its_velocity_only_when_updating_rotation) {
 }
 
 TEST_F(Agent, follows_its_object_when_game_code_moves_it) {
-    NavMeshAgent* a = agent({-8.f, 0.f, 0.f});
-    step();
-    ASSERT_TRUE(a->set_destination({8.f, 0.f, 0.f}));
-    step(10);
+    NavMeshAgent* a = under_way({-8.f, 0.f, 0.f}, {8.f, 0.f, 0.f}, 10);
     a->transform().set_position({4.f, 0.f, 6.f});
     step();
     EXPECT_NEAR(a->transform().position().z, 6.f, 0.2f) << "it carries on from where it was put";
     EXPECT_TRUE(a->has_path());
-    EXPECT_TRUE(step_until([&] { return flat_distance(a->transform().position(), {8.f, 0.f, 0.f}) < 1.f; }));
+    EXPECT_TRUE(arrives(a, {8.f, 0.f, 0.f}));
 }
 
 TEST_F(Agent, freezes_when_time_is_stopped) {
-    NavMeshAgent* a = agent({-8.f, 0.f, 0.f});
-    step();
-    ASSERT_TRUE(a->set_destination({8.f, 0.f, 0.f}));
-    step(20);
+    NavMeshAgent* a = under_way({-8.f, 0.f, 0.f}, {8.f, 0.f, 0.f}, 20);
     world.set_time_scale(0.f);
     const vec3 at = a->transform().position();
     step(60);
@@ -254,14 +242,11 @@ TEST_F(NavWorld, an_agent_asked_to_move_before_the_bake_sets_off_once_the_mesh_i
     floor20();
     step();
     EXPECT_TRUE(a->has_path());
-    EXPECT_TRUE(step_until([&] { return flat_distance(a->transform().position(), {5.f, 0.f, 0.f}) < 1.f; }));
+    EXPECT_TRUE(arrives(a, {5.f, 0.f, 0.f}));
 }
 
 TEST_F(Agent, destroying_the_surface_mid_walk_leaves_agents_standing) {
-    NavMeshAgent* a = agent({-8.f, 0.f, 0.f});
-    step();
-    ASSERT_TRUE(a->set_destination({8.f, 0.f, 0.f}));
-    step(20);
+    NavMeshAgent* a = under_way({-8.f, 0.f, 0.f}, {8.f, 0.f, 0.f}, 20);
     world.destroy(level);
     step();
     EXPECT_FALSE(a->has_path());
@@ -286,7 +271,7 @@ TEST_F(Agent, destroying_or_disabling_agents_mid_walk_leaves_the_others_walking)
     const vec3 off_at = off->transform().position();
     step(20);
     EXPECT_EQ(off->transform().position(), off_at);
-    EXPECT_TRUE(step_until([&] { return flat_distance(walker->transform().position(), {8.f, 0.f, 3.f}) < 1.f; }));
+    EXPECT_TRUE(arrives(walker, {8.f, 0.f, 3.f}));
     off->set_enabled(true);
     EXPECT_TRUE(off->is_on_nav_mesh());
     EXPECT_TRUE(off->set_destination({8.f, 0.f, 0.f}));
