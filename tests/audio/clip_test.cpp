@@ -40,7 +40,14 @@ protected:
     fs::path saved_, dir_;
 };
 
+// A component with a list of clips, as voice-cue players carry.
+struct ClipList : Component {
+    std::vector<ClipRef> clips;
+};
+
 }  // namespace
+
+VARNOK_REGISTER(ClipList) { reg.field("clips", &ClipList::clips); }
 
 TEST(WavDecode, pcm_layouts_decode_to_16_bit_frames_with_their_length) {
     struct Case {
@@ -233,12 +240,18 @@ TEST_F(SoundFolder, scene_data_names_clips_and_template_copies_keep_them) {
     LogCapture log;
     auto desc = Assets::instance().parse_scene_text("audio_missing", R"({"objects": [
         {"name": "A", "components": [{"type": "AudioSource", "clip": "nowhere"}]},
-        {"name": "B", "components": [{"type": "AudioSource", "clip": null}]}]})", err);
+        {"name": "B", "components": [{"type": "AudioSource", "clip": null}]},
+        {"name": "L", "components": [{"type": "ClipList", "clips": ["shot", "nowhere", "shot"]}]}]})", err);
     ASSERT_TRUE(desc) << err;
     ASSERT_TRUE(world.load_scene_desc(*desc, &err)) << err;
     EXPECT_FALSE(world.find("A")->get_component<AudioSource>()->clip);
     EXPECT_FALSE(world.find("B")->get_component<AudioSource>()->clip);
-    EXPECT_EQ(log.count("'nowhere'"), 1);
+    EXPECT_EQ(log.count("'nowhere'"), 1) << "a missing sound is reported once";
+    auto& list = world.find("L")->get_component<ClipList>()->clips;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].get(), shot.get());
+    EXPECT_FALSE(list[1]);
+    EXPECT_EQ(list[2], list[0]);
 
     auto bad = Assets::instance().parse_scene_text("audio_bad", R"({"objects": [
         {"name": "C", "components": [{"type": "AudioSource", "clip": 7}]}]})", err);

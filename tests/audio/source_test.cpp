@@ -34,6 +34,7 @@ struct Recorder : AudioOutput {
 class Audio : public ::testing::Test {
 protected:
     void SetUp() override { world.add_system(&mixer, 100); }
+    void TearDown() override { world.remove_system(&mixer); }
     AudioSource* source(const std::string& name = "S") {
         return world.create_object(name)->add_component<AudioSource>();
     }

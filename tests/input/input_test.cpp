@@ -44,7 +44,10 @@ protected:
         Input::instance().reset();
         world.add_system(&input_system, -100);
     }
-    void TearDown() override { Input::instance().reset(); }
+    void TearDown() override {
+        world.remove_system(&input_system);
+        Input::instance().reset();
+    }
     void inject(const std::vector<TouchEvent>& events) {
         auto& in = Input::instance();
         for (auto& e : events) {
