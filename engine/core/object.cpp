@@ -61,11 +61,13 @@ vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const vec3& p) {
     local_position_ = parent_ ? parent_->transform_.inverse_transform_point(p) : p;
+    ++changes_;
 }
 
 void Transform::set_rotation(const quat& q) {
     quat n = glm::normalize(q);
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform_.rotation()) * n) : n;
+    ++changes_;
 }
 
 void Transform::translate(const vec3& d, bool world_space) {
@@ -78,6 +80,7 @@ void Transform::rotate(const vec3& e, bool world_space) {
         set_rotation(r * rotation());
     } else {
         local_rotation_ = glm::normalize(local_rotation_ * r);
+        ++changes_;
     }
 }
 
@@ -126,6 +129,7 @@ void Transform::set_parent(GameObject* parent, bool keep_world_pose) {
         c.erase(std::remove(c.begin(), c.end(), owner_), c.end());
     }
     parent_ = parent;
+    ++changes_;
     if (parent_) {
         parent_->transform_.children_.push_back(owner_);
         owner_->scene_ = parent_->scene_;

@@ -30,11 +30,11 @@ public:
     const vec3& local_position() const { return local_position_; }
     const quat& local_rotation() const { return local_rotation_; }
     const vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const vec3& p) { local_position_ = p; }
-    void set_local_rotation(const quat& q) { local_rotation_ = glm::normalize(q); }
-    void set_local_scale(const vec3& s) { local_scale_ = s; }
+    void set_local_position(const vec3& p) { local_position_ = p; ++changes_; }
+    void set_local_rotation(const quat& q) { local_rotation_ = glm::normalize(q); ++changes_; }
+    void set_local_scale(const vec3& s) { local_scale_ = s; ++changes_; }
     vec3 local_euler_angles() const { return to_euler(local_rotation_); }
-    void set_local_euler_angles(const vec3& e) { local_rotation_ = euler(e); }
+    void set_local_euler_angles(const vec3& e) { local_rotation_ = euler(e); ++changes_; }
 
     vec3 position() const;
     quat rotation() const;
@@ -74,9 +74,14 @@ public:
     GameObject& root() const;
     bool is_child_of(const GameObject& ancestor) const;
 
+    // Bumped by every pose or parent change of any transform, so caches of world
+    // poses (physics) can tell cheaply that nothing has moved.
+    static std::uint64_t change_count() { return changes_; }
+
 private:
     friend class World;
     friend class GameObject;
+    static inline std::uint64_t changes_ = 0;
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
