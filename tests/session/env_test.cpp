@@ -64,7 +64,7 @@ TEST_F(SkyChooser, random_mode_sets_sky_and_ambient_and_the_first_three_skies_br
                           {3, false, kSceneFog}};
     for (const auto& c : cases) {
         SetUp();
-        engine::random::seed(game_test::seed_giving(c.k, 4));
+        engine::random::seed(game_test::seed_giving(c.k, 0, 4));
         run({{"start_effects_type", "random"}, {"skyboxes", {"dawn", "dusk", "desert", "storm"}}, {"ambient_color", ambient()}});
         auto& rs = engine::render_settings();
         const char* skies[] = {"dawn", "dusk", "desert", "storm"};
@@ -100,7 +100,7 @@ TEST_F(SkyChooser, random_after_follows_the_level_table_up_to_its_bound) {
     for (const auto& c : cases) {
         SetUp();
         GameManager::level_no = c.level;
-        engine::random::seed(game_test::seed_giving(0, 4));
+        engine::random::seed(game_test::seed_giving(0, 0, 4));
         run({{"start_effects_type", "random_after"},
              {"skyboxes", {"a", "b", "c", "d"}},
              {"ambient_color", ambient()},
@@ -133,7 +133,7 @@ TEST_F(SkyChooser, public_seq_uses_the_table_unless_minus_one_and_fogs_with_the_
     for (const auto& c : cases) {
         SetUp();
         GameManager::level_no = c.level;
-        engine::random::seed(game_test::seed_giving(0, 4));
+        engine::random::seed(game_test::seed_giving(0, 0, 4));
         run({{"start_effects_type", "public_seq"},
              {"skyboxes", {"a", "b", "c", "d"}},
              {"ambient_color", ambient()},

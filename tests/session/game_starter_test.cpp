@@ -126,7 +126,7 @@ TEST_F(LevelSetUp, starting_enemies_go_round_the_spawn_points_from_a_random_star
         SceneOptions o;
         o.level_elements = c.elements;
         const std::string text = scene(o);
-        engine::random::seed(game_test::seed_giving(2, 3));
+        engine::random::seed(game_test::seed_giving(2, 0, 3));
         load(text);
         EXPECT_EQ(enemy_spawns(), c.spawns) << c.what;
         EXPECT_EQ(log.int_values("my_spawn_id"), c.soldier_ids) << c.what;

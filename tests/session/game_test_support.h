@@ -64,12 +64,12 @@ inline engine::vec3 spawn_position(const Event& e) {
     return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
 }
 
-// A seed whose first draw in [0, n) is `value`: forces a component's first
+// A seed whose first draw in [a, b) is `value`: forces a component's first
 // random choice without a hook in the component.
-inline std::uint64_t seed_giving(int value, int n) {
+inline std::uint64_t seed_giving(int value, int a, int b) {
     for (std::uint64_t s = 1;; ++s) {
         engine::random::seed(s);
-        if (engine::random::range(0, n) == value) return s;
+        if (engine::random::range(a, b) == value) return s;
     }
 }
 
