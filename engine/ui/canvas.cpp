@@ -1,0 +1,65 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*>& canvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() { canvases().push_back(this); }
+
+Canvas::~Canvas() { std::erase(canvases(), this); }
+
+float Canvas::scale_factor() const { return scale_factor(Camera::screen_size()); }
+
+float Canvas::scale_factor(vec2 screen) const {
+    if (screen.x <= 0.f || screen.y <= 0.f || reference_resolution.x <= 0.f || reference_resolution.y <= 0.f)
+        return 1.f;
+    // Blends in log space, so matching half-way between two sizes is fair to both.
+    float w = std::log2(screen.x / reference_resolution.x);
+    float h = std::log2(screen.y / reference_resolution.y);
+    return std::exp2(w + (h - w) * glm::clamp(match, 0.f, 1.f));
+}
+
+UiLayout Canvas::root_layout() const {
+    vec2 screen = Camera::screen_size();
+    float s = scale_factor(screen);
+    UiLayout l;
+    l.size = screen / s;
+    l.pivot = vec2{0.5f};
+    l.to_screen = glm::mat3(s, 0.f, 0.f, 0.f, s, 0.f, screen.x * 0.5f, screen.y * 0.5f, 1.f);
+    return l;
+}
+
+bool Canvas::is_root() const {
+    for (GameObject* p = game_object().transform().parent(); p; p = p->transform().parent())
+        if (p->get_component<Canvas>()) return false;
+    return true;
+}
+
+std::vector<Canvas*> Canvas::drawing_order() {
+    std::vector<Canvas*> out;
+    for (auto* c : canvases())
+        if (c->awoken() && c->is_active_and_enabled() && c->is_root()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
+        return a->serial() < b->serial();
+    });
+    return out;
+}
+
+VARNOK_REGISTER(Canvas) {
+    reg.field("reference_resolution", &Canvas::reference_resolution)
+        .field("match", &Canvas::match)
+        .field("sort_order", &Canvas::sort_order);
+}
+
+}  // namespace engine
