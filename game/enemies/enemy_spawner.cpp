@@ -108,7 +108,7 @@ void enemy_spawner::start() {
 
 void enemy_spawner::update() {
     if (current_wave >= max_waves) {
-        if (!waves_completed) GameManager::waves_completed = true;
+        if (!waves_completed) raise_waves_completed();
         waves_completed = true;
         return;
     }
@@ -147,10 +147,17 @@ void enemy_spawner::close_wave() {
         drone_generated += 1;
     }
     if (current_wave < max_waves) return;
-    GameManager::waves_completed = true;
+    raise_waves_completed();
     for (; humvee_generated < humvees; ++humvee_generated) make_humvee();
     for (; heli_generated < helis; ++heli_generated) make_heli();
     for (; drone_generated < drones; ++drone_generated) make_drone();
+}
+
+void enemy_spawner::raise_waves_completed() {
+    GameManager::waves_completed = true;
+    if (waves_reported_) return;
+    waves_reported_ = true;
+    engine::world().emit("waves_completed", {{"level", level_no}, {"waves", current_wave}});
 }
 
 void enemy_spawner::release_soldier() {

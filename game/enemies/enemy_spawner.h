@@ -71,8 +71,11 @@ public:
 
 private:
     void close_wave();
+    void raise_waves_completed();
     void release_soldier();
     engine::Routine Show_tut();
+
+    bool waves_reported_ = false;  // the event log has heard that the last wave is out
 };
 
 }  // namespace game

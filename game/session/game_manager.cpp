@@ -73,6 +73,7 @@ void GameManager::call_game_end() {
 
 void GameManager::send_msg_for_game_end() {
     if (auto* enemy = engine::find_with_tag("Enemy")) engine::destroy(enemy);
+    engine::world().emit("level_end", {{"level", level_no}, {"won", is_game_status}});
     send_message("game_is_ended", is_game_status);
 }
 

@@ -215,6 +215,9 @@ TEST_F(Waves, level_1_and_the_tutorial_bring_only_vehicles_then_the_rest_togethe
         EXPECT_EQ(per_frame("sp_humvee"), (std::vector<int>{1})) << c.level;
         EXPECT_EQ(per_frame("sp_drone"), (std::vector<int>{1, 1, 2})) << c.level;
         EXPECT_TRUE(GameManager::waves_completed);
+        auto done = log.of_kind("waves_completed");
+        ASSERT_EQ(done.size(), 1u) << c.level;
+        EXPECT_EQ(done[0].frame, log.spawns("sp_heli").back().frame) << "raised as the last wave closes";
         // Each wave opens and closes on consecutive frames.
         auto helis = log.spawns("sp_heli");
         EXPECT_EQ(helis[1].frame - helis[0].frame, 2) << c.level;
@@ -264,6 +267,7 @@ TEST_F(Waves, no_waves_finishes_on_the_first_frame_and_releases_nothing) {
     EXPECT_TRUE(spawner()->waves_completed);
     step(100);
     EXPECT_TRUE(log.of_kind("spawn").empty());
+    EXPECT_EQ(log.of_kind("waves_completed").size(), 1u);
 }
 
 TEST_F(Waves, a_missing_vehicle_template_is_skipped_but_counted) {

@@ -57,6 +57,10 @@ TEST_F(LevelEnd, a_level_owing_no_vehicles_is_won_on_the_sixth_frame_and_reporte
     EXPECT_EQ(r[0].fields["tag"], "ingamegui");
     EXPECT_NEAR(r[0].time - ended_at, 0.4, 1.0 / 60 + 1e-6);
     EXPECT_EQ(log.messages("play_mission_accomplished").size(), 1u);
+    auto end = log.of_kind("level_end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].fields["won"], true);
+    EXPECT_EQ(end[0].time, r[0].time);
 }
 
 TEST_F(LevelEnd, owed_vehicles_and_live_soldiers_keep_the_level_open) {
