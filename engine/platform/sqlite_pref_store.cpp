@@ -1,0 +1,341 @@
+// The profile on disk: an SQLite file in WAL mode, one row per key with its
+// kind. The game thread only touches the in-memory table; a writer thread
+// commits each frame's batch as one transaction.
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/platform/pref_table.h"
+#include "engine/platform/prefs.h"
+
+namespace engine {
+namespace {
+
+using detail::PrefBatch;
+
+// Marks the file as ours, so a foreign database with a table of the same name is still refused.
+constexpr int kApplicationId = 0x564E4B50;  // "VNKP"
+constexpr const char* kCreate =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK; }
+    int prepare_code() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+// A file SQLite cannot read, or a database that is not a profile.
+bool is_damage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Checks that `db` is a healthy profile (creating the table in an empty one).
+OpenResult check_profile(sqlite3* db, std::string& reason) {
+    auto fail = [&](int rc) {
+        reason = sqlite3_errmsg(db);
+        return is_damage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.ok()) return fail(check.prepare_code());
+        int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        std::string answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (answer != "ok") {
+            reason = "integrity check: " + answer;
+            return OpenResult::Damaged;
+        }
+    }
+    int app_id = 0;
+    {
+        Statement id(db, "PRAGMA application_id");
+        if (!id.ok() || sqlite3_step(id.get()) != SQLITE_ROW) return fail(sqlite3_errcode(db));
+        app_id = sqlite3_column_int(id.get(), 0);
+    }
+    if (app_id != 0 && app_id != kApplicationId) {
+        reason = "another program's database";
+        return OpenResult::Damaged;
+    }
+    bool has_prefs = false;
+    {
+        Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        if (!tables.ok()) return fail(tables.prepare_code());
+        int rc;
+        while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+            if (name != "prefs") {
+                reason = "foreign table '" + name + "'";
+                return OpenResult::Damaged;
+            }
+            has_prefs = true;
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
+    if (has_prefs) {
+        Statement columns(db, "PRAGMA table_info(prefs)");
+        if (!columns.ok()) return fail(columns.prepare_code());
+        std::string names;
+        while (sqlite3_step(columns.get()) == SQLITE_ROW)
+            names += std::string(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1))) + ",";
+        if (names != "key,kind,value,") {
+            reason = "wrong columns in table 'prefs'";
+            return OpenResult::Damaged;
+        }
+        return OpenResult::Ok;
+    }
+    std::string sql = "BEGIN; " + std::string(kCreate) + "; PRAGMA application_id = " +
+                      std::to_string(kApplicationId) + "; COMMIT;";
+    if (!exec(db, sql.c_str(), &reason)) return fail(sqlite3_errcode(db));
+    return OpenResult::Ok;
+}
+
+// Opens `file` as a profile: healthy, damaged (moved aside by the caller) or unusable.
+OpenResult open_profile(const std::filesystem::path& file, sqlite3*& db, std::string& reason) {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    OpenResult result = OpenResult::Failed;
+    if (rc != SQLITE_OK) {
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    } else {
+        // A second copy of the game may hold the write lock for a moment.
+        sqlite3_busy_timeout(db, 2000);
+        result = check_profile(db, reason);
+        // WAL: commits append, so a killed process never leaves a torn file; NORMAL
+        // syncs at checkpoints only, which is still safe against a killed process.
+        if (result == OpenResult::Ok && !(exec(db, "PRAGMA journal_mode = WAL", &reason) &&
+                                          exec(db, "PRAGMA synchronous = NORMAL", &reason)))
+            result = is_damage(sqlite3_errcode(db)) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    if (result != OpenResult::Ok) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return result;
+}
+
+// Renames a damaged profile (and its WAL files) out of the way; returns the new name.
+std::filesystem::path move_aside(const std::filesystem::path& file, std::error_code& ec) {
+    std::string base = file.string() + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::filesystem::path target = base;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, ec);
+    if (ec) return target;  // the caller reports it
+    for (const char* side : {"-wal", "-shm"}) {
+        std::filesystem::path from = file.string() + side;
+        std::error_code ignored;
+        if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, target.string() + side, ignored);
+    }
+    return target;
+}
+
+class SqlitePrefStore final : public detail::PrefTable {
+public:
+    SqlitePrefStore(sqlite3* db, std::filesystem::path file)
+        : PrefTable(true),
+          connection_{db},
+          db_(db),
+          file_(std::move(file)),
+          upsert_(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)"),
+          erase_(db, "DELETE FROM prefs WHERE key = ?") {
+        load_rows();
+        writer_ = std::thread([this] { run(); });
+    }
+
+    ~SqlitePrefStore() override {
+        flush();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        writer_.join();
+    }
+
+    void end_frame() override {
+        // At most one batch in flight: once this returns, the previous frame is on disk.
+        wait_idle();
+        // The batch the writer finished last time is refilled, so steady frames do not allocate.
+        take_changes(pending_);
+        if (pending_.empty()) return;
+        {
+            std::lock_guard lock(mutex_);
+            std::swap(pending_, in_flight_);
+            busy_ = true;
+        }
+        cv_.notify_one();
+    }
+
+    void flush() override {
+        end_frame();
+        wait_idle();
+    }
+
+private:
+    struct Connection {
+        ~Connection() { sqlite3_close(db); }
+        sqlite3* db;
+    };
+
+    void load_rows() {
+        Statement rows(db_, "SELECT key, kind, value FROM prefs");
+        int skipped = 0;
+        while (rows.ok() && sqlite3_step(rows.get()) == SQLITE_ROW) {
+            sqlite3_stmt* s = rows.get();
+            const unsigned char* key = sqlite3_column_text(s, 0);
+            if (!key) continue;
+            switch (sqlite3_column_int(s, 1)) {
+                case 0: load(reinterpret_cast<const char*>(key), sqlite3_column_int(s, 2)); break;
+                case 1: load(reinterpret_cast<const char*>(key), static_cast<float>(sqlite3_column_double(s, 2))); break;
+                case 2: {
+                    const unsigned char* text = sqlite3_column_text(s, 2);
+                    load(reinterpret_cast<const char*>(key), std::string(text ? reinterpret_cast<const char*>(text) : ""));
+                    break;
+                }
+                default: ++skipped;
+            }
+        }
+        if (skipped)
+            log("prefs: skipped " + std::to_string(skipped) + " rows of unknown kind in '" + file_.string() + "'");
+    }
+
+    // Waits for the batch in flight and reports a failed commit (the writer cannot log).
+    void wait_idle() {
+        std::string error;
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [this] { return !busy_; });
+            error = std::exchange(error_, {});
+        }
+        if (!error.empty()) log("prefs: could not save to '" + file_.string() + "': " + error + " (will retry)");
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            cv_.wait(lock, [this] { return stop_ || busy_; });
+            if (!busy_) return;  // stopping, nothing left
+            // The game thread leaves the batch alone while it is in flight.
+            lock.unlock();
+            std::string error = commit_with_retry(in_flight_);
+            lock.lock();
+            busy_ = false;
+            // Report the first failure of a run of them only.
+            if (!error.empty() && !failing_) error_ = error;
+            failing_ = !error.empty();
+            cv_.notify_all();
+        }
+    }
+
+    // A failed batch is kept and committed in front of the next one.
+    std::string commit_with_retry(const PrefBatch& batch) {
+        if (retry_.empty()) {
+            std::string error = commit(batch);
+            if (!error.empty()) retry_ = batch;
+            return error;
+        }
+        retry_.append(batch);
+        std::string error = commit(retry_);
+        if (error.empty()) retry_.clear();
+        return error;
+    }
+
+    std::string commit(const PrefBatch& batch) {
+        std::string error;
+        if (!exec(db_, "BEGIN IMMEDIATE", &error)) return error;
+        bool ok = !batch.clear_all || exec(db_, "DELETE FROM prefs", &error);
+        for (std::size_t i = 0; ok && i < batch.size(); ++i) ok = apply(batch[i], error);
+        if (ok && exec(db_, "COMMIT", &error)) return {};
+        exec(db_, "ROLLBACK");
+        return error.empty() ? "commit failed" : error;
+    }
+
+    bool apply(const detail::PrefChange& change, std::string& error) {
+        sqlite3_stmt* s = change.kind >= 0 ? upsert_.get() : erase_.get();
+        if (!s) {
+            error = "statement not prepared";
+            return false;
+        }
+        sqlite3_bind_text(s, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+        if (change.kind >= 0) sqlite3_bind_int(s, 2, change.kind);
+        if (change.kind == 0) sqlite3_bind_int(s, 3, change.int_value);
+        if (change.kind == 1) sqlite3_bind_double(s, 3, change.float_value);
+        if (change.kind == 2)
+            sqlite3_bind_text(s, 3, change.text.data(), static_cast<int>(change.text.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+        return rc == SQLITE_DONE;
+    }
+
+    Connection connection_;  // closes after the statements below are finalised
+    sqlite3* db_;
+    std::filesystem::path file_;
+    Statement upsert_, erase_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    PrefBatch pending_;    // game thread only
+    PrefBatch in_flight_;  // the writer's while busy_
+    bool busy_ = false;
+    std::string error_;
+    bool failing_ = false;  // writer only, under the mutex
+    bool stop_ = false;
+    PrefBatch retry_;  // writer only
+    std::thread writer_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file) {
+    auto fallback = [&](const std::string& why) {
+        log("prefs: cannot use '" + file.string() + "' (" + why + "); keeping the profile in memory only");
+        return make_memory_pref_store();
+    };
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return fallback("cannot create its folder: " + ec.message());
+    }
+    sqlite3* db = nullptr;
+    std::string reason;
+    OpenResult result = open_profile(file, db, reason);
+    if (result == OpenResult::Damaged) {
+        std::error_code ec;
+        std::filesystem::path moved = move_aside(file, ec);
+        if (ec) return fallback("damaged (" + reason + ") and cannot be moved aside: " + ec.message());
+        log("prefs: profile '" + file.string() + "' is damaged (" + reason + "); moved it to '" + moved.string() +
+            "' and started a fresh profile");
+        result = open_profile(file, db, reason);
+    }
+    if (result != OpenResult::Ok) return fallback(reason);
+    return std::make_unique<SqlitePrefStore>(db, file);
+}
+
+}  // namespace engine

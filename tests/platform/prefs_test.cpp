@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/prefs_system.h"
+#include "platform_fixtures.h"
+
+using namespace engine;
+using platform_test::RecordingSink;
+using platform_test::TempDir;
+
+namespace {
+
+enum class Kind { Int, Float, Text };
+using Expected = std::variant<int, float, std::string>;
+
+// One read: key, kind read, the fallback given (none: the plain default) and the answer.
+struct Read {
+    const char* key;
+    Kind kind;
+    std::optional<Expected> fallback;
+    Expected expected;
+};
+
+void write_sample(PrefStore& s) {
+    s.set_int("coins", 999999);
+    s.set_int("low", INT_MIN);
+    s.set_int("high", INT_MAX);
+    s.set_float("sen_value", 0.1f);  // not exact in binary: must come back bit for bit
+    s.set_float("neg", -2.5f);
+    s.set_string("Music", "yes");
+    s.set_string("empty", "");
+    s.set_string("odd", "قناص \"quoted\" ' ; DROP TABLE prefs;");
+    s.set_int("retyped", 3);
+    s.set_string("retyped", "now text");  // a key holds the kind of its last write
+}
+
+const Read kReads[] = {
+    {"coins", Kind::Int, {}, 999999},
+    {"low", Kind::Int, {}, INT_MIN},
+    {"high", Kind::Int, {}, INT_MAX},
+    {"sen_value", Kind::Float, {}, 0.1f},
+    {"neg", Kind::Float, {}, -2.5f},
+    {"Music", Kind::Text, {}, std::string("yes")},
+    {"empty", Kind::Text, std::string("fb"), std::string("")},
+    {"odd", Kind::Text, {}, std::string("قناص \"quoted\" ' ; DROP TABLE prefs;")},
+    {"retyped", Kind::Text, {}, std::string("now text")},
+    // Another kind reads as the fallback.
+    {"retyped", Kind::Int, {}, 0},
+    {"coins", Kind::Float, {}, 0.f},
+    {"coins", Kind::Text, std::string("fb"), std::string("fb")},
+    {"sen_value", Kind::Int, -7, -7},
+    {"sen_value", Kind::Text, {}, std::string("")},
+    {"Music", Kind::Float, 1.5f, 1.5f},
+    {"Music", Kind::Int, {}, 0},
+    // A missing key: 0, 0.0 and "" unless the reader gives its own.
+    {"missing", Kind::Int, {}, 0},
+    {"missing", Kind::Float, {}, 0.f},
+    {"missing", Kind::Text, {}, std::string("")},
+    {"missing", Kind::Int, 10, 10},
+    {"missing", Kind::Float, 0.5f, 0.5f},
+    {"missing", Kind::Text, std::string("no"), std::string("no")},
+};
+
+void check_reads(const PrefStore& s) {
+    for (const Read& r : kReads) {
+        SCOPED_TRACE(std::string(r.key) + " as kind " + std::to_string(static_cast<int>(r.kind)));
+        switch (r.kind) {
+            case Kind::Int:
+                EXPECT_EQ(r.fallback ? s.get_int(r.key, std::get<int>(*r.fallback)) : s.get_int(r.key),
+                          std::get<int>(r.expected));
+                break;
+            case Kind::Float:
+                EXPECT_EQ(r.fallback ? s.get_float(r.key, std::get<float>(*r.fallback)) : s.get_float(r.key),
+                          std::get<float>(r.expected));
+                break;
+            case Kind::Text:
+                EXPECT_EQ(r.fallback ? s.get_string(r.key, std::get<std::string>(*r.fallback)) : s.get_string(r.key),
+                          std::get<std::string>(r.expected));
+                break;
+        }
+    }
+    for (const char* present : {"coins", "sen_value", "Music", "empty", "retyped"}) EXPECT_TRUE(s.has_key(present));
+    EXPECT_FALSE(s.has_key("missing"));
+}
+
+// How the store under test is obtained: the sample is written, then reads happen.
+struct StoreCase {
+    const char* name;
+    std::function<std::unique_ptr<PrefStore>(const std::filesystem::path& file)> written_store;
+};
+
+const StoreCase kStores[] = {
+    {"memory",
+     [](const std::filesystem::path&) {
+         auto s = make_memory_pref_store();
+         write_sample(*s);
+         return s;
+     }},
+    {"file_before_any_commit",
+     [](const std::filesystem::path& file) {
+         auto s = open_pref_store(file);
+         write_sample(*s);
+         return s;
+     }},
+    {"file_reopened_after_flush",
+     [](const std::filesystem::path& file) {
+         {
+             auto s = open_pref_store(file);
+             write_sample(*s);
+             s->flush();
+         }
+         return open_pref_store(file);
+     }},
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefKinds : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(PrefKinds, each_kind_reads_back_and_other_kinds_read_the_fallback) {
+    TempDir dir;
+    auto store = GetParam().written_store(dir / "profile.db");
+    check_reads(*store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefKinds, ::testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Deletes within a frame and across frames, checked in memory and after a reopen.
+TEST(PrefFile, deletes_and_rewrites_within_a_frame_reach_the_file) {
+    TempDir dir;
+    auto file = dir / "sub" / "folders" / "profile.db";  // missing folders are made
+    {
+        auto s = open_pref_store(file);
+        s->set_int("kept", 1);
+        s->set_int("gone", 2);
+        s->set_int("back", 3);
+        s->flush();
+        s->delete_key("gone");
+        s->delete_key("back");
+        s->set_float("back", 4.5f);
+        s->set_int("born_and_gone", 5);
+        s->delete_key("born_and_gone");
+        EXPECT_FALSE(s->has_key("gone"));
+        EXPECT_EQ(s->get_int("gone", -1), -1);
+        EXPECT_EQ(s->get_float("back"), 4.5f);
+        EXPECT_FALSE(s->has_key("born_and_gone"));
+    }
+    auto s = open_pref_store(file);
+    EXPECT_EQ(s->get_int("kept"), 1);
+    EXPECT_FALSE(s->has_key("gone"));
+    EXPECT_FALSE(s->has_key("born_and_gone"));
+    EXPECT_EQ(s->get_float("back"), 4.5f);
+    EXPECT_EQ(s->get_int("back", -1), -1);
+
+    s->delete_all();
+    s->set_string("after_clear", "x");
+    EXPECT_FALSE(s->has_key("kept"));
+    s->flush();
+    s.reset();
+    s = open_pref_store(file);
+    EXPECT_FALSE(s->has_key("kept"));
+    EXPECT_FALSE(s->has_key("back"));
+    EXPECT_EQ(s->get_string("after_clear"), "x");
+}
+
+TEST(PrefFile, a_killed_process_keeps_every_frame_but_its_last_and_never_a_torn_one) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    constexpr int kLastFrameKeys = 3000;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto s = open_pref_store(file);
+        s->set_int("a", 1);
+        s->set_string("a_text", "first frame");
+        s->end_frame();
+        // A big last frame, so the kill is likely to land inside its commit.
+        for (int i = 0; i < kLastFrameKeys; ++i) s->set_int("b_" + std::to_string(i), i);
+        s->end_frame();
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    LogCapture log;
+    auto s = open_pref_store(file);
+    EXPECT_EQ(log.count("damaged"), 0);
+    EXPECT_EQ(s->get_int("a"), 1);
+    EXPECT_EQ(s->get_string("a_text"), "first frame");
+    int present = 0;
+    for (int i = 0; i < kLastFrameKeys; ++i) {
+        std::string key = "b_" + std::to_string(i);
+        if (s->has_key(key)) {
+            ++present;
+            EXPECT_EQ(s->get_int(key, -1), i);
+        }
+    }
+    EXPECT_TRUE(present == 0 || present == kLastFrameKeys) << present << " of the last frame's keys survived";
+    s->set_int("after", 7);
+    s->flush();
+    s.reset();
+    EXPECT_EQ(open_pref_store(file)->get_int("after"), 7);
+}
+
+// Damaged files: each is moved aside with one log line and a fresh, writable profile starts.
+struct Damage {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+void write_sqlite(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+const Damage kDamage[] = {
+    {"garbage_bytes",
+     [](const std::filesystem::path& f) {
+         std::ofstream out(f, std::ios::binary);
+         for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 131 + 7) % 251));
+     }},
+    {"sqlite_with_a_foreign_table",
+     [](const std::filesystem::path& f) {
+         write_sqlite(f, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3);");
+     }},
+    {"prefs_table_with_other_columns",
+     [](const std::filesystem::path& f) { write_sqlite(f, "CREATE TABLE prefs(name TEXT, data BLOB);"); }},
+    {"another_programs_database",
+     [](const std::filesystem::path& f) { write_sqlite(f, "PRAGMA application_id = 1234;"); }},
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class PrefDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(PrefDamage, file_is_moved_aside_with_one_log_line_and_a_fresh_profile_starts) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    GetParam().make(file);
+    std::string original;
+    {
+        std::ifstream in(file, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    LogCapture log;
+    auto s = open_pref_store(file);
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines()[0];
+
+    std::vector<std::filesystem::path> moved;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (std::string name = e.path().filename().string();
+            name.rfind("profile.db.damaged-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            moved.push_back(e.path());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(moved[0].string()), std::string::npos) << line;
+    std::ifstream in(moved[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+
+    EXPECT_FALSE(s->has_key("scores"));
+    s->set_int("total_coins", 10);
+    s->flush();
+    s.reset();
+    log.clear();
+    EXPECT_EQ(open_pref_store(file)->get_int("total_coins"), 10);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefDamage, ::testing::ValuesIn(kDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefFile, an_unusable_path_falls_back_to_memory_with_a_log_line) {
+    TempDir dir;
+    std::ofstream(dir / "plain_file") << "x";
+    LogCapture log;
+    auto s = open_pref_store(dir / "plain_file" / "profile.db");  // a file where a folder should be
+    ASSERT_TRUE(s);
+    EXPECT_EQ(log.count("memory only"), 1);
+    s->set_int("k", 2);
+    EXPECT_EQ(s->get_int("k"), 2);
+}
+
+TEST(PrefEvents, every_write_and_delete_is_an_event_when_a_world_listens) {
+    auto s = make_memory_pref_store();
+    s->set_int("before_any_world", 1);  // no world: nothing to tell, nothing breaks
+    World world;
+    s->set_int("no_sink_yet", 1);
+    RecordingSink sink;
+    world.set_event_sink(&sink);
+    s->set_int("total_coins", 30);
+    s->set_float("sen_value", 0.5f);
+    s->set_string("Music", "no");
+    s->delete_key("total_coins");
+    s->delete_key("never_there");
+    s->delete_all();
+    const nlohmann::json expected = nlohmann::json::array({
+        {{"key", "total_coins"}, {"value", 30}},
+        {{"key", "sen_value"}, {"value", 0.5}},
+        {{"key", "Music"}, {"value", "no"}},
+        {{"key", "total_coins"}, {"value", nullptr}},
+    });
+    auto got = sink.of_kind("pref");
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(nlohmann::json(std::vector(got.begin(), got.begin() + 4)), expected);
+    // delete_all names each key it removes; the order of a hash table is not promised.
+    std::set<std::string> cleared;
+    for (std::size_t i = 4; i < got.size(); ++i) {
+        EXPECT_TRUE(got[i]["value"].is_null());
+        cleared.insert(got[i]["key"]);
+    }
+    EXPECT_EQ(cleared, (std::set<std::string>{"before_any_world", "no_sink_yet", "sen_value", "Music"}));
+    world.set_event_sink(nullptr);
+}
+
+TEST(PrefFrames, the_frame_system_commits_so_a_second_reader_sees_the_previous_frame) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    PrefsFrameSystem system;
+    World world;
+    world.add_system(&system);
+    auto previous = set_prefs(open_pref_store(file));
+    prefs().set_int("level_start_count", 4);
+    world.step(1.f / 60);
+    prefs().set_int("tut", 3);
+    world.step(1.f / 60);
+    // The first frame is on disk once the second has ended; nothing was flushed.
+    EXPECT_EQ(open_pref_store(file)->get_int("level_start_count"), 4);
+    world.remove_system(&system);
+    set_prefs(std::move(previous));
+}
+
+TEST(PrefGlobal, the_default_store_is_in_memory_and_set_prefs_swaps_it) {
+    auto original = set_prefs(nullptr);
+    prefs().set_int("k", 1);  // a fresh memory store appears on first use
+    EXPECT_EQ(prefs().get_int("k"), 1);
+    auto replacement = make_memory_pref_store();
+    PrefStore* raw = replacement.get();
+    auto first = set_prefs(std::move(replacement));
+    EXPECT_EQ(&prefs(), raw);
+    EXPECT_FALSE(prefs().has_key("k"));
+    EXPECT_EQ(first->get_int("k"), 1);
+    set_prefs(std::move(original));
+}
+
+TEST(PrefPath, default_profile_path_follows_the_data_folder_rules) {
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/x", "/home/u", "/data/x/varnok/profile.db"},
+        {nullptr, "/home/u", "/home/u/.local/share/varnok/profile.db"},
+        {"", "/home/u", "/home/u/.local/share/varnok/profile.db"},
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v) setenv(name, v->c_str(), 1);
+        else unsetenv(name);
+    };
+    auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    for (const Case& c : cases) {
+        restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(default_profile_path(), std::filesystem::path(c.expected));
+    }
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+}  // namespace
