@@ -78,11 +78,15 @@ void Button::pointer_down(const PointerEvent& e) {
 }
 
 void Button::pointer_up(const PointerEvent& e) {
-    if (std::erase(touches_, e.touch_id) > 0) go_up(true);
+    // Only a touch that held the button down may click it; one that went down
+    // while it could not be pressed, or was let go when it was hidden, may not.
+    up_may_click_ = std::erase(touches_, e.touch_id) > 0;
+    if (up_may_click_) go_up(true);
 }
 
 void Button::pointer_click(const PointerEvent&) {
-    if (interactable) click();
+    if (interactable && up_may_click_) click();
+    up_may_click_ = false;
 }
 
 void Button::on_disable() {

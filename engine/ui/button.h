@@ -50,6 +50,7 @@ private:
     int holders_ = 0;
     std::vector<int> touches_;  // touches holding it down
     bool script_hold_ = false;
+    bool up_may_click_ = false;
     std::int64_t pressed_frame_ = -1;
     std::int64_t released_frame_ = -1;
 };

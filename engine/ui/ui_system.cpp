@@ -173,6 +173,8 @@ void UiSystem::process(const Touch& t) {
                 }
                 p.eligible_for_click = false;
                 p.dragging = true;
+                // The dragged content catches up with the finger from where it went down.
+                e.delta = t.position - p.press_position;
                 d->begin_drag(e);
             }
         }
