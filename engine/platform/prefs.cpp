@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/pref_table.h"
 
@@ -157,6 +158,8 @@ public:
 };
 
 std::unique_ptr<PrefStore>& global_store() {
+    // Statics die in reverse order: touching the log first lets a flush at exit still report.
+    [[maybe_unused]] static const bool log_first = (is_debug_build(), true);
     static std::unique_ptr<PrefStore> store;
     return store;
 }

@@ -160,6 +160,17 @@ TEST(PrefFile, deletes_and_rewrites_within_a_frame_reach_the_file) {
         EXPECT_EQ(s->get_float("back"), 4.5f);
         EXPECT_FALSE(s->has_key("born_and_gone"));
     }
+    {
+        // The file itself is in WAL mode, so a commit appends and a kill cannot tear it.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* mode = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+        sqlite3_finalize(mode);
+        sqlite3_close(db);
+    }
     auto s = open_pref_store(file);
     EXPECT_EQ(s->get_int("kept"), 1);
     EXPECT_FALSE(s->has_key("gone"));
