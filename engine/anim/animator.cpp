@@ -46,8 +46,9 @@ bool Animator::ensure_loaded() const {
     }
     for (const AnimatorParam& p : ctrl_->parameters) {
         Value v;
-        v.number = p.default_value;
         v.flag = p.default_value != 0.f;
+        v.integer = static_cast<int>(std::clamp(p.default_value, -2147483520.f, 2147483520.f));
+        v.number = p.type == AnimatorParamType::Int ? v.integer : p.default_value;
         values_.push_back(v);
     }
     live_.current.state = &ctrl_->states[static_cast<std::size_t>(ctrl_->default_state)];
@@ -87,15 +88,17 @@ void Animator::set_float(std::string_view n, float value) {
 }
 float Animator::get_float(std::string_view n) const {
     int i = param(n, AnimatorParamType::Float);
-    return i >= 0 ? values_[static_cast<std::size_t>(i)].number : 0.f;
+    return i >= 0 ? static_cast<float>(values_[static_cast<std::size_t>(i)].number) : 0.f;
 }
 void Animator::set_integer(std::string_view n, int value) {
-    if (int i = param(n, AnimatorParamType::Int); i >= 0)
-        values_[static_cast<std::size_t>(i)].number = static_cast<float>(value);
+    if (int i = param(n, AnimatorParamType::Int); i >= 0) {
+        values_[static_cast<std::size_t>(i)].integer = value;
+        values_[static_cast<std::size_t>(i)].number = value;
+    }
 }
 int Animator::get_integer(std::string_view n) const {
     int i = param(n, AnimatorParamType::Int);
-    return i >= 0 ? static_cast<int>(values_[static_cast<std::size_t>(i)].number) : 0;
+    return i >= 0 ? values_[static_cast<std::size_t>(i)].integer : 0;
 }
 void Animator::set_trigger(std::string_view n) {
     if (int i = param(n, AnimatorParamType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].flag = true;
@@ -145,10 +148,11 @@ bool Animator::holds(const AnimatorTransition& t) const {
         switch (c.mode) {
             case ConditionMode::If: ok = v.flag; break;
             case ConditionMode::IfNot: ok = !v.flag; break;
-            case ConditionMode::Greater: ok = v.number > c.threshold; break;
-            case ConditionMode::Less: ok = v.number < c.threshold; break;
-            case ConditionMode::Equals: ok = static_cast<int>(v.number) == static_cast<int>(c.threshold); break;
-            case ConditionMode::NotEqual: ok = static_cast<int>(v.number) != static_cast<int>(c.threshold); break;
+            case ConditionMode::Greater: ok = v.number > static_cast<double>(c.threshold); break;
+            case ConditionMode::Less: ok = v.number < static_cast<double>(c.threshold); break;
+            // Whole numbers compared as doubles: no cast of a large threshold to int.
+            case ConditionMode::Equals: ok = v.integer == std::trunc(static_cast<double>(c.threshold)); break;
+            case ConditionMode::NotEqual: ok = v.integer != std::trunc(static_cast<double>(c.threshold)); break;
         }
         if (!ok) return false;
     }

@@ -63,8 +63,9 @@ public:
 
 private:
     struct Value {
-        float number = 0.f;  // floats and ints
-        bool flag = false;   // bools and triggers
+        double number = 0.0;  // floats, and ints for greater and less
+        int integer = 0;      // ints
+        bool flag = false;    // bools and triggers
     };
     struct Live {
         AnimatorStateInfo current, next;

@@ -1,6 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -47,12 +48,15 @@ public:
             return true;
         }, "a text");
     }
+    // Finite and within float range (a cast from beyond it would be undefined).
     bool number(const char* key, float& out) {
         return get(key, false, [&](const json& v) {
             if (!v.is_number()) return false;
-            out = v.get<float>();
+            double d = v.get<double>();
+            if (!(std::abs(d) <= 1e30)) return false;
+            out = static_cast<float>(d);
             return true;
-        }, "a number");
+        }, "a number of sensible size");
     }
     bool flag(const char* key, bool& out) {
         return get(key, false, [&](const json& v) {
@@ -102,7 +106,7 @@ bool parse_param(const json& j, std::size_t index, AnimatorController& c, std::s
     p.type = t->second;
     if (p.type == AnimatorParamType::Float || p.type == AnimatorParamType::Int) {
         if (!r.number("default", p.default_value)) return false;
-        if (p.type == AnimatorParamType::Int) p.default_value = static_cast<float>(static_cast<int>(p.default_value));
+        if (p.type == AnimatorParamType::Int) p.default_value = std::trunc(p.default_value);
     } else {
         bool on = false;
         if (!r.flag("default", on)) return false;
@@ -189,7 +193,7 @@ std::optional<AnimatorController> parse_animator_controller(std::string_view tex
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }

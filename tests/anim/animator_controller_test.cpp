@@ -48,8 +48,6 @@ struct Bad {
 };
 void PrintTo(const Bad& b, std::ostream* os) { *os << b.name; }
 
-const char* const kState = R"("states": [{"name": "a"}, {"name": "b"}])";
-
 const Bad kBad[] = {
     {"not_json", "{\"states\": [", "not valid JSON"},
     {"not_an_object", "[1, 2]", "must be an object"},
@@ -58,6 +56,7 @@ const Bad kBad[] = {
     {"state_without_name", R"({"states": [{"tag": "x"}]})", "state 0: 'name' is missing"},
     {"state_twice", R"({"states": [{"name": "a"}, {"name": "a"}]})", "state 1: 'a' is declared twice"},
     {"zero_length", R"({"states": [{"name": "a", "length": 0}]})", "state 0: length must be positive"},
+    {"huge_number", R"({"states": [{"name": "a", "length": 1e300}]})", "'length' must be a number of sensible size"},
     {"loop_not_bool", R"({"states": [{"name": "a", "loop": "yes"}]})", "'loop' must be true or false"},
     {"unknown_default", R"({"default_state": "z", "states": [{"name": "a"}]})", "default state 'z'"},
     {"unknown_param_type", R"({"parameters": [{"name": "p", "type": "boolean"}], "states": [{"name": "a"}]})",
