@@ -1,0 +1,168 @@
+#pragma once
+// The Bullet side of one world's physics: every collider and body in use, kept in
+// step with their transforms, stepped, and asked for contacts and queries.
+// Only the physics module includes this.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+class btCollisionShape;
+class btCollisionObject;
+class btCompoundShape;
+class btRigidBody;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+namespace detail {
+
+struct Pose {
+    vec3 position{0.f};
+    quat rotation{1.f, 0.f, 0.f, 0.f};
+    vec3 scale{1.f};
+    bool operator==(const Pose&) const = default;
+};
+
+struct BodyProxy;
+
+// What a Bullet object's user index says its user pointer is.
+enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::size_t index = 0;              // in PhysicsScene::colliders_
+    bool pending = true;                // shape and attachment not made yet
+    BodyProxy* body = nullptr;          // the body it moves with
+    bool in_compound = false;           // a child of the body's shape (else a Bullet object of its own)
+    int child = -1;                     // its index among the body's compound children
+    bool trigger = false;               // as built
+    int layer = 0;                      // its object's layer, as last seen
+    Collider::ShapeKey key{};           // the fields it was built from
+    std::size_t chain = 0;              // digest of its ancestors, to notice re-parenting
+    vec3 built_scale{1.f};              // the world scale its shape was made for
+    Pose pose;                          // standalone: world pose; part: pose relative to the body object
+    vec3 body_scale{1.f};               // part: world scale of the body object
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // standalone only
+};
+
+struct BodyProxy {
+    Rigidbody* rigidbody = nullptr;
+    std::size_t index = 0;  // in PhysicsScene::bodies_
+    bool in_world = false;
+    bool parts_dirty = true;  // parts came or went: mass, inertia and bounds need redoing
+    bool moved_parts = false; // parts moved on the body: bounds need redoing
+    int layer = 0;            // its object's layer, as last seen
+    int depth = 0;            // of its object in the hierarchy, so parents are written back first
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> parts;      // compound children, in child order
+    std::vector<ColliderProxy*> followers;  // its triggers and concave meshes (own Bullet objects)
+    // The fields as last applied.
+    float mass = -1.f;
+    bool kinematic = false;
+    bool use_gravity = true;
+    bool freeze_rotation = false;
+    vec3 gravity{0.f};
+    Pose written;                // its object's pose as last written or read
+    vec3 pre_step_velocity{0.f}; // for the relative velocity of contacts that begin in a step
+};
+
+// Bumped whenever the layer collision rules change.
+std::uint64_t layer_rules_version();
+
+}  // namespace detail
+
+// A contact that began or ended in the last step, for the system to hand out.
+struct ContactEvent {
+    enum Kind { TriggerExit, TriggerEnter, CollisionEnter };
+    Kind kind = TriggerEnter;
+    Ref<Collider> a, b;
+    vec3 point{0.f};
+    vec3 normal{0.f, 1.f, 0.f};         // from b toward a
+    vec3 relative_velocity{0.f};        // a's velocity minus b's
+};
+
+class PhysicsScene {
+public:
+    PhysicsScene();
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // New colliders and bodies are made at the next sync (or flush_pending).
+    void add_collider(Collider& c);
+    void remove_collider(Collider& c);
+    void add_body(Rigidbody& rb);
+    void remove_body(Rigidbody& rb);
+
+    // Brings Bullet up to date with the transforms and fields. A query only makes
+    // what is pending and redoes poses when some transform changed; a step also
+    // looks at every collider's fields.
+    void sync(bool full);
+    // Makes pending colliders and bodies now.
+    void flush_pending();
+    // Makes the collider again from its fields.
+    void rebuild(Collider& c);
+    // Makes the body if it is pending and takes in its fields.
+    void prepare(const Rigidbody& rb);
+    // One simulation step of dt, then the contacts that began or ended, in a fixed order.
+    void step(float dt, std::vector<ContactEvent>& events);
+
+    std::optional<RaycastHit> raycast(const vec3& from, const vec3& dir, float distance, int mask, bool triggers);
+    std::vector<RaycastHit> raycast_all(const vec3& from, const vec3& dir, float distance, int mask, bool triggers);
+    std::vector<Collider*> overlap_sphere(const vec3& center, float radius, int mask, bool triggers);
+    Aabb bounds(const detail::ColliderProxy& p) const;
+    void wake(detail::BodyProxy& b);
+
+    btDiscreteDynamicsWorld* world() const { return world_.get(); }
+    bool empty() const { return colliders_.empty() && bodies_.empty(); }
+
+private:
+    struct Pair;
+    void attach(detail::ColliderProxy& p);
+    void detach(detail::ColliderProxy& p, bool wake_neighbours);
+    void repend(detail::ColliderProxy& p);
+    void make_body(detail::BodyProxy& b);
+    void finish_body(detail::BodyProxy& b);
+    void mark_dirty(detail::BodyProxy& b);
+    void apply_fields(detail::BodyProxy& b);
+    void put_in_world(detail::BodyProxy& b);
+    void sync_poses();
+    void check_fields();
+    void write_back();
+    void wake_near(const btCollisionObject& o);
+    void drop_pairs(const detail::ColliderProxy* p);
+    detail::BodyProxy* body_above(const GameObject& o) const;
+    void collect_pairs(std::vector<Pair>& out) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<detail::ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<detail::BodyProxy>> bodies_;
+    std::unordered_map<const GameObject*, detail::BodyProxy*> body_of_;
+    std::vector<detail::ColliderProxy*> pending_;  // colliders waiting to be made
+    std::vector<detail::BodyProxy*> dirty_bodies_;  // new bodies, or bodies whose parts changed
+    std::uint64_t seen_changes_ = ~0ull;  // Transform::change_count() at the last pose sync
+    std::uint64_t seen_layer_rules_ = 0;
+    std::vector<Pair> pairs_;          // touching collider pairs after the last step, sorted
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The physics of one world. It is taken in use by the first collider or body
+// enabled there (or explicitly, with acquire) and lets its Bullet state go when
+// the last one is released. Each fixed step: colliders without a body and
+// kinematic bodies follow their transforms, Bullet steps, dynamic bodies write
+// their poses back, then on_trigger_enter / on_trigger_exit / on_collision_enter
+// go to every component of both objects (and of each side's body object when
+// that is another object), once when a contact begins and once when it ends.
+// A collider that is disabled, deactivated or destroyed leaves at once, and its
+// contacts end without callbacks.
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class PhysicsScene;
+struct ContactEvent;
+
+class PhysicsSystem : public System {
+public:
+    // The world's system, in use until the paired release.
+    static PhysicsSystem& acquire(World& world);
+    void release();
+    // The world's system while it is in use; null otherwise.
+    static PhysicsSystem* find(const World& world);
+
+    PhysicsScene& scene() { return *scene_; }
+    // The Bullet world (for measuring against Bullet itself).
+    btDiscreteDynamicsWorld* bullet_world() const;
+
+    void fixed_step(float dt) override;
+
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+    ~PhysicsSystem() override;
+
+private:
+    PhysicsSystem() = default;
+    void deliver(const ContactEvent& e);
+
+    int users_ = 0;
+    bool stepping_ = false;
+    std::unique_ptr<PhysicsScene> scene_;
+    std::vector<ContactEvent> events_;
+};
+
+}  // namespace engine
