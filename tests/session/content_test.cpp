@@ -1,0 +1,219 @@
+// The gameplay scene and its thirty level layouts, as shipped in content/.
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/enemies/class_of_trans.h"
+#include "game/enemies/dest_positions.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/position_distributor.h"
+#include "game/enemies/target_properties.h"
+#include "game/session/array_start_pos.h"
+#include "game/session/game_manager.h"
+#include "game/session/game_starter.h"
+#include "game/session/in_game_gui.h"
+#include "game/session/tutorial.h"
+#include "tests/session/game_test_support.h"
+
+using game::GameManager;
+
+namespace {
+
+constexpr int kLevels = 30;
+
+std::string layout_name(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "level_%02d", n);
+    return b;
+}
+
+class GameplayScene : public game_test::GameWorld {
+protected:
+    void SetUp() override {
+        game::tutorial::is_tut_running = false;
+        GameManager::waves_completed = false;
+    }
+    void load_level(int n) {
+        GameManager::level_no = n;
+        std::string err;
+        ASSERT_TRUE(world.load_scene("1", &err)) << err;
+    }
+    game::array_start_pos* environment() {
+        auto* env = world.find_with_tag("env");
+        return env ? env->get_component<game::array_start_pos>() : nullptr;
+    }
+    // Plays on, removing soldiers and vehicles the way a deadly player would.
+    void clear_the_field(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (i % 4 == 0) {
+                for (auto* s : world.find_all_with_tag("enemy_soldier")) s->set_tag("dead_soldier");
+                for (auto* e : world.find_all_with_tag("Enemy")) world.destroy(e);
+            }
+            step();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(GameplayScene, every_level_places_its_layout_terrain_player_and_starting_enemies) {
+    for (int n = 1; n <= kLevels; ++n) {
+        log.events.clear();
+        load_level(n);
+        auto* env = environment();
+        ASSERT_NE(env, nullptr) << n;
+        EXPECT_EQ(env->game_object().name(), layout_name(n));
+        int active = 0;
+        for (const char* t : {"env1", "env2", "env3"}) {
+            bool on = any(t)->active_self();
+            active += on;
+            if (on) {
+                EXPECT_EQ(std::string(t), std::string("env") + std::to_string(static_cast<int>(env->env) + 1)) << n;
+            }
+        }
+        EXPECT_EQ(active, 1) << n;
+        auto post = env->player_start_pos->transform().position();
+        auto player = world.find_with_tag("Player")->transform().position();
+        EXPECT_LT(glm::distance(post, player), 1e-3f) << n;
+
+        int placed = 0;
+        for (auto& e : log.of_kind("spawn")) placed += e.fields["tag"] == "enemy_soldier";
+        if (n == 1) {
+            EXPECT_TRUE(env->_is_Tut_Level);
+            EXPECT_EQ(placed, 1) << "the tutorial enemy alone";
+        } else {
+            EXPECT_FALSE(env->_is_Tut_Level) << n;
+            EXPECT_EQ(placed, static_cast<int>(env->level_elements.size())) << n;
+            EXPECT_GE(placed, 3) << n;
+        }
+        EXPECT_FALSE(lines.contains("see your input regarding generation of the enemies")) << n;
+    }
+}
+
+TEST_F(GameplayScene, layouts_carry_every_point_set_the_enemies_need) {
+    for (int n = 1; n <= kLevels; ++n) {
+        load_level(n);
+        step();  // the allocators build their tables before the first frame
+        auto* env = environment();
+        ASSERT_NE(env, nullptr);
+        const auto spawns = env->array_enemy_pos.size();
+        EXPECT_GE(spawns, 4u) << n;
+        auto* firing = world.find_with_tag("dest_pos")->get_component<game::dest_positions>();
+        ASSERT_NE(firing, nullptr) << n;
+        EXPECT_GE(firing->dest_pos.size(), spawns) << n << ": every spawn point needs its attack point";
+        int pillars = 0, blockers = 0;
+        for (auto& p : firing->dest_pos) {
+            auto* props = p->get_component<game::target_properties>();
+            ASSERT_NE(props, nullptr) << n << " " << p->name();
+            pillars += props->is_pillar;
+            blockers += props->is_blocker;
+            if (props->is_pillar) {
+                EXPECT_TRUE(props->get_pillar_new_destination()) << n;
+            }
+        }
+        EXPECT_GT(pillars, 0) << n;
+        EXPECT_GT(blockers, 0) << n;
+        auto* wander = world.find_with_tag("dest_wand")->get_component<game::position_distributor>();
+        EXPECT_GE(wander->wandering_pos.size(), 12u) << n;
+        EXPECT_EQ(wander->attacking_positions.size(), firing->dest_pos.size()) << n;
+        std::map<std::string, int> sets;
+        for (const char* tag : {"heli_spawn_pos", "heli_dest_pos", "humvee_spawn_pos", "humvee_end_pos",
+                                "drone_spawn_pos", "drone_dest_first_pos"}) {
+            auto* o = world.find_with_tag(tag);
+            ASSERT_NE(o, nullptr) << n << " " << tag;
+            sets[tag] = o->get_component<game::class_of_trans>()->count();
+            EXPECT_GT(sets[tag], 0) << n << " " << tag;
+        }
+        EXPECT_EQ(sets["heli_spawn_pos"], sets["heli_dest_pos"]) << n;
+        EXPECT_EQ(sets["humvee_spawn_pos"], sets["humvee_end_pos"]) << n;
+        EXPECT_EQ(sets["drone_spawn_pos"], sets["drone_dest_first_pos"]) << n;
+        for (const char* tag : {"drone_moving_container", "heli_moving_container"}) {
+            auto* o = world.find_with_tag(tag);
+            ASSERT_NE(o, nullptr) << n << " " << tag;
+            EXPECT_GE(o->transform().child_count(), 2) << n << " " << tag;
+        }
+        EXPECT_GT(world.count_with_tag("explosion_barrel"), 0) << n;
+        EXPECT_GT(world.count_with_tag("wall"), 0) << n;
+        EXPECT_GT(world.count_with_tag("blocker"), 0) << n;
+        auto* surface = env->get_component<engine::NavMeshSurface>();
+        ASSERT_NE(surface, nullptr) << n;
+        EXPECT_TRUE(surface->has_mesh()) << n;
+        step();
+        for (auto* soldier : world.find_all_with_tag("enemy_soldier")) {
+            auto* agent = soldier->get_component<engine::NavMeshAgent>();
+            ASSERT_NE(agent, nullptr) << n;
+            EXPECT_TRUE(agent->is_on_nav_mesh()) << n << ": " << soldier->name() << " stands off the walkable ground";
+        }
+    }
+}
+
+TEST_F(GameplayScene, difficulty_rises_over_the_thirty_levels) {
+    load_level(1);
+    auto* s = world.find_with_tag("enemy_spawner")->get_component<game::enemy_spawner>();
+    for (auto* t : {&s->number_of_waves, &s->max_number_of_waves, &s->number_of_helis, &s->number_of_humvees,
+                    &s->number_of_drone})
+        ASSERT_EQ(t->size(), static_cast<std::size_t>(kLevels + 1));
+    auto load = [&](int n) {
+        return s->number_of_waves[n] * (s->max_number_of_waves[n] - 1) + 4 * (s->number_of_helis[n] +
+               s->number_of_humvees[n] + s->number_of_drone[n]);
+    };
+    for (int n = 2; n <= kLevels; ++n) EXPECT_GE(load(n), load(n - 1) - 4) << n;
+    EXPECT_GT(load(kLevels), 4 * load(2));
+    EXPECT_EQ(s->number_of_helis[1], 1) << "the tutorial teaches the rocket launcher on a helicopter";
+    int first_drone = 0, first_birds = 0, first_para = 0;
+    for (int n = 1; n <= kLevels; ++n) {
+        if (!first_drone && s->number_of_drone[n]) first_drone = n;
+        load_level(n);
+        s = world.find_with_tag("enemy_spawner")->get_component<game::enemy_spawner>();
+        if (!first_birds && world.find_with_tag("bird_moving_container")) first_birds = n;
+        for (int e : environment()->level_elements)
+            if (!first_para && e == 2) first_para = n;
+    }
+    EXPECT_GT(first_drone, 5);
+    EXPECT_GT(first_para, first_drone);
+    EXPECT_GT(first_birds, first_para);
+}
+
+TEST_F(GameplayScene, levels_outside_the_layouts_play_level_1) {
+    for (int n : {0, 99}) {
+        lines.clear();
+        load_level(n);
+        EXPECT_EQ(GameManager::level_no, 1);
+        EXPECT_EQ(environment()->game_object().name(), "level_01");
+        EXPECT_EQ(lines.contains("level number is greater than what we have made"), n == 99);
+    }
+}
+
+TEST_F(GameplayScene, the_start_button_starts_play_and_the_waves_run_out) {
+    for (int n : {1, 2, 17}) {
+        log.events.clear();
+        GameManager::waves_completed = false;
+        load_level(n);
+        step(2);
+        auto* gui = world.find_with_tag("ingamegui")->get_component<game::InGameGUI>();
+        EXPECT_EQ(gui->Mode, -1);
+        EXPECT_EQ(world.time().time_scale, 0.f);
+        EXPECT_EQ(any("StartCanvas/LevelText"), nullptr);
+        EXPECT_EQ(world.find("StartCanvas/StartPanel/LevelText")->get_component<engine::Text>()->text,
+                  std::to_string(n));
+        world.find("StartCanvas/StartPanel/StartButton")->get_component<engine::Button>()->press();
+        EXPECT_EQ(gui->Mode, 0);
+        EXPECT_EQ(world.time().time_scale, 1.f);
+        EXPECT_TRUE(world.find("HudCanvas/Crosshair")->active_self());
+        clear_the_field(1500);
+        EXPECT_TRUE(GameManager::waves_completed) << n;
+        auto* s = world.find_with_tag("enemy_spawner")->get_component<game::enemy_spawner>();
+        EXPECT_EQ(log.spawns("helicopter").size(), static_cast<std::size_t>(s->number_of_helis[n])) << n;
+        EXPECT_EQ(log.spawns("humvee").size(), static_cast<std::size_t>(s->number_of_humvees[n])) << n;
+        EXPECT_EQ(log.spawns("drone").size(), static_cast<std::size_t>(s->number_of_drone[n])) << n;
+        if (n == 1) {
+            EXPECT_TRUE(log.spawns("soldier").empty()) << "level 1 waves bring only vehicles";
+        } else {
+            EXPECT_GE(log.spawns("soldier").size(), static_cast<std::size_t>(2 * s->number_of_waves[n]));
+        }
+    }
+}
