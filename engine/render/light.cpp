@@ -26,7 +26,8 @@ Light* Light::main_directional() {
 }
 
 VARNOK_REGISTER(Light) {
-    reg.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
+    // "type" names the component in scene data, so the kind of light is "light_type".
+    reg.field("light_type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
 }
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+// The desktop shell: the game in a window. With --screenshot FILE --frames N it
+// steps N fixed frames, saves the last as PNG and exits.
+#include <iostream>
+#include <memory>
+
+#include "app/desktop_window.h"
+#include "app/shell.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+int run_desktop(const Options& options) {
+    FrameLoop loop;
+    loop.screenshot = options.screenshot;
+    if (options.frames) loop.frames = *options.frames;
+    if (!loop.screenshot.empty()) {
+        if (loop.frames < 1) {
+            std::cerr << "varnok: --screenshot needs --frames N (at least 1)\n";
+            return 2;
+        }
+        // Fixed frames make the picture the same on every run.
+        loop.fixed_frame_time = options.frame_time;
+    }
+    DesktopWindow window;
+    std::string error;
+    if (!window.open(error)) {
+        std::cerr << "varnok: " << error << "\n";
+        return 2;
+    }
+    engine::World world;
+    Run run(options);
+    if (!run.begin(world, error)) {
+        std::cerr << "varnok: " << error << "\n";
+        return 2;
+    }
+    engine::application().set_platform_kind(engine::PlatformKind::Desktop);
+    // The engine systems bring the UI system; a build without it still draws its canvases.
+    std::unique_ptr<engine::UiSystem> own_ui;
+    engine::UiSystem* ui = engine::UiSystem::current();
+    if (!ui) ui = (own_ui = std::make_unique<engine::UiSystem>(world)).get();
+    int code = window.run(
+        world, *ui, loop, [&](std::string& e) { return run.before_frame(world, e); },
+        [&] { run.after_frame(world); });
+    run.end(world);
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,215 @@
+#include "app/desktop_window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMouseTouch = 0;  // finger touches take ids from 1
+
+std::string key_name(SDL_Keycode key) {
+    // SDL's names lower-cased are the engine's: "a", "space", "left shift", "return".
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+}  // namespace
+
+struct DesktopWindow::Impl {
+    bool sdl_started = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<engine::GlRenderer> renderer = std::make_unique<engine::GlRenderer>();
+    int width = 1280, height = 720, window_w = 1280, window_h = 720;
+    std::map<SDL_FingerID, int> fingers;
+
+    ~Impl() {
+        renderer.reset();  // its GL objects go while the context still exists
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (sdl_started) SDL_Quit();
+    }
+
+    void refresh_size() {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        SDL_GetWindowSize(window, &window_w, &window_h);
+        engine::Input::instance().set_screen_size(width, height);
+    }
+
+    // Window points to drawable pixels with the origin at the bottom-left.
+    engine::vec2 from_window(int x, int y) const {
+        float sx = window_w > 0 ? static_cast<float>(width) / static_cast<float>(window_w) : 1.f;
+        float sy = window_h > 0 ? static_cast<float>(height) / static_cast<float>(window_h) : 1.f;
+        return {static_cast<float>(x) * sx, static_cast<float>(height) - static_cast<float>(y) * sy};
+    }
+    engine::vec2 from_unit(const SDL_TouchFingerEvent& f) const {
+        return {f.x * static_cast<float>(width), (1.f - f.y) * static_cast<float>(height)};
+    }
+    int finger_id(SDL_FingerID id, bool fresh) {
+        auto it = fingers.find(id);
+        if (it != fingers.end()) return it->second;
+        if (!fresh) return -1;
+        // The smallest id no finger holds, so ids stay small and stable.
+        std::set<int> taken;
+        for (auto& [_, v] : fingers) taken.insert(v);
+        int next = 1;
+        while (taken.count(next)) ++next;
+        fingers[id] = next;
+        return next;
+    }
+
+    // Window events into Input; false when the window was closed.
+    bool pump() {
+        SDL_Event e;
+        auto& in = engine::Input::instance();
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: return false;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refresh_size();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        in.touch_down(kMouseTouch, from_window(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                        in.touch_move(kMouseTouch, from_window(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        in.touch_up(kMouseTouch, from_window(e.button.x, e.button.y));
+                    break;
+                case SDL_FINGERDOWN: in.touch_down(finger_id(e.tfinger.fingerId, true), from_unit(e.tfinger)); break;
+                case SDL_FINGERMOTION: in.touch_move(finger_id(e.tfinger.fingerId, false), from_unit(e.tfinger)); break;
+                case SDL_FINGERUP:
+                    in.touch_up(finger_id(e.tfinger.fingerId, false), from_unit(e.tfinger));
+                    fingers.erase(e.tfinger.fingerId);
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) in.key_down(key_name(e.key.keysym.sym));
+                    break;
+                case SDL_KEYUP: in.key_up(key_name(e.key.keysym.sym)); break;
+                default: break;  // focus loss pauses nothing by itself
+            }
+        }
+        return true;
+    }
+};
+
+DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
+DesktopWindow::~DesktopWindow() = default;
+
+bool DesktopWindow::open(std::string& error) {
+    auto& d = *impl_;
+    // Touches arrive as touches: the mouse must not pretend to be one, nor a touch a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    d.sdl_started = true;
+#ifdef VARNOK_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    d.window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    d.context = SDL_GL_CreateContext(d.window);
+    if (!d.context) {
+        error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    if (!d.renderer->init(error)) return false;
+    d.refresh_size();
+    return true;
+}
+
+int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop,
+                       const std::function<bool(std::string&)>& before, const std::function<void()>& after) {
+    auto& d = *impl_;
+    const bool capture = !loop.screenshot.empty();
+    // A capture or a counted run goes flat out; otherwise the display paces the frames.
+    SDL_GL_SetSwapInterval(loop.frames > 0 ? 0 : 1);
+    ui.set_drawing(true);
+    double step_ms = 0, draw_ms = 0;
+    bool keep_awake = false;
+    Clock::time_point last = Clock::now();
+    std::string error;
+    for (long long frame = 1; loop.frames < 0 || frame <= loop.frames; ++frame) {
+        if (!d.pump() || engine::application().quit_requested()) break;
+        Clock::time_point now = Clock::now();
+        float real_dt = loop.fixed_frame_time > 0 ? loop.fixed_frame_time
+                                                  : std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (before && !before(error)) {
+            std::cerr << "varnok: " << error << "\n";
+            return 2;
+        }
+        Clock::time_point t0 = Clock::now();
+        world.step(real_dt);
+        if (after) after();
+        step_ms += ms_since(t0);
+
+        Clock::time_point t1 = Clock::now();
+        d.renderer->render_world(d.width, d.height);
+        d.renderer->render_overlay(ui.draw_list(), d.width, d.height);
+        if (loop.frames > 0) glFinish();  // counted runs measure the whole draw
+        draw_ms += ms_since(t1);
+
+        if (capture && frame == loop.frames) {
+            auto pixels = d.renderer->read_pixels(d.width, d.height);
+            if (!engine::write_png(loop.screenshot, d.width, d.height, pixels.data(), error)) {
+                std::cerr << "varnok: " << error << "\n";
+                return 2;
+            }
+        }
+        SDL_GL_SwapWindow(d.window);
+        if (engine::application().keep_awake() != keep_awake) {
+            keep_awake = engine::application().keep_awake();
+            if (keep_awake) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+        }
+        if (loop.frames > 0 && frame == loop.frames) {
+            auto n = static_cast<double>(loop.frames);
+            std::printf("varnok: %lld frames drawn at %d x %d, %.2f ms a frame (world %.2f ms, drawing %.2f ms)\n",
+                        loop.frames, d.width, d.height, (step_ms + draw_ms) / n, step_ms / n, draw_ms / n);
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

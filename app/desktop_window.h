@@ -1,0 +1,43 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL context, window events into Input
+// (the mouse as one touch, real touches when the device has them, keys), and
+// the frame loop that steps a world and draws it with its UI.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+class UiSystem;
+}  // namespace engine
+
+namespace app {
+
+struct FrameLoop {
+    long long frames = -1;       // stop after this many frames; -1 = until the window closes
+    std::string screenshot;      // save the last frame here (PNG)
+    float fixed_frame_time = 0;  // > 0: step by this instead of the real frame time
+};
+
+class DesktopWindow {
+public:
+    DesktopWindow();
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens a 1280 x 720 resizable window with a GL 3.3 core (ES 3.0) context;
+    // false with a one-line error.
+    bool open(std::string& error);
+
+    // Steps and draws frames. `before` runs ahead of each step and may end the
+    // run with an error; `after` runs after each step. Returns the exit code.
+    int run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop,
+            const std::function<bool(std::string&)>& before, const std::function<void()>& after);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app
