@@ -64,7 +64,11 @@ const RayCase kRayCases[] = {
     {{800, 600}, 30, {0, 0}, {-1, -1}},       {{800, 600}, 30, {800, 600}, {1, 1}},
     {{800, 600}, 30, {200, 450}, {-0.5f, 0.5f}},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, ScreenRay, ::testing::ValuesIn(kRayCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenRay, ::testing::ValuesIn(kRayCases), [](const auto& info) {
+    const RayCase& c = info.param;
+    auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+    return n(c.screen.x) + "x" + n(c.screen.y) + "_fov" + n(c.fov) + "_at_" + n(c.pixel.x) + "_" + n(c.pixel.y);
+});
 
 TEST(Camera, ray_turns_and_moves_with_the_camera) {
     World w;

@@ -2,6 +2,8 @@
 
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/text_mesh.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -74,7 +76,9 @@ const AlignCase kAlignments[] = {
     {TextAlignment::middle_left, 0, 1}, {TextAlignment::middle_center, 1, 1}, {TextAlignment::middle_right, 2, 1},
     {TextAlignment::lower_left, 0, 2},  {TextAlignment::lower_center, 1, 2},  {TextAlignment::lower_right, 2, 2},
 };
-INSTANTIATE_TEST_SUITE_P(All, Alignment, ::testing::ValuesIn(kAlignments));
+INSTANTIATE_TEST_SUITE_P(All, Alignment, ::testing::ValuesIn(kAlignments), [](const auto& info) {
+    return std::string(EnumNames<TextAlignment>::names[static_cast<int>(info.param.alignment)]);
+});
 
 TEST(TextLayout, wraps_at_spaces_and_breaks_at_newlines) {
     Font& f = Font::ui();
@@ -100,6 +104,34 @@ TEST(TextLayout, decodes_utf8_and_replaces_broken_bytes) {
     TextLayout l = layout_text(Font::ui(), "\xEF\xBB\x8B\xEF\xBB\xA3\xEF\xBA\x8E", 28, {300.f, 60.f},
                                TextAlignment::middle_center, true);
     EXPECT_EQ(l.quads.size(), 3u);
+}
+
+TEST(TextMesh, anchors_its_text_at_the_origin_and_scales_with_character_size) {
+    World w;
+    auto* t = w.create_object("sign")->add_component<TextMesh>();
+    t->text = "HQ";
+    t->font_size = 10;
+    t->anchor = TextAlignment::middle_center;
+    auto box = [](const std::vector<GlyphQuad>& quads) {
+        Box b;
+        for (auto& q : quads) {
+            b.min = glm::min(b.min, q.min);
+            b.max = glm::max(b.max, q.max);
+        }
+        return b;
+    };
+    Box centred = box(t->local_quads());
+    EXPECT_NEAR(centred.min.x + centred.max.x, 0.f, 0.05f);
+    // A line is about character_size x font_size / 10 units high.
+    EXPECT_GT(centred.max.y - centred.min.y, 0.5f);
+    EXPECT_LT(centred.max.y - centred.min.y, 1.f);
+    t->character_size = 3.f;
+    Box bigger = box(t->local_quads());
+    EXPECT_NEAR(bigger.max.x - bigger.min.x, 3.f * (centred.max.x - centred.min.x), 1e-3f);
+    t->anchor = TextAlignment::lower_left;
+    Box corner = box(t->local_quads());
+    EXPECT_GE(corner.min.x, -0.01f);
+    EXPECT_GE(corner.min.y, -0.5f);  // descent only
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -59,7 +62,12 @@ const LayoutCase kLayouts[] = {
     {"bottom bar, pivot at its top", {0, 0}, {1, 0}, {0.5f, 1}, {0, 60}, {0, 50},
      {{0, 10}, {1280, 60}}, {{0, 10 * k}, {960 * k, 60 * k}}},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, RectLayout, ::testing::ValuesIn(kLayouts));
+INSTANTIATE_TEST_SUITE_P(Cases, RectLayout, ::testing::ValuesIn(kLayouts), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST(RectLayoutNesting, children_follow_the_parent_rect_scale_and_position) {
     World w;

@@ -90,7 +90,10 @@ const FillCase kFills[] = {
     {FillMethod::vertical, 1, 0.1f, {540, 400}, {740, 410}},
     {FillMethod::horizontal, 0, 1.7f, {540, 310}, {740, 410}},  // clamped to full
 };
-INSTANTIATE_TEST_SUITE_P(Cases, ImageFill, ::testing::ValuesIn(kFills));
+INSTANTIATE_TEST_SUITE_P(Cases, ImageFill, ::testing::ValuesIn(kFills), [](const auto& info) {
+    return std::string(EnumNames<FillMethod>::names[static_cast<int>(info.param.method)]) + "_from_" +
+           std::to_string(info.param.origin) + "_case" + std::to_string(info.index);
+});
 
 TEST_F(Widgets, empty_fill_draws_nothing_and_uvs_follow_the_fill) {
     bar->fill_method = FillMethod::horizontal;
