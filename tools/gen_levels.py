@@ -595,7 +595,9 @@ def scene():
     places = [obj("place_%02d" % (i + 1), (0, 0, 0)) for i in range(len(LEVELS))]
     button_colour = (0.78, 0.55, 0.12)
     hud = [
-        obj("Crosshair", components=[rect((0.5, 0.5), (0.5, 0.5), (48, 48)), image((1, 1, 1), 0.8)]),
+        obj("Crosshair", components=[rect((0.5, 0.5), (0.5, 0.5), (56, 56))], children=[
+            obj("Across", components=[rect((0, 0.5), (1, 0.5), (0, 3)), image((1, 1, 1), 0.85)]),
+            obj("Down", components=[rect((0.5, 0), (0.5, 1), (3, 0)), image((1, 1, 1), 0.85)])]),
         obj("HealthBar", components=[rect((0, 1), (0, 1), (320, 28), (190, -40)),
                                      image((0.8, 0.15, 0.12), 0.9, fill_method="horizontal", fill_amount=1)]),
         obj("KillCount", components=[rect((1, 1), (1, 1), (240, 48), (-150, -40)), text("0", 36, align="middle_right")]),
