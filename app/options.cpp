@@ -26,7 +26,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
+            // A following flag is not a value: "--level --seed 3" lacks the level.
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 error = a + " needs a value";
                 return false;
             }

@@ -8,7 +8,9 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/settings.h"
 
 namespace app {
 
@@ -46,6 +48,9 @@ bool Run::begin(engine::World& world, std::string& error) {
         return false;
     }
     if (o.seed) engine::random::seed(*o.seed);
+    for (auto& [k, v] : o.settings) engine::settings().set_override(k, v);
+    engine::application().set_platform_kind(o.headless ? engine::PlatformKind::Headless
+                                                        : engine::PlatformKind::Desktop);
     if (!o.events.empty()) {
         if (!impl_->events.open(o.events, error)) return false;
     }
