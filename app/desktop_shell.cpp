@@ -6,7 +6,6 @@
 #include "app/desktop_window.h"
 #include "app/shell.h"
 #include "engine/core/world.h"
-#include "engine/platform/application.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -35,7 +34,6 @@ int run_desktop(const Options& options) {
         std::cerr << "varnok: " << error << "\n";
         return 2;
     }
-    engine::application().set_platform_kind(engine::PlatformKind::Desktop);
     // The engine systems bring the UI system; a build without it still draws its canvases.
     std::unique_ptr<engine::UiSystem> own_ui;
     engine::UiSystem* ui = engine::UiSystem::current();

@@ -22,6 +22,7 @@ class Graphic;
 class UiSystem : public System {
 public:
     // Order -90: after the input system (-100) has sampled the frame's touches.
+    // Joins `world` at once and leaves it when destroyed, so it must not outlive it.
     explicit UiSystem(World& world, int order = -90);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
