@@ -93,9 +93,13 @@ void game_starter::place_starting_enemies(array_start_pos& environment) {
         enemy_position += 1;
         if (enemy_position >= points) enemy_position = 0;
         auto point = table_entry(environment.array_enemy_pos, i);
-        if (!point || !prefabs_enemy_objs[static_cast<std::size_t>(e)]) continue;
-        auto* enemy = engine::world().instantiate(prefabs_enemy_objs[static_cast<std::size_t>(e)],
-                                                  point->transform().position(), engine::identity_rotation());
+        const engine::TemplateRef& prefab = prefabs_enemy_objs[static_cast<std::size_t>(e)];
+        if (!point || !prefab) {
+            engine::log("game_starter: no spawn point " + std::to_string(i) + " or no template " + std::to_string(e) +
+                        " for a starting enemy");
+            continue;
+        }
+        auto* enemy = engine::world().instantiate(prefab, point->transform().position(), engine::identity_rotation());
         if (enemy && e == 0) enemy->send_message("my_spawn_id", i);
     }
 }
