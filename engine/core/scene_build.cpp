@@ -90,14 +90,6 @@ bool World::build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job
     } else {
         o = new_object(desc.name, parent);
         created.push_back(o);
-        for (auto& cd : desc.components) {
-            auto c = cd.type->factory();
-            Component* raw = c.get();
-            raw->type_ = cd.type;
-            raw->enabled_ = cd.enabled;
-            o->attach_component(std::move(c));
-            if (!cd.fields.empty()) job.applies.push_back({raw, &cd.fields, ctx, path});
-        }
     }
     if (desc.tag) o->set_tag(*desc.tag);
     if (desc.layer) o->layer_ = *desc.layer;
@@ -105,8 +97,8 @@ bool World::build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job
     if (desc.rotation) o->transform_.local_rotation_ = euler(*desc.rotation);
     if (desc.scale) o->transform_.local_scale_ = *desc.scale;
     if (desc.active) o->active_self_ = *desc.active;
-    for (auto& cd : desc.from_template ? desc.components : std::vector<ComponentDesc>{}) {
-        // Extra components on an embedded template's root.
+    // The object's own components (on an embedded template: added to its root).
+    for (auto& cd : desc.components) {
         auto c = cd.type->factory();
         Component* raw = c.get();
         raw->type_ = cd.type;
