@@ -110,6 +110,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::make_shape(const vec3& scale) co
     if (convex) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const vec3& p : pts) hull->addPoint(detail::bt(p * scale), false);
+        // Bullet pads a hull by its margin; keep the pad thin so the surface is where the mesh is.
+        hull->setMargin(0.01f);
         hull->recalcLocalAabb();
         return hull;
     }

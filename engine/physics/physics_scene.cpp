@@ -465,11 +465,6 @@ void PhysicsScene::rebuild(Collider& c) {
     flush_pending();
 }
 
-void PhysicsScene::prepare(const Rigidbody& rb) {
-    flush_pending();
-    if (rb.proxy_ && rb.proxy_->body) apply_fields(*rb.proxy_);
-}
-
 // ---- keeping up with transforms and fields ------------------------------------------------
 
 void PhysicsScene::sync(bool full) {
@@ -649,6 +644,12 @@ void PhysicsScene::step(float dt, std::vector<ContactEvent>& events) {
         if (!b->in_world) continue;
         b->pre_step_velocity = gv(b->body->getLinearVelocity());
         b->body->setDamping(damping(b->rigidbody->drag, dt), damping(b->rigidbody->angular_drag, dt));
+    }
+    // A trigger's manifold keeps points from where a collider came in; start its
+    // pairs afresh each step so they hold only what touches now.
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
     }
     world_->stepSimulation(dt, 0, dt);
     write_back();

@@ -116,8 +116,6 @@ public:
     void flush_pending();
     // Makes the collider again from its fields.
     void rebuild(Collider& c);
-    // Makes the body if it is pending and takes in its fields.
-    void prepare(const Rigidbody& rb);
     // One simulation step of dt, then the contacts that began or ended, in a fixed order.
     void step(float dt, std::vector<ContactEvent>& events);
 

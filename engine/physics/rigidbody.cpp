@@ -34,7 +34,8 @@ void Rigidbody::on_disable() {
 
 detail::BodyProxy* Rigidbody::live() const {
     if (!system_ || !proxy_) return nullptr;
-    system_->scene().prepare(*this);
+    // As queries do: pending bodies made, fields and moved transforms taken in.
+    system_->scene().sync(false);
     return proxy_ && proxy_->body && proxy_->in_world ? proxy_ : nullptr;
 }
 

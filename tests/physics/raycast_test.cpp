@@ -1,0 +1,294 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace phystest {
+namespace {
+
+constexpr vec3 kFwd{0.f, 0.f, 1.f};
+constexpr int kNotLayer8 = -257;  // every layer but 8
+
+class Raycast : public PhysicsWorld {};
+
+TEST_F(Raycast, a_mask_without_layer_8_skips_it_and_hits_the_object_behind) {
+    BoxCollider* front = box("Front", {0.f, 0.f, 5.f});
+    front->game_object().set_layer(8);
+    box("Behind", {0.f, 0.f, 10.f});
+    ASSERT_EQ(kNotLayer8, ~(1 << 8));
+
+    auto hit = physics::raycast(vec3(0.f), kFwd, 1500.f, kNotLayer8);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->game_object->name(), "Behind");
+    EXPECT_EQ(hit->collider, world.find("Behind")->get_component<BoxCollider>());
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    expect_near(hit->point, {0.f, 0.f, 9.5f}, 1e-3f);
+    expect_near(hit->normal, {0.f, 0.f, -1.f}, 1e-3f);
+
+    auto all_layers = physics::raycast(vec3(0.f), kFwd, 1500.f);
+    ASSERT_TRUE(all_layers);
+    EXPECT_EQ(all_layers->game_object->name(), "Front");
+    EXPECT_NEAR(all_layers->distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(physics::raycast(vec3(0.f), kFwd, 1500.f, 1 << 3)) << "no collider on layer 3";
+}
+
+TEST_F(Raycast, max_distance_stops_the_ray_and_a_long_one_reaches_far) {
+    box("Near", {0.f, 0.f, 10.f});
+    box("Far", {0.f, 0.f, 1400.f}, vec3(20.f));  // face at 1390
+    struct Case {
+        vec3 from;
+        float max_distance;
+        const char* hit;  // null: nothing
+    };
+    const Case cases[] = {
+        {vec3(0.f), 9.4f, nullptr},
+        {vec3(0.f), 9.6f, "Near"},
+        {{0.f, 0.f, 11.f}, 1378.f, nullptr},
+        {{0.f, 0.f, 11.f}, 1380.f, "Far"},
+        {{0.f, 0.f, 11.f}, 1500.f, "Far"},
+        {{0.f, 0.f, 11.f}, std::numeric_limits<float>::infinity(), "Far"},
+    };
+    for (const Case& c : cases) {
+        auto hit = physics::raycast(c.from, kFwd, c.max_distance);
+        if (!c.hit) {
+            EXPECT_FALSE(hit) << "max " << c.max_distance;
+        } else {
+            ASSERT_TRUE(hit) << "max " << c.max_distance;
+            EXPECT_EQ(hit->game_object->name(), c.hit) << "max " << c.max_distance;
+        }
+    }
+    auto far = physics::raycast({0.f, 0.f, 11.f}, kFwd, 1500.f);
+    ASSERT_TRUE(far);
+    EXPECT_NEAR(far->distance, 1379.f, 0.01f);
+}
+
+TEST_F(Raycast, the_nearest_of_several_hits_wins_and_raycast_all_lists_them_nearest_first) {
+    // Made out of order, so creation order cannot stand in for distance.
+    box("Thirty", {0.f, 0.f, 30.f});
+    box("Ten", {0.f, 0.f, 10.f});
+    box("Twenty", {0.f, 0.f, 20.f});
+    box("Aside", {5.f, 0.f, 15.f});
+
+    auto hit = physics::raycast(vec3(0.f), kFwd, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->game_object->name(), "Ten");
+
+    auto all = physics::raycast_all(vec3(0.f), kFwd, 100.f);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].game_object->name(), "Ten");
+    EXPECT_EQ(all[1].game_object->name(), "Twenty");
+    EXPECT_EQ(all[2].game_object->name(), "Thirty");
+    EXPECT_NEAR(all[2].distance, 29.5f, 1e-3f);
+    EXPECT_EQ(physics::raycast_all(vec3(0.f), kFwd, 25.f).size(), 2u);
+}
+
+TEST_F(Raycast, rays_that_cannot_hit_find_nothing_and_length_of_direction_does_not_matter) {
+    box("Target", {0.f, 0.f, 10.f});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        vec3 from, dir;
+        float max_distance;
+    };
+    const Case misses[] = {
+        {vec3(0.f), vec3(0.f), 100.f},
+        {vec3(0.f), kFwd, 0.f},
+        {vec3(0.f), kFwd, -5.f},
+        {vec3(0.f), kFwd, nan},
+        {{nan, 0.f, 0.f}, kFwd, 100.f},
+        {vec3(0.f), {0.f, nan, 1.f}, 100.f},
+    };
+    LogCapture log;
+    for (const Case& c : misses) {
+        EXPECT_FALSE(physics::raycast(c.from, c.dir, c.max_distance));
+        EXPECT_TRUE(physics::raycast_all(c.from, c.dir, c.max_distance).empty());
+    }
+    EXPECT_EQ(log.count("raycast: origin, direction and distance must be finite numbers"), 6);
+
+    auto hit = physics::raycast(vec3(0.f), {0.f, 0.f, 40.f}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(physics::raycast(vec3(0.f), {0.f, 0.f, 40.f}, 9.f)) << "max_distance is in units, not multiples of the direction";
+}
+
+TEST_F(Raycast, triggers_are_passed_through_unless_asked_for) {
+    box("Zone", {0.f, 0.f, 5.f}, vec3(2.f))->is_trigger = true;
+    box("Wall", {0.f, 0.f, 10.f});
+    auto solid = physics::raycast(vec3(0.f), kFwd, 100.f);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->game_object->name(), "Wall");
+    auto with_triggers = physics::raycast(vec3(0.f), kFwd, 100.f, kAllLayers, true);
+    ASSERT_TRUE(with_triggers);
+    EXPECT_EQ(with_triggers->game_object->name(), "Zone");
+    EXPECT_NEAR(with_triggers->distance, 4.f, 1e-3f);
+}
+
+TEST_F(Raycast, sees_colliders_where_their_transforms_are_now) {
+    GameObject* rig = object("Rig", vec3(0.f));
+    BoxCollider* b = box("Crate", {0.f, 0.f, 10.f}, vec3(1.f), rig);
+    ASSERT_TRUE(physics::raycast(vec3(0.f), kFwd, 100.f));
+
+    // Moved with no step between: the ray must see the new place at once.
+    b->transform().set_local_position({0.f, 0.f, 20.f});
+    auto hit = physics::raycast(vec3(0.f), kFwd, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+
+    rig->transform().set_position({0.f, 5.f, 0.f});  // through its parent
+    EXPECT_FALSE(physics::raycast(vec3(0.f), kFwd, 100.f));
+    auto above = physics::raycast({0.f, 5.f, 0.f}, kFwd, 100.f);
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->distance, 19.5f, 1e-3f);
+
+    b->size = vec3(3.f);  // a field change is taken in by refresh (or the next step)
+    b->refresh();
+    EXPECT_NEAR(physics::raycast({0.f, 5.f, 0.f}, kFwd, 100.f)->distance, 18.5f, 1e-3f);
+
+    b->game_object().set_active(false);
+    EXPECT_FALSE(physics::raycast({0.f, 5.f, 0.f}, kFwd, 100.f)) << "an inactive collider is gone at once";
+    b->game_object().set_active(true);
+    EXPECT_TRUE(physics::raycast({0.f, 5.f, 0.f}, kFwd, 100.f));
+    b->set_enabled(false);
+    EXPECT_FALSE(physics::raycast({0.f, 5.f, 0.f}, kFwd, 100.f)) << "a disabled collider is gone at once";
+}
+
+TEST_F(Raycast, shapes_take_their_objects_scale_and_rotation) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> make;
+        vec3 scale;
+        vec3 euler;
+        float distance;  // from the origin along +Z to an object at z = 10
+    };
+    const Case cases[] = {
+        {"box", [](GameObject* o) { o->add_component<BoxCollider>()->size = {1.f, 1.f, 4.f}; }, vec3(1.f), vec3(0.f), 8.f},
+        {"box turned", [](GameObject* o) { o->add_component<BoxCollider>()->size = {1.f, 1.f, 4.f}; }, vec3(1.f),
+         {0.f, 90.f, 0.f}, 9.5f},
+        {"box scaled", [](GameObject* o) { o->add_component<BoxCollider>(); }, {1.f, 1.f, 6.f}, vec3(0.f), 7.f},
+        {"box off centre", [](GameObject* o) { o->add_component<BoxCollider>()->center = {0.f, 0.f, -2.f}; }, {1.f, 1.f, 2.f},
+         vec3(0.f), 5.f},
+        {"sphere", [](GameObject* o) { o->add_component<SphereCollider>()->radius = 2.f; }, vec3(1.f), vec3(0.f), 8.f},
+        {"sphere scaled by its largest axis", [](GameObject* o) { o->add_component<SphereCollider>(); }, {3.f, 1.f, 1.f},
+         vec3(0.f), 8.5f},
+        {"capsule along Z", [](GameObject* o) {
+             auto* c = o->add_component<CapsuleCollider>();
+             c->direction = 2;
+             c->height = 6.f;
+         }, vec3(1.f), vec3(0.f), 7.f},
+        {"capsule along Y", [](GameObject* o) { o->add_component<CapsuleCollider>()->height = 6.f; }, vec3(1.f), vec3(0.f), 9.5f},
+        {"convex mesh", [](GameObject* o) {
+             auto* m = o->add_component<MeshCollider>();
+             m->mesh = "box";
+             m->convex = true;
+         }, {1.f, 1.f, 8.f}, vec3(0.f), 6.f},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject* o = w.create_object(c.what);
+        o->transform().set_position({0.f, 0.f, 10.f});
+        o->transform().set_local_scale(c.scale);
+        o->transform().set_euler_angles(c.euler);
+        c.make(o);
+        auto hit = physics::raycast(vec3(0.f), kFwd, 100.f);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 0.02f) << c.what;
+    }
+}
+
+TEST_F(Raycast, a_hit_on_a_body_names_the_part_struck) {
+    GameObject* soldier = object("Soldier", {0.f, 0.f, 10.f});
+    Rigidbody* rb = body(soldier, true);
+    box("Torso", vec3(0.f), {1.f, 2.f, 1.f}, soldier);
+    BoxCollider* head = box("Head", {0.f, 1.5f, 0.f}, vec3(0.5f), soldier);
+    head->game_object().set_tag("head");
+
+    auto torso_hit = physics::raycast(vec3(0.f), kFwd, 100.f);
+    ASSERT_TRUE(torso_hit);
+    EXPECT_EQ(torso_hit->game_object->name(), "Torso");
+    EXPECT_EQ(torso_hit->rigidbody, rb);
+    EXPECT_EQ(torso_hit->collider->attached_rigidbody(), rb);
+
+    auto head_hit = physics::raycast({0.f, 1.5f, 0.f}, kFwd, 100.f);
+    ASSERT_TRUE(head_hit);
+    EXPECT_EQ(head_hit->collider, head);
+    EXPECT_EQ(head_hit->game_object->tag(), "head");
+    EXPECT_EQ(&head_hit->game_object->transform().root(), soldier);
+    EXPECT_NEAR(head_hit->distance, 9.75f, 1e-3f);
+
+    // The part's own layer counts, not the body's.
+    head->game_object().set_layer(8);
+    auto masked = physics::raycast({0.f, 1.5f, 0.f}, kFwd, 100.f, kNotLayer8);
+    EXPECT_FALSE(masked);
+    EXPECT_TRUE(physics::raycast(vec3(0.f), kFwd, 100.f, kNotLayer8));
+}
+
+TEST_F(Raycast, mesh_colliders_built_in_explicit_or_from_the_renderers_mesh) {
+    auto* ground = object("Ground", vec3(0.f))->add_component<MeshCollider>();
+    ground->mesh = "plane";
+    auto down = physics::raycast({4.f, 10.f, -4.f}, {0.f, -1.f, 0.f}, 100.f);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->collider, ground);
+    EXPECT_NEAR(down->distance, 10.f, 1e-3f);
+    expect_near(down->normal, {0.f, 1.f, 0.f}, 1e-4f);
+    EXPECT_FALSE(physics::raycast({5.5f, 10.f, 0.f}, {0.f, -1.f, 0.f}, 100.f)) << "the plane is 10 x 10";
+
+    auto* tri = object("Ramp", {20.f, 0.f, 0.f})->add_component<MeshCollider>();
+    tri->vertices = {{0.f, 0.f, 0.f}, {0.f, 2.f, 2.f}, {2.f, 0.f, 0.f}};
+    tri->triangles = {0, 1, 2};
+    tri->refresh();
+    auto ramp = physics::raycast({20.5f, 10.f, 0.5f}, {0.f, -1.f, 0.f}, 100.f);
+    ASSERT_TRUE(ramp);
+    EXPECT_NEAR(ramp->point.y, 0.5f, 1e-3f);
+
+    LogCapture log;
+    auto* bad = object("Bad", {0.f, 0.f, 40.f})->add_component<MeshCollider>();
+    bad->vertices = {vec3(0.f), vec3(1.f)};
+    bad->triangles = {0, 1, 5};
+    EXPECT_FALSE(physics::raycast({0.f, 0.f, 30.f}, kFwd, 100.f));
+    EXPECT_TRUE(log.contains("MeshCollider on 'Bad': triangle index 5 is not a vertex"));
+    auto* unnamed = object("Unnamed", vec3(0.f))->add_component<MeshCollider>();
+    unnamed->mesh = "teapot";
+    physics::raycast(vec3(0.f), kFwd, 1.f);
+    EXPECT_TRUE(log.contains("MeshCollider on 'Unnamed': no mesh data for 'teapot'"));
+}
+
+// Stands in for the renderer's component: a mesh collider with no mesh of its own takes its mesh.
+struct FakeRenderer : Component {
+    std::string mesh;
+};
+VARNOK_REGISTER_AS(FakeRenderer, MeshRenderer) { reg.field("mesh", &FakeRenderer::mesh); }
+
+TEST_F(Raycast, a_mesh_collider_without_a_mesh_takes_the_one_its_object_is_drawn_with) {
+    std::string err;
+    auto desc = Assets::instance().parse_scene_text("physics_mesh", R"({"objects": [
+        {"name": "Wall", "position": [0, 0, 10], "scale": [4, 4, 1],
+         "components": [{"type": "MeshRenderer", "mesh": "quad"}, {"type": "MeshCollider"}]}
+    ]})", err);
+    ASSERT_TRUE(desc) << err;
+    ASSERT_TRUE(world.load_scene_desc(*desc, &err)) << err;
+    auto hit = physics::raycast({1.5f, 1.5f, 0.f}, kFwd, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->game_object->name(), "Wall");
+    EXPECT_NEAR(hit->distance, 10.f, 1e-3f);
+    EXPECT_FALSE(physics::raycast({2.5f, 0.f, 0.f}, kFwd, 100.f));
+}
+
+TEST_F(Raycast, no_colliders_no_system_and_no_hits) {
+    EXPECT_EQ(PhysicsSystem::find(world), nullptr);
+    EXPECT_FALSE(physics::raycast(vec3(0.f), kFwd, 100.f));
+    BoxCollider* b = box("Only", {0.f, 0.f, 5.f});
+    EXPECT_NE(PhysicsSystem::find(world), nullptr);
+    world.destroy(&b->game_object());
+    frames(1);
+    EXPECT_EQ(PhysicsSystem::find(world), nullptr);
+    EXPECT_FALSE(physics::raycast(vec3(0.f), kFwd, 100.f)) << "a destroyed collider is never hit again";
+    box("Again", {0.f, 0.f, 7.f});
+    ASSERT_TRUE(physics::raycast(vec3(0.f), kFwd, 100.f));
+    EXPECT_EQ(physics::raycast(vec3(0.f), kFwd, 100.f)->game_object->name(), "Again");
+}
+
+}  // namespace
+}  // namespace phystest

@@ -1,0 +1,246 @@
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace phystest {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class Bodies : public PhysicsWorld {
+protected:
+    // A unit box body floating free (no gravity) at `at`.
+    Rigidbody* floating(const std::string& name, const vec3& at, float mass = 1.f) {
+        GameObject* o = object(name, at);
+        o->add_component<BoxCollider>();
+        Rigidbody* rb = body(o, false, false);
+        rb->mass = mass;
+        rb->angular_drag = 0.f;
+        return rb;
+    }
+};
+
+TEST_F(Bodies, an_explosion_pushes_a_body_away_and_lifts_it) {
+    struct Case {
+        const char* what;
+        vec3 at;
+        float radius, lift;
+        vec3 velocity;  // after one step of a 1000 force on mass 1
+    };
+    const float r2 = std::sqrt(0.5f);
+    const Case cases[] = {
+        // 3 away in a radius of 10: 70%; the lift of 3 tilts the push to 45 degrees.
+        {"lifted", {3.f, 0.f, 0.f}, 10.f, 3.f, vec3(r2, r2, 0.f) * (700.f * kStep)},
+        {"flat", {3.f, 0.f, 0.f}, 10.f, 0.f, vec3(700.f * kStep, 0.f, 0.f)},
+        {"other side", {0.f, 0.f, -5.f}, 10.f, 0.f, vec3(0.f, 0.f, -500.f * kStep)},
+        {"beyond the radius", {11.f, 0.f, 0.f}, 10.f, 3.f, vec3(0.f)},
+        {"no radius: no fall-off", {50.f, 0.f, 0.f}, 0.f, 0.f, vec3(1000.f * kStep, 0.f, 0.f)},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject* o = w.create_object(c.what);
+        o->transform().set_position(c.at);
+        o->add_component<BoxCollider>();
+        Rigidbody* rb = o->add_component<Rigidbody>();
+        rb->use_gravity = false;
+        rb->add_explosion_force(1000.f, vec3(0.f), c.radius, c.lift);
+        w.step(kStep);
+        expect_near(rb->velocity(), c.velocity, 0.02f);
+    }
+}
+
+TEST_F(Bodies, force_modes_change_velocity_as_named) {
+    struct Case {
+        ForceMode mode;
+        float dv;  // of a push of 10 on mass 2 over one step
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.f / 2.f * kStep},
+        {ForceMode::Acceleration, 10.f * kStep},
+        {ForceMode::Impulse, 10.f / 2.f},
+        {ForceMode::VelocityChange, 10.f},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* rb = floating("Crate", vec3(0.f), 2.f);
+        rb->set_velocity({0.f, 1.f, 0.f});
+        rb->add_force({10.f, 0.f, 0.f}, c.mode);
+        fixed();
+        expect_near(rb->velocity(), {c.dv, 1.f, 0.f}, 1e-4f);
+        world.destroy(&rb->game_object());
+        frames(1);
+    }
+}
+
+TEST_F(Bodies, a_torque_spins_a_body_unless_its_rotation_is_frozen) {
+    Rigidbody* free = floating("Free", vec3(0.f));
+    Rigidbody* frozen = floating("Frozen", {5.f, 0.f, 0.f});
+    frozen->freeze_rotation = true;
+    for (Rigidbody* rb : {free, frozen}) rb->add_torque({0.f, 1.f, 0.f}, ForceMode::VelocityChange);
+    fixed(10);
+    EXPECT_NEAR(free->angular_velocity().y, 1.f, 1e-4f);
+    EXPECT_GT(angle_between(free->transform().rotation(), identity_rotation()), 5.f);
+    EXPECT_NEAR(frozen->angular_velocity().y, 0.f, 1e-6f);
+    EXPECT_NEAR(angle_between(frozen->transform().rotation(), identity_rotation()), 0.f, 1e-3f);
+}
+
+TEST_F(Bodies, gravity_drag_and_kinematic_bodies) {
+    physics::set_gravity({0.f, -10.f, 0.f});
+    GameObject* faller = object("Faller", vec3(0.f));
+    Rigidbody* fall = body(faller);
+    GameObject* floater = object("Floater", {5.f, 0.f, 0.f});
+    Rigidbody* floats = body(floater, false, false);
+    Rigidbody* dragged = floating("Dragged", {10.f, 0.f, 0.f});
+    dragged->drag = 2.f;
+    dragged->set_velocity({4.f, 0.f, 0.f});
+    GameObject* platform = object("Platform", {15.f, 0.f, 0.f});
+    platform->add_component<BoxCollider>();
+    Rigidbody* kin = body(platform, true);
+
+    fixed(50);  // one second
+    EXPECT_NEAR(fall->velocity().y, -10.f, 1e-3f);
+    EXPECT_NEAR(faller->transform().position().y, -5.f, 0.15f) << "written back to the transform";
+    expect_near(floater->transform().position(), {5.f, 0.f, 0.f}, 1e-6f);
+    expect_near(floats->velocity(), vec3(0.f), 1e-6f);
+    // v /= 1 + drag x dt each step.
+    EXPECT_NEAR(dragged->velocity().x, 4.f * std::pow(1.f / (1.f + 2.f * kStep), 50.f), 1e-3f);
+    expect_near(platform->transform().position(), {15.f, 0.f, 0.f}, 1e-6f);  // kinematic: no gravity
+
+    // A kinematic body ignores forces and follows its transform, with the velocity of that motion.
+    kin->add_force({1000.f, 0.f, 0.f}, ForceMode::Impulse);
+    fixed();
+    expect_near(kin->velocity(), vec3(0.f), 1e-6f);
+    for (int i = 0; i < 25; ++i) {
+        platform->transform().translate({0.f, 0.f, 0.1f}, true);
+        fixed();
+    }
+    expect_near(kin->position(), {15.f, 0.f, 2.5f}, 1e-5f);
+    EXPECT_NEAR(kin->velocity().z, 0.1f / kStep, 1e-3f);
+
+    // The same body made dynamic falls (a ragdoll let go).
+    kin->is_kinematic = false;
+    fixed(25);
+    EXPECT_LT(platform->transform().position().y, -0.5f);
+}
+
+TEST_F(Bodies, a_kinematic_body_shoves_a_dynamic_one) {
+    physics::set_gravity(vec3(0.f));
+    BoxCollider* pusher = box("Pusher", {-2.f, 0.f, 0.f});
+    body(&pusher->game_object(), true);
+    Rigidbody* crate = floating("Crate", vec3(0.f));
+    for (int i = 0; i < 50; ++i) {
+        pusher->transform().translate({0.05f, 0.f, 0.f}, true);
+        fixed();
+    }
+    EXPECT_GT(crate->transform().position().x, 1.2f);
+    EXPECT_GT(crate->velocity().x, 1.f);
+}
+
+TEST_F(Bodies, a_dynamic_body_moved_by_hand_is_teleported) {
+    Rigidbody* rb = floating("Crate", vec3(0.f));
+    rb->set_velocity({1.f, 0.f, 0.f});
+    fixed(10);
+    EXPECT_NEAR(rb->transform().position().x, 0.2f, 1e-4f);
+    rb->transform().set_position({0.f, 10.f, 0.f});
+    expect_near(rb->position(), {0.f, 10.f, 0.f}, 1e-6f);
+    fixed();
+    expect_near(rb->transform().position(), {0.02f, 10.f, 0.f}, 1e-4f);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-5f) << "a teleport keeps the velocity";
+}
+
+TEST_F(Bodies, sleeping_bodies_wake_when_pushed_or_when_their_ground_goes) {
+    BoxCollider* ground = box("Ground", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f});
+    GameObject* crate = object("Crate", {0.f, 0.5f, 0.f});
+    crate->add_component<BoxCollider>();
+    Rigidbody* rb = body(crate);
+    fixed(5);
+    rb->sleep();
+    EXPECT_TRUE(rb->is_sleeping());
+    fixed(20);
+    EXPECT_TRUE(rb->is_sleeping());
+    rb->add_force({0.f, 5.f, 0.f}, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->is_sleeping());
+    fixed(100);
+
+    rb->sleep();
+    ground->game_object().set_active(false);
+    EXPECT_FALSE(rb->is_sleeping()) << "its ground went away";
+    fixed(50);
+    EXPECT_LT(crate->transform().position().y, -2.f);
+    rb->wake_up();
+    EXPECT_FALSE(rb->is_sleeping());
+}
+
+TEST_F(Bodies, field_changes_are_taken_in_at_the_next_step) {
+    Rigidbody* rb = floating("Crate", vec3(0.f));
+    rb->use_gravity = true;
+    fixed(10);
+    EXPECT_LT(rb->velocity().y, -1.f);
+    rb->use_gravity = false;
+    rb->set_velocity(vec3(0.f));
+    rb->mass = 4.f;
+    rb->add_force({4.f, 0.f, 0.f}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-5f) << "mass 4 already";
+    fixed(10);
+    EXPECT_NEAR(rb->velocity().y, 0.f, 1e-6f);
+
+    LogCapture log;
+    rb->mass = 0.f;
+    fixed();
+    EXPECT_TRUE(log.contains("Rigidbody on 'Crate': mass must be above 0; using 0.0001"));
+}
+
+TEST_F(Bodies, velocity_set_before_the_body_is_in_use_is_kept) {
+    GameObject* o = object("Shell", vec3(0.f));
+    o->set_active(false);
+    Rigidbody* rb = body(o, false, false);
+    rb->set_velocity({0.f, 0.f, 3.f});
+    EXPECT_EQ(rb->velocity(), vec3(0.f, 0.f, 3.f));
+    o->set_active(true);
+    fixed(50);
+    EXPECT_NEAR(o->transform().position().z, 3.f, 1e-3f);
+    o->set_active(false);
+    EXPECT_EQ(rb->velocity(), vec3(0.f)) << "a body out of use forgets its motion";
+}
+
+TEST_F(Bodies, colliders_and_bodies_load_from_scene_data) {
+    std::string err;
+    auto desc = Assets::instance().parse_scene_text("physics_scene", R"({"objects": [
+        {"name": "Ground", "components": [{"type": "MeshCollider", "mesh": "plane"}]},
+        {"name": "Barrel", "position": [0, 3, 0], "layer": 8,
+         "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.2, "direction": 1, "center": [0, 0.6, 0]},
+                        {"type": "Rigidbody", "mass": 20, "drag": 0.5, "angular_drag": 1, "use_gravity": true,
+                         "is_kinematic": false, "freeze_rotation": true}],
+         "children": [{"name": "Fuse", "position": [0, 1.2, 0],
+                       "components": [{"type": "SphereCollider", "radius": 0.2, "is_trigger": true}]}]},
+        {"name": "Crate", "position": [3, 0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0, 0], "is_trigger": false}]}
+    ]})", err);
+    ASSERT_TRUE(desc) << err;
+    ASSERT_TRUE(world.load_scene_desc(*desc, &err)) << err;
+    GameObject* barrel = world.find("Barrel");
+    auto* rb = barrel->get_component<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->mass, 20.f);
+    EXPECT_EQ(rb->drag, 0.5f);
+    EXPECT_EQ(rb->angular_drag, 1.f);
+    EXPECT_TRUE(rb->freeze_rotation);
+    auto* cap = barrel->get_component<CapsuleCollider>();
+    EXPECT_EQ(cap->center, vec3(0.f, 0.6f, 0.f));
+    auto* fuse = world.find("Barrel/Fuse")->get_component<SphereCollider>();
+    EXPECT_TRUE(fuse->is_trigger);
+    EXPECT_EQ(fuse->attached_rigidbody(), rb);
+
+    frames(120);
+    // The capsule's foot (centre 0.6 above the object, half height 0.6) rests on the plane.
+    EXPECT_NEAR(barrel->transform().position().y, 0.f, 0.05f);
+    auto fuse_hit = physics::raycast({0.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, kAllLayers, true);
+    ASSERT_TRUE(fuse_hit);
+    EXPECT_EQ(fuse_hit->game_object->name(), "Fuse") << "a trigger part follows its body";
+    EXPECT_NEAR(fuse_hit->point.y, 1.4f, 0.06f);
+    auto crate_hit = physics::raycast({3.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f);
+    ASSERT_TRUE(crate_hit);
+    EXPECT_NEAR(crate_hit->point.y, 1.f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace phystest
