@@ -28,7 +28,10 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::acquire(World& world) {
     auto& slot = systems()[&world];
-    if (!slot) slot.reset(new PhysicsSystem());
+    if (!slot) {
+        slot.reset(new PhysicsSystem());
+        if (g_last_world == &world) g_last_system = slot.get();
+    }
     PhysicsSystem& s = *slot;
     if (s.users_ == 0) {
         if (!s.scene_) s.scene_ = std::make_unique<PhysicsScene>();
