@@ -490,7 +490,7 @@ def level_layout(n, row):
     }
     if tut:
         env["tut_Enemy_Pos"] = "tut_Enemy_Pos"
-    surface = {"type": "NavMeshSurface", "cell_size": 0.3, "cell_height": 0.1, "agent_radius": 0.4}
+    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.2, "agent_radius": 0.4}
     return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
 
 
