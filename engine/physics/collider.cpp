@@ -6,24 +6,9 @@
 
 namespace engine {
 
-Collider::~Collider() {
-    // on_disable has normally let go already.
-    if (system_ && proxy_) system_->scene().remove_collider(*this);
-    if (system_) system_->release();
-}
-
-void Collider::on_enable() {
-    system_ = &PhysicsSystem::acquire(game_object().world());
-    system_->scene().add_collider(*this);
-}
-
-void Collider::on_disable() {
-    if (!system_) return;
-    system_->scene().remove_collider(*this);
-    PhysicsSystem* s = system_;
-    system_ = nullptr;
-    s->release();
-}
+Collider::~Collider() { PhysicsSystem::leave(*this); }
+void Collider::on_enable() { PhysicsSystem::join(*this); }
+void Collider::on_disable() { PhysicsSystem::leave(*this); }
 
 Rigidbody* Collider::attached_rigidbody() const {
     if (!system_ || !proxy_) return game_object().get_component_in_parent<Rigidbody>();

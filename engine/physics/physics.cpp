@@ -6,9 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/physics/physics_scene.h"
-#include "engine/physics/physics_system.h"
 
 namespace engine {
 
@@ -33,61 +31,10 @@ namespace physics {
 
 namespace {
 
-// Rays longer than this are cut short: Bullet's hit fractions lose precision.
-constexpr float kMaxRayLength = 1e5f;
-
-bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-PhysicsScene* scene() {
-    if (!World::exists()) return nullptr;
-    PhysicsSystem* s = PhysicsSystem::find(World::current());
-    return s ? &s->scene() : nullptr;
-}
-
-// A unit direction and a usable length, or false when the ray can hit nothing.
-bool ray(const vec3& origin, const vec3& direction, float max_distance, vec3& dir, float& length) {
-    if (!finite(origin) || !finite(direction) || std::isnan(max_distance)) {
-        log_error("raycast: origin, direction and distance must be finite numbers");
-        return false;
-    }
-    float len = glm::length(direction);
-    if (!(max_distance > 0.f) || !(len > 1e-12f) || !std::isfinite(len)) return false;
-    dir = direction / len;
-    length = std::min(max_distance, kMaxRayLength);
-    return true;
-}
-
+bool finite(const vec3& v) { return std::isfinite(v.x + v.y + v.z); }
 bool valid_layer(int layer) { return layer >= 0 && layer < 32; }
 
 }  // namespace
-
-std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float max_distance, int layer_mask,
-                                  bool hit_triggers) {
-    vec3 dir;
-    float length;
-    PhysicsScene* s = scene();
-    if (!s || !ray(origin, direction, max_distance, dir, length)) return std::nullopt;
-    return s->raycast(origin, dir, length, layer_mask, hit_triggers);
-}
-
-std::vector<RaycastHit> raycast_all(const vec3& origin, const vec3& direction, float max_distance, int layer_mask,
-                                    bool hit_triggers) {
-    vec3 dir;
-    float length;
-    PhysicsScene* s = scene();
-    if (!s || !ray(origin, direction, max_distance, dir, length)) return {};
-    return s->raycast_all(origin, dir, length, layer_mask, hit_triggers);
-}
-
-std::vector<Collider*> overlap_sphere(const vec3& center, float radius, int layer_mask, bool hit_triggers) {
-    if (!finite(center) || !std::isfinite(radius)) {
-        log_error("overlap_sphere: centre and radius must be finite numbers");
-        return {};
-    }
-    PhysicsScene* s = scene();
-    if (!s || !(radius > 0.f)) return {};
-    return s->overlap_sphere(center, radius, layer_mask, hit_triggers);
-}
 
 void ignore_layer_collision(int layer_a, int layer_b, bool ignore) {
     if (!valid_layer(layer_a) || !valid_layer(layer_b)) {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_system.h"
 
 namespace engine {
 
@@ -59,6 +60,21 @@ Walk walk(const GameObject& o, const GameObject* stop) {
     }
     w.world = p;
     return w;
+}
+
+// Removes entry `i` by moving the last one into its place.
+template <class T>
+void swap_out(std::vector<std::unique_ptr<T>>& v, std::size_t i) {
+    if (i + 1 != v.size()) {
+        v[i] = std::move(v.back());
+        v[i]->index = i;
+    }
+    v.pop_back();
+}
+
+template <class T>
+void erase_value(std::vector<T*>& v, const T* value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
 int depth_of(const GameObject& o) {
@@ -176,7 +192,7 @@ PhysicsScene::~PhysicsScene() {
 
 // ---- membership -------------------------------------------------------------------
 
-void PhysicsScene::add_collider(Collider& c) {
+void PhysicsScene::add(Collider& c) {
     if (c.proxy_) return;
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
@@ -186,22 +202,17 @@ void PhysicsScene::add_collider(Collider& c) {
     colliders_.push_back(std::move(p));
 }
 
-void PhysicsScene::remove_collider(Collider& c) {
+void PhysicsScene::remove(Collider& c) {
     ColliderProxy* p = c.proxy_;
     if (!p) return;
-    if (p->pending) pending_.erase(std::remove(pending_.begin(), pending_.end(), p), pending_.end());
+    if (p->pending) erase_value(pending_, p);
     else detach(*p, true);
     drop_pairs(p);
     c.proxy_ = nullptr;
-    std::size_t i = p->index;
-    if (i + 1 != colliders_.size()) {
-        colliders_[i] = std::move(colliders_.back());
-        colliders_[i]->index = i;
-    }
-    colliders_.pop_back();
+    swap_out(colliders_, p->index);
 }
 
-void PhysicsScene::add_body(Rigidbody& rb) {
+void PhysicsScene::add(Rigidbody& rb) {
     if (rb.proxy_) return;
     GameObject& o = rb.game_object();
     if (body_of_.count(&o)) {
@@ -221,22 +232,17 @@ void PhysicsScene::add_body(Rigidbody& rb) {
         if (c->proxy_ && !c->proxy_->pending) repend(*c->proxy_);
 }
 
-void PhysicsScene::remove_body(Rigidbody& rb) {
+void PhysicsScene::remove(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) return;
     // Its colliders become static or join a body further up.
     for (ColliderProxy* p : std::vector<ColliderProxy*>(b->parts)) repend(*p);
     for (ColliderProxy* p : std::vector<ColliderProxy*>(b->followers)) repend(*p);
-    dirty_bodies_.erase(std::remove(dirty_bodies_.begin(), dirty_bodies_.end(), b), dirty_bodies_.end());
+    erase_value(dirty_bodies_, b);
     if (b->in_world) world_->removeRigidBody(b->body.get());
     body_of_.erase(&rb.game_object());
     rb.proxy_ = nullptr;
-    std::size_t i = b->index;
-    if (i + 1 != bodies_.size()) {
-        bodies_[i] = std::move(bodies_.back());
-        bodies_[i]->index = i;
-    }
-    bodies_.pop_back();
+    swap_out(bodies_, b->index);
 }
 
 BodyProxy* PhysicsScene::body_above(const GameObject& o) const {
@@ -300,8 +306,7 @@ void PhysicsScene::detach(ColliderProxy& p, bool wake_neighbours) {
         if (wake_neighbours && !p.trigger) wake_near(*p.object);
         world_->removeCollisionObject(p.object.get());
         p.object.reset();
-        if (p.body) p.body->followers.erase(std::remove(p.body->followers.begin(), p.body->followers.end(), &p),
-                                            p.body->followers.end());
+        if (p.body) erase_value(p.body->followers, &p);
     }
     p.shape.reset();
     p.in_compound = false;
@@ -472,7 +477,8 @@ void PhysicsScene::sync(bool full) {
     flush_pending();
     for (auto& b : bodies_)
         if (b->body) apply_fields(*b);
-    if (full || Transform::change_count() != seen_changes_) {
+    // Poses change only through transforms, which count their changes.
+    if (Transform::change_count() != seen_changes_) {
         sync_poses();
         flush_pending();  // colliders re-made for a new scale or parent
         seen_changes_ = Transform::change_count();
@@ -692,7 +698,6 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     int mask;
     bool triggers;
     std::vector<RaycastHit>* all = nullptr;
-    std::vector<float> fractions;  // beside `all`
     const ColliderProxy* best = nullptr;
     btVector3 best_normal{0, 1, 0};
     btVector3 from, to;
@@ -736,7 +741,7 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 
 std::optional<RaycastHit> PhysicsScene::raycast(const vec3& from, const vec3& dir, float distance, int mask,
                                                 bool triggers) {
-    sync(false);
+    sync_for_query();
     btVector3 a = bt(from), b = bt(from + dir * distance);
     RayQuery q(mask, triggers, a, b);
     world_->rayTest(a, b, q);
@@ -746,7 +751,7 @@ std::optional<RaycastHit> PhysicsScene::raycast(const vec3& from, const vec3& di
 
 std::vector<RaycastHit> PhysicsScene::raycast_all(const vec3& from, const vec3& dir, float distance, int mask,
                                                   bool triggers) {
-    sync(false);
+    sync_for_query();
     std::vector<RaycastHit> hits;
     btVector3 a = bt(from), b = bt(from + dir * distance);
     RayQuery q(mask, triggers, a, b);
@@ -762,7 +767,7 @@ std::vector<RaycastHit> PhysicsScene::raycast_all(const vec3& from, const vec3& 
 }
 
 std::vector<Collider*> PhysicsScene::overlap_sphere(const vec3& center, float radius, int mask, bool triggers) {
-    sync(false);
+    sync_for_query();
     struct OverlapQuery : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self = nullptr;
         int mask = kAllLayers;
@@ -805,5 +810,66 @@ Aabb PhysicsScene::bounds(const ColliderProxy& p) const {
     p.shape->getAabb(t, mn, mx);
     return {gv(mn), gv(mx)};
 }
+
+// ---- the query functions (here, so the compiler can fold them into the scene's) ----
+
+namespace physics {
+
+namespace {
+
+// Rays longer than this are cut short: Bullet's hit fractions lose precision.
+constexpr float kMaxRayLength = 1e5f;
+
+PhysicsScene* current_scene() {
+    if (!World::exists()) return nullptr;
+    PhysicsSystem* s = PhysicsSystem::find(World::current());
+    return s ? &s->scene() : nullptr;
+}
+
+// A unit direction and a usable length, or false when the ray can hit nothing.
+bool ray(const vec3& origin, const vec3& direction, float max_distance, vec3& dir, float& length) {
+    const float len2 = glm::dot(direction, direction);
+    // One test for the vectors: a NaN or infinity anywhere spoils the sum.
+    if (std::isnan(max_distance) || !std::isfinite(origin.x + origin.y + origin.z + len2)) {
+        log_error("raycast: origin, direction and distance must be finite numbers");
+        return false;
+    }
+    if (!(max_distance > 0.f) || !(len2 > 1e-24f)) return false;
+    dir = direction * (1.f / std::sqrt(len2));
+    length = std::min(max_distance, kMaxRayLength);
+    return true;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float max_distance, int layer_mask,
+                                  bool hit_triggers) {
+    vec3 dir;
+    float length;
+    PhysicsScene* s = current_scene();
+    if (!s || !ray(origin, direction, max_distance, dir, length)) return std::nullopt;
+    return s->raycast(origin, dir, length, layer_mask, hit_triggers);
+}
+
+std::vector<RaycastHit> raycast_all(const vec3& origin, const vec3& direction, float max_distance, int layer_mask,
+                                    bool hit_triggers) {
+    vec3 dir;
+    float length;
+    PhysicsScene* s = current_scene();
+    if (!s || !ray(origin, direction, max_distance, dir, length)) return {};
+    return s->raycast_all(origin, dir, length, layer_mask, hit_triggers);
+}
+
+std::vector<Collider*> overlap_sphere(const vec3& center, float radius, int layer_mask, bool hit_triggers) {
+    if (!std::isfinite(center.x + center.y + center.z + radius)) {
+        log_error("overlap_sphere: centre and radius must be finite numbers");
+        return {};
+    }
+    PhysicsScene* s = current_scene();
+    if (!s || !(radius > 0.f)) return {};
+    return s->overlap_sphere(center, radius, layer_mask, hit_triggers);
+}
+
+}  // namespace physics
 
 }  // namespace engine

@@ -103,15 +103,20 @@ public:
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
     // New colliders and bodies are made at the next sync (or flush_pending).
-    void add_collider(Collider& c);
-    void remove_collider(Collider& c);
-    void add_body(Rigidbody& rb);
-    void remove_body(Rigidbody& rb);
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(Rigidbody& rb);
+    void remove(Rigidbody& rb);
 
-    // Brings Bullet up to date with the transforms and fields. A query only makes
-    // what is pending and redoes poses when some transform changed; a step also
-    // looks at every collider's fields.
+    // Brings Bullet up to date: makes what is pending, takes in body fields, and
+    // redoes poses when some transform changed; `full` (a step) also looks at every
+    // collider's fields and layer.
     void sync(bool full);
+    // sync(false), skipped at once when nothing can have changed.
+    void sync_for_query() {
+        if (!pending_.empty() || !dirty_bodies_.empty() || !bodies_.empty() || Transform::change_count() != seen_changes_)
+            sync(false);
+    }
     // Makes pending colliders and bodies now.
     void flush_pending();
     // Makes the collider again from its fields.

@@ -61,6 +61,27 @@ PhysicsSystem* PhysicsSystem::find(const World& world) {
     return s && s->users_ > 0 && s->scene_ ? s : nullptr;
 }
 
+template <class T>
+void PhysicsSystem::join_part(T& part) {
+    if (part.system_) return;
+    part.system_ = &acquire(part.game_object().world());
+    part.system_->scene().add(part);
+}
+
+template <class T>
+void PhysicsSystem::leave_part(T& part) {
+    PhysicsSystem* s = part.system_;
+    if (!s) return;
+    s->scene().remove(part);
+    part.system_ = nullptr;
+    s->release();
+}
+
+void PhysicsSystem::join(Collider& c) { join_part(c); }
+void PhysicsSystem::join(Rigidbody& rb) { join_part(rb); }
+void PhysicsSystem::leave(Collider& c) { leave_part(c); }
+void PhysicsSystem::leave(Rigidbody& rb) { leave_part(rb); }
+
 btDiscreteDynamicsWorld* PhysicsSystem::bullet_world() const { return scene_ ? scene_->world() : nullptr; }
 
 void PhysicsSystem::fixed_step(float dt) {

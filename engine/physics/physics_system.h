@@ -29,6 +29,12 @@ public:
     void release();
     // The world's system while it is in use; null otherwise.
     static PhysicsSystem* find(const World& world);
+    // Colliders and bodies take part while enabled: they join in on_enable and
+    // leave in on_disable (or when destroyed without it).
+    static void join(Collider& c);
+    static void join(Rigidbody& rb);
+    static void leave(Collider& c);
+    static void leave(Rigidbody& rb);
 
     PhysicsScene& scene() { return *scene_; }
     // The Bullet world (for measuring against Bullet itself).
@@ -42,6 +48,10 @@ public:
 
 private:
     PhysicsSystem() = default;
+    template <class T>
+    static void join_part(T& part);
+    template <class T>
+    static void leave_part(T& part);
     void deliver(const ContactEvent& e);
 
     int users_ = 0;

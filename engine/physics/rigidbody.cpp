@@ -12,22 +12,11 @@ namespace engine {
 using detail::bt;
 using detail::gv;
 
-Rigidbody::~Rigidbody() {
-    if (system_ && proxy_) system_->scene().remove_body(*this);
-    if (system_) system_->release();
-}
-
-void Rigidbody::on_enable() {
-    system_ = &PhysicsSystem::acquire(game_object().world());
-    system_->scene().add_body(*this);
-}
+Rigidbody::~Rigidbody() { PhysicsSystem::leave(*this); }
+void Rigidbody::on_enable() { PhysicsSystem::join(*this); }
 
 void Rigidbody::on_disable() {
-    if (!system_) return;
-    system_->scene().remove_body(*this);
-    PhysicsSystem* s = system_;
-    system_ = nullptr;
-    s->release();
+    PhysicsSystem::leave(*this);
     velocity_ = vec3(0.f);
     angular_velocity_ = vec3(0.f);
 }
