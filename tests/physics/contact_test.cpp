@@ -136,6 +136,21 @@ TEST_F(Contacts, a_child_colliders_contacts_reach_its_body_object_too) {
     EXPECT_EQ(zone_log->entries, (std::vector<std::string>{"enter Hitbox", "exit Hitbox"}));
 }
 
+TEST_F(Contacts, solids_without_a_dynamic_body_pass_through_each_other_unannounced) {
+    BoxCollider* wall = box("Wall", vec3(0.f), vec3(2.f));
+    ContactLog* wall_log = log_on(&wall->game_object());
+    GameObject* kinematic = bullet(true);
+    GameObject* bare = bullet(false);
+    bare->transform().set_position({0.5f, 0.f, -4.f});
+    ContactLog* kinematic_log = log_on(kinematic);
+    ContactLog* bare_log = log_on(bare);
+    frames(150);
+    EXPECT_TRUE(wall_log->entries.empty());
+    EXPECT_TRUE(kinematic_log->entries.empty());
+    EXPECT_TRUE(bare_log->entries.empty());
+    EXPECT_GT(kinematic->transform().position().z, 10.f);
+}
+
 TEST_F(Contacts, layers_set_to_ignore_each_other_pass_through_without_a_word) {
     for (bool ignore : {false, true}) {
         World w;

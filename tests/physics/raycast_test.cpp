@@ -225,6 +225,27 @@ TEST_F(Raycast, a_hit_on_a_body_names_the_part_struck) {
     EXPECT_TRUE(physics::raycast(vec3(0.f), kFwd, 100.f, kNotLayer8));
 }
 
+TEST_F(Raycast, a_collider_follows_the_body_it_is_put_under_and_is_static_again_without_it) {
+    BoxCollider* plate = box("Plate", {0.f, 0.f, 10.f});
+    GameObject* carrier = object("Carrier", {0.f, 0.f, 10.f});
+    Rigidbody* rb = body(carrier, true);
+    EXPECT_EQ(physics::raycast(vec3(0.f), kFwd, 100.f)->rigidbody, nullptr);
+
+    plate->transform().set_parent(carrier);
+    EXPECT_EQ(physics::raycast(vec3(0.f), kFwd, 100.f)->rigidbody, rb);
+    EXPECT_EQ(plate->attached_rigidbody(), rb);
+    carrier->transform().set_position({0.f, 0.f, 20.f});
+    EXPECT_NEAR(physics::raycast(vec3(0.f), kFwd, 100.f)->distance, 19.5f, 1e-3f);
+
+    rb->set_enabled(false);
+    auto hit = physics::raycast(vec3(0.f), kFwd, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+    plate->transform().set_parent(nullptr);
+    EXPECT_EQ(physics::raycast(vec3(0.f), kFwd, 100.f)->collider, plate);
+}
+
 TEST_F(Raycast, mesh_colliders_built_in_explicit_or_from_the_renderers_mesh) {
     auto* ground = object("Ground", vec3(0.f))->add_component<MeshCollider>();
     ground->mesh = "plane";
