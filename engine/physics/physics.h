@@ -44,7 +44,8 @@ std::vector<Collider*> overlap_sphere(const vec3& center, float radius, int laye
                                       bool hit_triggers = true);
 
 // Layers whose colliders pass through each other (no contacts, no callbacks).
-// Settings of the whole program; queries are not affected.
+// Settings of the whole program; queries are not affected. The solid parts of
+// a body meet others as its own object's layer.
 void ignore_layer_collision(int layer_a, int layer_b, bool ignore = true);
 bool get_ignore_layer_collision(int layer_a, int layer_b);
 // Whether colliders on these layers meet.

@@ -131,7 +131,6 @@ public:
     void wake(detail::BodyProxy& b);
 
     btDiscreteDynamicsWorld* world() const { return world_.get(); }
-    bool empty() const { return colliders_.empty() && bodies_.empty(); }
 
 private:
     struct Pair;

@@ -4,8 +4,11 @@
 // the last one is released. Each fixed step: colliders without a body and
 // kinematic bodies follow their transforms, Bullet steps, dynamic bodies write
 // their poses back, then on_trigger_enter / on_trigger_exit / on_collision_enter
-// go to every component of both objects (and of each side's body object when
-// that is another object), once when a contact begins and once when it ends.
+// go to every component (disabled ones too) of both objects, and of each side's
+// body object when that is another object: once when a contact begins, and for
+// triggers once when it ends. Which pairs meet: two solids when one has a dynamic
+// body; a trigger and any collider, with or without a body (so projectiles moved
+// by their transforms need none); two triggers when one has a body.
 // A collider that is disabled, deactivated or destroyed leaves at once, and its
 // contacts end without callbacks.
 #include <memory>

@@ -2,7 +2,7 @@
 // A body moved by the simulation (or, when kinematic, by its transform). The solid
 // colliders on its object and below it (down to another Rigidbody) are its shape;
 // its centre of mass is the object's origin. Field changes take effect at the next
-// physics step or query.
+// physics step or query. A disabled Rigidbody takes no part: its colliders are static.
 #include "engine/core/object.h"
 
 namespace engine {

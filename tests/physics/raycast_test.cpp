@@ -218,6 +218,18 @@ TEST_F(Raycast, a_hit_on_a_body_names_the_part_struck) {
     EXPECT_EQ(&head_hit->game_object->transform().root(), soldier);
     EXPECT_NEAR(head_hit->distance, 9.75f, 1e-3f);
 
+    // Parts leaving and coming back keep each hit on the right part.
+    BoxCollider* arm = box("Arm", {0.f, -1.5f, 0.f}, vec3(0.5f), soldier);
+    BoxCollider* torso = world.find("Soldier/Torso")->get_component<BoxCollider>();
+    torso->set_enabled(false);
+    EXPECT_FALSE(physics::raycast(vec3(0.f), kFwd, 100.f));
+    EXPECT_EQ(physics::raycast({0.f, 1.5f, 0.f}, kFwd, 100.f)->collider, head);
+    EXPECT_EQ(physics::raycast({0.f, -1.5f, 0.f}, kFwd, 100.f)->collider, arm);
+    torso->set_enabled(true);
+    EXPECT_EQ(physics::raycast(vec3(0.f), kFwd, 100.f)->collider, torso);
+    EXPECT_EQ(physics::raycast({0.f, 1.5f, 0.f}, kFwd, 100.f)->collider, head);
+    EXPECT_EQ(physics::raycast({0.f, -1.5f, 0.f}, kFwd, 100.f)->collider, arm);
+
     // The part's own layer counts, not the body's.
     head->game_object().set_layer(8);
     auto masked = physics::raycast({0.f, 1.5f, 0.f}, kFwd, 100.f, kNotLayer8);
