@@ -543,6 +543,13 @@ def text(value, size, c=(1, 1, 1), align="middle_center"):
     return {"type": "Text", "text": value, "font_size": size, "color": colour(c), "alignment": align}
 
 
+def label(value, size):
+    """A caption over a button; it lets taps through to the button under it."""
+    t = text(value, size)
+    t["raycast_target"] = False
+    return obj("Label", components=[rect((0, 0), (1, 1)), t])
+
+
 def image(c, a=1.0, **extra):
     i = {"type": "Image", "color": colour(c, a)}
     i.update(extra)
@@ -603,13 +610,13 @@ def scene():
         obj("KillCount", components=[rect((1, 1), (1, 1), (240, 48), (-150, -40)), text("0", 36, align="middle_right")]),
         obj("RocketCount", components=[rect((1, 1), (1, 1), (240, 40), (-150, -90)), text("0", 28, align="middle_right")]),
         obj("FireButton", components=[rect((1, 0), (1, 0), (180, 180), (-150, 150)), image(button_colour, 0.85),
-                                      {"type": "Button"}]),
+                                      {"type": "Button"}], children=[label("FIRE", 40)]),
         obj("ZoomButton", components=[rect((1, 0), (1, 0), (120, 120), (-340, 110)), image(button_colour, 0.85),
-                                      {"type": "Button"}]),
+                                      {"type": "Button"}], children=[label("ZOOM", 28)]),
         obj("SwitchButton", components=[rect((1, 0), (1, 0), (110, 110), (-150, 340)), image(button_colour, 0.85),
-                                        {"type": "Button"}]),
-        obj("PauseButton", components=[rect((0, 1), (0, 1), (90, 90), (80, -110)), image((0.9, 0.9, 0.9), 0.8),
-                                       {"type": "Button"}]),
+                                        {"type": "Button"}], children=[label("SWAP", 26)]),
+        obj("PauseButton", components=[rect((0, 1), (0, 1), (90, 90), (80, -110)), image((0.2, 0.2, 0.2), 0.7),
+                                       {"type": "Button"}], children=[label("II", 40)]),
     ]
     start_panel = obj("StartPanel", components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.65)], children=[
         obj("Title", components=[rect((0.5, 0.72), (0.5, 0.72), (900, 90)), text("MISSION", 56, (0.95, 0.8, 0.35))]),
