@@ -50,3 +50,22 @@ TEST(Runner, events_are_json_lines_with_frame_time_and_kind) {
     EXPECT_GT(e2e::count(r, "spawn"), 0);
     EXPECT_GT(e2e::count(r, "pref"), 0);
 }
+
+TEST(Runner, a_damaged_profile_is_moved_aside_and_the_run_goes_on) {
+    auto profile = e2e::scratch("damaged.db");
+    std::ofstream(profile, std::ios::binary) << "this is not a profile, just bytes \x01\x02\x03";
+    auto events = e2e::scratch("damaged.jsonl");
+    auto r = run("--headless --scene 1 --level 3 --frames 10 --profile " + profile.string() + " --events " +
+                     events.string(),
+                 events.string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    bool moved = false;
+    for (auto& e : r.events)
+        if (e.value("kind", "") == "log" && e.value("text", "").find("damaged") != std::string::npos) moved = true;
+    EXPECT_TRUE(moved) << "no log line about the damaged profile";
+    bool aside = false;
+    for (auto& f : std::filesystem::directory_iterator(profile.parent_path()))
+        if (f.path().filename().string().rfind("damaged.db.damaged-", 0) == 0) aside = true;
+    EXPECT_TRUE(aside);
+    EXPECT_GT(e2e::count(r, "pref"), 0) << "the fresh profile takes writes";
+}
