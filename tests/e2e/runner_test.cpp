@@ -69,3 +69,27 @@ TEST(Runner, a_damaged_profile_is_moved_aside_and_the_run_goes_on) {
     EXPECT_TRUE(aside);
     EXPECT_GT(e2e::count(r, "pref"), 0) << "the fresh profile takes writes";
 }
+
+TEST(Runner, a_run_repeats_exactly_for_a_seed) {
+    auto script = e2e::scratch("repeat.json");
+    std::ofstream(script) << R"({"actions": [
+        {"frame": 2, "press": "StartCanvas/StartPanel/StartButton"},
+        {"frame": 10, "every": 5, "destroy_tag": "enemy_soldier"},
+        {"frame": 12, "every": 7, "destroy_tag": "Enemy"}]})";
+    std::vector<std::string> runs[2];
+    for (int i = 0; i < 2; ++i) {
+        auto events = e2e::scratch("repeat" + std::to_string(i) + ".jsonl");
+        auto profile = e2e::scratch("repeat" + std::to_string(i) + ".db");
+        auto r = run("--headless --scene 1 --level 17 --frames 400 --seed 21 --profile " + profile.string() +
+                         " --events " + events.string() + " --script " + script.string(),
+                     events.string());
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        for (auto& e : r.events) {
+            // Bake times are wall-clock measurements; everything else must match.
+            if (e.value("kind", "") == "log" && e.value("text", "").find(" ms") != std::string::npos) continue;
+            runs[i].push_back(e.dump());
+        }
+    }
+    EXPECT_GT(runs[0].size(), 50u);
+    EXPECT_EQ(runs[0], runs[1]);
+}
