@@ -7,13 +7,13 @@ namespace app {
 namespace {
 
 template <class T>
-bool parse_number(const char* s, T& out) {
+bool parse_value(const char* s, T& out) {
     const char* end = s + std::strlen(s);
     auto [p, ec] = std::from_chars(s, end, out);
     return ec == std::errc() && p == end;
 }
 
-bool parse_double(const char* s, double& out) {
+bool parse_value(const char* s, double& out) {
     char* end = nullptr;
     out = std::strtod(s, &end);
     return end && *end == '\0' && end != s;
@@ -35,6 +35,15 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             return true;
         };
         const char* v = nullptr;
+        // A numeric value that must also pass `valid`.
+        auto number = [&](auto& out, auto valid, const char* what) {
+            if (!value(v)) return false;
+            if (!parse_value(v, out) || !valid(out)) {
+                error = a + " takes " + what + ", not '" + std::string(v) + "'";
+                return false;
+            }
+            return true;
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {
@@ -44,43 +53,24 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.scene = v;
         } else if (a == "--level") {
             int n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!parse_number(v, n)) {
-                error = "--level takes a whole number, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+            if (!number(n, [](int) { return true; }, "a whole number")) return std::nullopt;
             o.level = n;
         } else if (a == "--seed") {
             std::uint64_t n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!parse_number(v, n)) {
-                error = "--seed takes a whole number, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+            if (!number(n, [](std::uint64_t) { return true; }, "a whole number")) return std::nullopt;
             o.seed = n;
         } else if (a == "--frames") {
             long long n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!parse_number(v, n) || n < 0) {
-                error = "--frames takes a whole number of frames, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+            if (!number(n, [](long long x) { return x >= 0; }, "a whole number of frames")) return std::nullopt;
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v)) return std::nullopt;
-            if (!parse_double(v, s) || s < 0) {
-                error = "--seconds takes a number of seconds, not '" + std::string(v) + "'";
-                return std::nullopt;
-            }
+            if (!number(s, [](double x) { return x >= 0; }, "a number of seconds")) return std::nullopt;
             o.seconds = s;
         } else if (a == "--frame-time") {
             double s = 0;
-            if (!value(v)) return std::nullopt;
-            if (!parse_double(v, s) || s <= 0 || s > 1) {
-                error = "--frame-time takes seconds per frame in (0, 1], not '" + std::string(v) + "'";
+            if (!number(s, [](double x) { return x > 0 && x <= 1; }, "seconds per frame in (0, 1]"))
                 return std::nullopt;
-            }
             o.frame_time = static_cast<float>(s);
         } else if (a == "--profile") {
             if (!value(v)) return std::nullopt;
