@@ -32,12 +32,8 @@ mat4 gl_view_projection(const Camera& camera, float aspect) {
     return glm::perspectiveRH_NO(fov, aspect, near_clip, far_clip) * flip_z * glm::inverse(camera_to_world);
 }
 
-const char* gl_shader_header() {
-#ifdef VARNOK_GLES
-    return "#version 300 es\nprecision highp float;\n";
-#else
-    return "#version 330 core\n";
-#endif
+const char* gl_shader_header(GlDialect dialect) {
+    return dialect == GlDialect::es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
 namespace {
@@ -142,29 +138,49 @@ out vec4 frag_color;
 void main() { frag_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-GLuint compile(GLenum kind, const char* body, std::string& error) {
+// The order init() takes them in.
+const GlShaderSource kPrograms[] = {
+    {"mesh", kMeshVertex, kMeshFragment},
+    {"sky", kSkyVertex, kSkyFragment},
+    {"overlay", kOverlayVertex, kOverlayFragment},
+};
+
+// The driver's whole log for a shader or a program.
+template <class GetInt, class GetLog>
+std::string info_log(GLuint id, GetInt get_int, GetLog get_log) {
+    GLint size = 0;
+    get_int(id, GL_INFO_LOG_LENGTH, &size);
+    std::string text(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    get_log(id, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.c_str();
+}
+
+GLuint compile(GLenum kind, const char* body, GlDialect dialect, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {gl_shader_header(), body};
+    const char* parts[2] = {gl_shader_header(dialect), body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(s, sizeof text, nullptr, text);
-        error = std::string("shader does not compile: ") + text;
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " +
+                info_log(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
     return s;
 }
 
-GLuint link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+}  // namespace
+
+std::span<const GlShaderSource> gl_shader_programs() { return kPrograms; }
+
+unsigned gl_link_program(const GlShaderSource& source, GlDialect dialect, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, dialect, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, source.fragment, dialect, error) : 0;
     if (!fs) {
-        glDeleteShader(vs);
+        if (vs) glDeleteShader(vs);
+        error = std::string(source.name) + " " + error;
         return 0;
     }
     GLuint p = glCreateProgram();
@@ -176,14 +192,14 @@ GLuint link(const char* vertex, const char* fragment, std::string& error) {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(p, sizeof text, nullptr, text);
-        error = std::string("shader does not link: ") + text;
+        error = std::string(source.name) + " shaders do not link: " + info_log(p, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(p);
         return 0;
     }
     return p;
 }
+
+namespace {
 
 struct Program {
     GLuint id = 0;
@@ -427,9 +443,11 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
     auto& d = *impl_;
-    if (!(d.mesh.id = link(kMeshVertex, kMeshFragment, error))) return false;
-    if (!(d.sky.id = link(kSkyVertex, kSkyFragment, error))) return false;
-    if (!(d.overlay.id = link(kOverlayVertex, kOverlayFragment, error))) return false;
+    Program* programs[] = {&d.mesh, &d.sky, &d.overlay};
+    static_assert(std::size(programs) == std::size(kPrograms));
+    for (std::size_t i = 0; i < std::size(kPrograms); ++i) {
+        if (!(programs[i]->id = gl_link_program(kPrograms[i], kGlBuildDialect, error))) return false;
+    }
     glGenVertexArrays(1, &d.sky_vao);
 
     glGenVertexArrays(1, &d.overlay_vao);

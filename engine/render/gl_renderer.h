@@ -4,6 +4,7 @@
 // current context; nothing here runs headless.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,33 @@ class DrawList;
 // OpenGL's right-handed one (-Z forward): world to clip space of `camera`.
 mat4 gl_view_projection(const Camera& camera, float aspect);
 
+// The two shading languages the renderer's shaders are written for: GLSL 3.30
+// core on the desktop, GLSL ES 3.00 on phones.
+enum class GlDialect { desktop, es };
+
+#ifdef VARNOK_GLES
+inline constexpr GlDialect kGlBuildDialect = GlDialect::es;
+#else
+inline constexpr GlDialect kGlBuildDialect = GlDialect::desktop;
+#endif
+
 // The "#version" line and precision for every shader; the only switch between
 // desktop GL and GL ES.
-const char* gl_shader_header();
+const char* gl_shader_header(GlDialect dialect = kGlBuildDialect);
+
+// One program's shader bodies, without their header.
+struct GlShaderSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+// Every program the renderer draws with.
+std::span<const GlShaderSource> gl_shader_programs();
+
+// Compiles and links `source` behind the header of `dialect` in the current
+// context: the program's id, or 0 with the driver's log in `error`.
+unsigned gl_link_program(const GlShaderSource& source, GlDialect dialect, std::string& error);
 
 struct FrameStats {
     int cameras = 0;
