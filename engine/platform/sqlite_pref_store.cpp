@@ -3,6 +3,9 @@
 // commits each frame's batch as one transaction.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -181,15 +184,12 @@ public:
     void end_frame() override {
         // At most one batch in flight: once this returns, the previous frame is on disk.
         wait_idle();
-        // The batch the writer finished last time is refilled, so steady frames do not allocate.
-        take_changes(pending_);
-        if (pending_.empty()) return;
-        {
-            std::lock_guard lock(mutex_);
-            std::swap(pending_, in_flight_);
-            busy_ = true;
-        }
-        cv_.notify_one();
+        // The writer leaves in_flight_ alone while idle; refilling it keeps steady frames free of allocation.
+        take_changes(in_flight_);
+        if (in_flight_.empty()) return;
+        busy_.store(1);
+        // A writer that is still polling finds the batch itself: no system call on the game thread.
+        if (parked_.load()) nudge();
     }
 
     void flush() override {
@@ -225,31 +225,57 @@ private:
             log("prefs: skipped " + std::to_string(skipped) + " rows of unknown kind in '" + file_.string() + "'");
     }
 
-    // Waits for the batch in flight and reports a failed commit (the writer cannot log).
-    void wait_idle() {
-        std::string error;
-        {
-            std::unique_lock lock(mutex_);
-            cv_.wait(lock, [this] { return !busy_; });
-            error = std::exchange(error_, {});
-        }
-        if (!error.empty()) log("prefs: could not save to '" + file_.string() + "': " + error + " (will retry)");
+    // Wakes the writer wherever it waits.
+    void nudge() {
+        { std::lock_guard lock(mutex_); }
+        cv_.notify_one();
     }
 
+    // Waits for the batch in flight and reports a failed commit (the writer cannot log).
+    void wait_idle() {
+        if (busy_.load(std::memory_order_acquire)) {
+            nudge();
+            while (busy_.load(std::memory_order_acquire)) busy_.wait(1, std::memory_order_acquire);
+        }
+        // error_ is written before busy_ clears, and only while busy_ is set.
+        if (!error_.empty())
+            log("prefs: could not save to '" + file_.string() + "': " + std::exchange(error_, {}) + " (will retry)");
+    }
+
+    // Between frames the writer polls at a quarter of the frame interval, so the
+    // game thread hands a batch over with a plain store; after a quiet spell it
+    // parks, and the next end_frame pays for one wake-up.
     void run() {
+        using Clock = std::chrono::steady_clock;
+        using Micros = std::chrono::microseconds;
+        constexpr Micros kMinPoll(250), kMaxPoll(4000), kQuiet(250000);
+        auto poll = kMaxPoll;
+        auto last_batch = Clock::now();
         std::unique_lock lock(mutex_);
         for (;;) {
-            cv_.wait(lock, [this] { return stop_ || busy_; });
-            if (!busy_) return;  // stopping, nothing left
-            // The game thread leaves the batch alone while it is in flight.
-            lock.unlock();
-            std::string error = commit_with_retry(in_flight_);
-            lock.lock();
-            busy_ = false;
-            // Report the first failure of a run of them only.
-            if (!error.empty() && !failing_) error_ = error;
-            failing_ = !error.empty();
-            cv_.notify_all();
+            if (busy_.load(std::memory_order_acquire)) {
+                lock.unlock();
+                auto now = Clock::now();
+                poll = std::clamp(std::chrono::duration_cast<Micros>(now - last_batch) / 4, kMinPoll, kMaxPoll);
+                last_batch = now;
+                std::string error = commit_with_retry(in_flight_);
+                // Report the first failure of a run of them only.
+                if (!error.empty() && !failing_) error_ = error;
+                failing_ = !error.empty();
+                busy_.store(0, std::memory_order_release);
+                busy_.notify_all();
+                lock.lock();
+                continue;
+            }
+            if (stop_) return;
+            if (Clock::now() - last_batch < kQuiet) {
+                cv_.wait_for(lock, poll, [this] { return stop_ || busy_.load(std::memory_order_acquire); });
+                continue;
+            }
+            // Parked before the last look at busy_, so end_frame either sees parked_ or its batch is seen here.
+            parked_.store(true);
+            cv_.wait(lock, [this] { return stop_ || busy_.load(); });
+            parked_.store(false);
         }
     }
 
@@ -301,12 +327,12 @@ private:
     Statement upsert_, erase_;
     std::mutex mutex_;
     std::condition_variable cv_;
-    PrefBatch pending_;    // game thread only
-    PrefBatch in_flight_;  // the writer's while busy_
-    bool busy_ = false;
-    std::string error_;
-    bool failing_ = false;  // writer only, under the mutex
-    bool stop_ = false;
+    PrefBatch in_flight_;        // the game thread's while busy_ is 0, the writer's while it is 1
+    std::atomic<int> busy_{0};   // an int, so waiting on it is a plain futex
+    std::atomic<bool> parked_{false};
+    std::string error_;          // handed over with busy_, like in_flight_
+    bool failing_ = false;       // writer only
+    bool stop_ = false;          // under the mutex
     PrefBatch retry_;  // writer only
     std::thread writer_;
 };
