@@ -737,6 +737,34 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     }
 };
 
+// btCollisionWorld::rayTest, given the ray's unit direction: Bullet would work it out
+// again (a square root and a division before the broadphase can start), and would
+// ask the query about each candidate through one more virtual call.
+void cast(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, const vec3& dir, RayQuery& q) {
+    struct Walker : btBroadphaseRayCallback {
+        btTransform from, to;
+        RayQuery& query;
+        Walker(const btVector3& a, const btVector3& b, const vec3& d, RayQuery& rq) : query(rq) {
+            from.setIdentity();
+            from.setOrigin(a);
+            to.setIdentity();
+            to.setOrigin(b);
+            auto inverse = [](float x) { return x == 0.f ? BT_LARGE_FLOAT : 1 / x; };
+            m_rayDirectionInverse = btVector3(inverse(d.x), inverse(d.y), inverse(d.z));
+            for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0;
+            m_lambda_max = detail::bt(d).dot(b - a);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (query.m_closestHitFraction == 0) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (wanted(o->getBroadphaseHandle(), query.mask, query.triggers))
+                btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), query);
+            return true;
+        }
+    } walker(from, to, dir, q);
+    broadphase.rayTest(from, to, walker);
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsScene::raycast(const vec3& from, const vec3& dir, float distance, int mask,
@@ -744,7 +772,7 @@ std::optional<RaycastHit> PhysicsScene::raycast(const vec3& from, const vec3& di
     sync_for_query();
     btVector3 a = bt(from), b = bt(from + dir * distance);
     RayQuery q(mask, triggers, a, b);
-    world_->rayTest(a, b, q);
+    cast(*broadphase_, a, b, dir, q);
     if (!q.best) return std::nullopt;
     return q.hit(q.best, q.m_closestHitFraction, q.best_normal);
 }
@@ -756,7 +784,7 @@ std::vector<RaycastHit> PhysicsScene::raycast_all(const vec3& from, const vec3& 
     btVector3 a = bt(from), b = bt(from + dir * distance);
     RayQuery q(mask, triggers, a, b);
     q.all = &hits;
-    world_->rayTest(a, b, q);
+    cast(*broadphase_, a, b, dir, q);
     // Nearest first; a mesh crossed twice counts once, where the ray meets it first.
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     std::vector<RaycastHit> out;
@@ -819,6 +847,8 @@ namespace {
 
 // Rays longer than this are cut short: Bullet's hit fractions lose precision.
 constexpr float kMaxRayLength = 1e5f;
+// How far the squared length of a normalised vector may stray from 1 by rounding.
+constexpr float kUnitSlack = 1e-6f;
 
 PhysicsScene* current_scene() {
     if (!World::exists()) return nullptr;
@@ -835,7 +865,10 @@ bool ray(const vec3& origin, const vec3& direction, float max_distance, vec3& di
         return false;
     }
     if (!(max_distance > 0.f) || !(len2 > 1e-24f)) return false;
-    dir = direction * (1.f / std::sqrt(len2));
+    // Most callers pass a unit direction: within rounding of unit length, dividing
+    // by its length would only move it by rounding, and costs a square root and a
+    // division in a row before Bullet can start.
+    dir = std::abs(len2 - 1.f) <= kUnitSlack ? direction : direction * (1.f / std::sqrt(len2));
     length = std::min(max_distance, kMaxRayLength);
     return true;
 }
