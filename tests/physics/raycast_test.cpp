@@ -1,9 +1,12 @@
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace phystest {
@@ -324,4 +327,51 @@ TEST_F(Raycast, no_colliders_no_system_and_no_hits) {
 }
 
 }  // namespace
+// Rays in every direction (axis-aligned, with zero components, and oblique in all
+// eight octants) through a mixed, rotated scene: the nearest hit is the one Bullet's
+// own rayTest finds on the same world.
+TEST_F(Raycast, every_direction_finds_what_bullets_own_ray_test_finds) {
+    random::seed(5);
+    auto r = [](float lo, float hi) { return random::range(lo, hi); };
+    object("Ground", {0.f, -1.f, 0.f})->add_component<MeshCollider>()->mesh = "plane";
+    for (int i = 0; i < 40; ++i) {
+        const vec3 at{r(-4.f, 4.f), r(-0.5f, 4.f), r(-4.f, 4.f)};
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0: c = box("Box", at, {r(0.2f, 1.f), r(0.2f, 1.f), r(0.2f, 1.f)}); break;
+            case 1: c = sphere("Ball", at, r(0.1f, 0.5f)); break;
+            default: c = object("Pill", at)->add_component<CapsuleCollider>(); break;
+        }
+        c->transform().set_local_rotation(random::rotation());
+    }
+    ASSERT_FALSE(physics::raycast(vec3(0.f, 50.f, 0.f), vec3(0.f, 1.f, 0.f), 1.f));  // builds the Bullet world
+    btDiscreteDynamicsWorld* bullet = PhysicsSystem::find(world)->bullet_world();
+    ASSERT_NE(bullet, nullptr);
+
+    const vec3 axes[] = {{1.f, 0.f, 0.f}, {-1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, -1.f, 0.f}, {0.f, 0.f, 1.f},
+                         {0.f, 0.f, -1.f}, {1.f, -1.f, 0.f}, {0.f, -2.f, -3.f}};
+    int hits = 0, rays = 0;
+    for (int i = 0; i < 400; ++i) {
+        const vec3 from{r(-6.f, 6.f), r(-0.5f, 6.f), r(-6.f, 6.f)};
+        vec3 dir = i < 80 ? axes[i % 8] : vec3(r(-1.f, 1.f), r(-1.f, 1.f), r(-1.f, 1.f));
+        if (glm::length(dir) < 0.1f) continue;
+        const float length = r(1.f, 20.f);
+        const vec3 to = from + glm::normalize(dir) * length;
+        const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+        btCollisionWorld::ClosestRayResultCallback theirs(a, b);
+        bullet->rayTest(a, b, theirs);
+        auto ours = physics::raycast(from, dir * 3.f, length);
+        ++rays;
+        ASSERT_EQ(ours.has_value(), theirs.hasHit()) << "ray " << i;
+        if (!ours) continue;
+        ++hits;
+        const btVector3& p = theirs.m_hitPointWorld;
+        expect_near(ours->point, {p.x(), p.y(), p.z()}, 1e-3f);
+        EXPECT_NEAR(ours->distance, glm::length(ours->point - from), 1e-3f) << "ray " << i;
+    }
+    // Both outcomes are well represented, or the comparison says little.
+    EXPECT_GT(hits, rays / 5);
+    EXPECT_LT(hits, rays * 4 / 5);
+}
+
 }  // namespace phystest
