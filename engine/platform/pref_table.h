@@ -1,7 +1,7 @@
 #pragma once
 // The in-memory side of every preference store: the table that reads and
-// writes hit at once, the "pref" events, and the list of keys changed since
-// the last hand-off to storage.
+// writes hit at once, the "pref" events, and the batch of changes since the
+// last hand-off to storage, built as the writes come.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,8 +32,10 @@ class PrefBatch {
 public:
     bool clear_all = false;  // delete every key before applying the changes
 
-    // `value` null: the key is deleted.
-    void add(std::string_view key, const PrefValue* value);
+    // `value` null: the key is deleted. Returns the change's index.
+    std::uint32_t add(std::string_view key, const PrefValue* value);
+    // A later write to the key of change `i`.
+    void set(std::uint32_t i, const PrefValue* value);
     // Takes `later`'s changes after this batch's own.
     void append(const PrefBatch& later);
     void clear();
@@ -42,6 +44,9 @@ public:
     PrefChange operator[](std::size_t i) const;
 
 private:
+    struct Item;
+    void set_value(Item& item, const PrefValue* value);
+
     struct Item {
         std::uint32_t key_at, key_size, text_at, text_size;
         int kind;
@@ -69,14 +74,16 @@ protected:
     explicit PrefTable(bool track_changes) : track_(track_changes) {}
     // Fills the table from storage (not a change).
     void load(std::string key, PrefValue value);
-    // Replaces `out` with the changes since the last call.
+    // Replaces `out` with the changes since the last call; `out`'s storage is reused.
     void take_changes(PrefBatch& out);
 
 private:
     struct Entry {
         PrefValue value;
         bool present = true;  // false: deleted this frame, kept until the hand-off
-        bool dirty = false;
+        // Changed in the frame numbered `frame` (0: never), as change `change` of its batch.
+        std::uint32_t frame = 0;
+        std::uint32_t change = 0;
     };
     struct Hash {
         using is_transparent = void;
@@ -86,12 +93,14 @@ private:
 
     const PrefValue* find(std::string_view key) const;
     template <class V> void write(std::string_view key, V&& value);
-    void mark(Table::value_type& node);
+    void record(Table::value_type& node, const PrefValue* value);
 
     Table table_;
-    // Nodes of an unordered_map stay put, so the changed entries are kept by address.
-    std::vector<Table::value_type*> dirty_;
-    bool clear_all_ = false;
+    // A key's first write in a frame adds a change, later ones overwrite it:
+    // the hand-off is a swap, with no pass over the frame's keys.
+    PrefBatch changes_;
+    std::uint32_t frame_ = 1;
+    std::uint32_t deletes_ = 0;  // deleted entries kept until the hand-off
     bool track_;
 };
 

@@ -50,10 +50,14 @@ std::string PrefTable::get_string(std::string_view key, std::string_view fallbac
 
 bool PrefTable::has_key(std::string_view key) const { return find(key) != nullptr; }
 
-void PrefTable::mark(Table::value_type& node) {
-    if (!track_ || node.second.dirty) return;
-    node.second.dirty = true;
-    dirty_.push_back(&node);
+void PrefTable::record(Table::value_type& node, const PrefValue* value) {
+    Entry& e = node.second;
+    if (e.frame == frame_) {
+        changes_.set(e.change, value);
+    } else {
+        e.frame = frame_;
+        e.change = changes_.add(node.first, value);
+    }
 }
 
 template <class V>
@@ -62,7 +66,7 @@ void PrefTable::write(std::string_view key, V&& value) {
     if (it == table_.end()) it = table_.emplace(std::string(key), Entry{}).first;
     it->second.value = std::forward<V>(value);
     it->second.present = true;
-    mark(*it);
+    if (track_) record(*it, &it->second.value);
     emit_pref(key, &it->second.value);
 }
 
@@ -75,7 +79,8 @@ void PrefTable::delete_key(std::string_view key) {
     if (it == table_.end() || !it->second.present) return;
     if (track_) {
         it->second.present = false;
-        mark(*it);
+        record(*it, nullptr);
+        ++deletes_;
     } else {
         table_.erase(it);
     }
@@ -86,38 +91,54 @@ void PrefTable::delete_all() {
     for (auto& [key, entry] : table_)
         if (entry.present) emit_pref(key, nullptr);
     table_.clear();
-    dirty_.clear();
-    clear_all_ = track_;
+    changes_.clear();
+    changes_.clear_all = track_;
+    deletes_ = 0;
 }
 
 void PrefTable::load(std::string key, PrefValue value) { table_.insert_or_assign(std::move(key), Entry{std::move(value)}); }
 
 void PrefTable::take_changes(PrefBatch& out) {
-    out.clear();
-    out.clear_all = std::exchange(clear_all_, false);
-    for (auto* node : dirty_) {
-        node->second.dirty = false;
-        out.add(node->first, node->second.present ? &node->second.value : nullptr);
-        if (!node->second.present) table_.erase(table_.find(node->first));
+    // Entries deleted this frame go now; a key written again since is kept.
+    for (std::size_t i = 0; deletes_ > 0 && i < changes_.size(); ++i) {
+        PrefChange c = changes_[i];
+        if (c.kind >= 0) continue;
+        auto it = table_.find(c.key);
+        if (it != table_.end() && !it->second.present) table_.erase(it);
+        --deletes_;
     }
-    dirty_.clear();
+    deletes_ = 0;
+    std::swap(out, changes_);
+    changes_.clear();
+    if (++frame_ == 0) {
+        // Wrapped after years of frames: no entry may look changed in the new one.
+        for (auto& node : table_) node.second.frame = 0;
+        frame_ = 1;
+    }
 }
 
-void PrefBatch::add(std::string_view key, const PrefValue* value) {
+std::uint32_t PrefBatch::add(std::string_view key, const PrefValue* value) {
     Item item{static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(key.size()), 0, 0, -1, 0, 0.f};
     bytes_.append(key);
-    if (value) {
-        item.kind = static_cast<int>(value->index());
-        if (auto* i = std::get_if<int>(value)) item.int_value = *i;
-        else if (auto* f = std::get_if<float>(value)) item.float_value = *f;
-        else {
-            auto& text = std::get<std::string>(*value);
-            item.text_at = static_cast<std::uint32_t>(bytes_.size());
-            item.text_size = static_cast<std::uint32_t>(text.size());
-            bytes_.append(text);
-        }
-    }
+    set_value(item, value);
     items_.push_back(item);
+    return static_cast<std::uint32_t>(items_.size() - 1);
+}
+
+void PrefBatch::set(std::uint32_t i, const PrefValue* value) { set_value(items_[i], value); }
+
+void PrefBatch::set_value(Item& item, const PrefValue* value) {
+    item.kind = value ? static_cast<int>(value->index()) : -1;
+    if (!value) return;
+    if (auto* i = std::get_if<int>(value)) item.int_value = *i;
+    else if (auto* f = std::get_if<float>(value)) item.float_value = *f;
+    else {
+        // A text is copied: the writer reads it while the table moves on.
+        auto& text = std::get<std::string>(*value);
+        item.text_at = static_cast<std::uint32_t>(bytes_.size());
+        item.text_size = static_cast<std::uint32_t>(text.size());
+        bytes_.append(text);
+    }
 }
 
 PrefChange PrefBatch::operator[](std::size_t i) const {
