@@ -300,6 +300,39 @@ TEST_P(PrefDamage, file_is_moved_aside_with_one_log_line_and_a_fresh_profile_sta
 INSTANTIATE_TEST_SUITE_P(Files, PrefDamage, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PrefFile, a_refused_commit_is_logged_once_and_lands_with_a_later_frame) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    auto s = open_pref_store(file);
+    s->set_int("kept", 1);
+    s->flush();
+    // Another connection makes the file refuse one key, as a full or locked disk would refuse all.
+    write_sqlite(file,
+                 "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    LogCapture log;
+    s->set_int("poison", 1);
+    s->set_string("note", "first");
+    s->delete_key("kept");
+    s->flush();
+    s->set_string("note", "second");
+    s->set_int("more", 2);
+    s->end_frame();
+    s->flush();
+    EXPECT_EQ(log.count("could not save"), 1);  // a run of failures is one line
+    EXPECT_EQ(s->get_string("note"), "second");  // memory is not held back by the disk
+    write_sqlite(file, "DROP TRIGGER refuse;");
+    s->set_int("last", 3);
+    s->flush();
+    s.reset();
+    s = open_pref_store(file);
+    EXPECT_EQ(s->get_int("poison"), 1);
+    EXPECT_EQ(s->get_string("note"), "second");
+    EXPECT_EQ(s->get_int("more"), 2);
+    EXPECT_EQ(s->get_int("last"), 3);
+    EXPECT_FALSE(s->has_key("kept"));
+}
+
 TEST(PrefFile, an_unusable_path_falls_back_to_memory_with_a_log_line) {
     TempDir dir;
     std::ofstream(dir / "plain_file") << "x";
