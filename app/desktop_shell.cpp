@@ -1,7 +1,6 @@
 // The desktop shell: the game in a window. With --screenshot FILE --frames N it
 // steps N fixed frames, saves the last as PNG and exits.
 #include <iostream>
-#include <memory>
 
 #include "app/desktop_window.h"
 #include "app/shell.h"
@@ -34,13 +33,8 @@ int run_desktop(const Options& options) {
         std::cerr << "varnok: " << error << "\n";
         return 2;
     }
-    // The engine systems bring the UI system; a build without it still draws its canvases.
-    std::unique_ptr<engine::UiSystem> own_ui;
-    engine::UiSystem* ui = engine::UiSystem::current();
-    if (!ui) ui = (own_ui = std::make_unique<engine::UiSystem>(world)).get();
-    int code = window.run(
-        world, *ui, loop, [&](std::string& e) { return run.before_frame(world, e); },
-        [&] { run.after_frame(world); });
+    // The run's engine systems include the UI system whose canvases are drawn.
+    int code = window.run(world, *engine::UiSystem::current(), loop, [&] { run.before_frame(world); });
     run.end(world);
     return code;
 }

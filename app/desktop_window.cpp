@@ -159,7 +159,7 @@ bool DesktopWindow::open(std::string& error) {
 }
 
 int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop,
-                       const std::function<bool(std::string&)>& before, const std::function<void()>& after) {
+                       const std::function<void()>& before) {
     auto& d = *impl_;
     const bool capture = !loop.screenshot.empty();
     // A capture or a counted run goes flat out; otherwise the display paces the frames.
@@ -175,13 +175,9 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
         float real_dt = loop.fixed_frame_time > 0 ? loop.fixed_frame_time
                                                   : std::chrono::duration<float>(now - last).count();
         last = now;
-        if (before && !before(error)) {
-            std::cerr << "varnok: " << error << "\n";
-            return 2;
-        }
+        if (before) before();
         Clock::time_point t0 = Clock::now();
         world.step(real_dt);
-        if (after) after();
         step_ms += ms_since(t0);
 
         Clock::time_point t1 = Clock::now();

@@ -30,10 +30,9 @@ public:
     // false with a one-line error.
     bool open(std::string& error);
 
-    // Steps and draws frames. `before` runs ahead of each step and may end the
-    // run with an error; `after` runs after each step. Returns the exit code.
-    int run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop,
-            const std::function<bool(std::string&)>& before, const std::function<void()>& after);
+    // Steps and draws frames; `before` (may be empty) runs ahead of each step.
+    // Returns the exit code.
+    int run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop, const std::function<void()>& before);
 
 private:
     struct Impl;

@@ -21,12 +21,8 @@ int run_headless(const Options& options) {
     if (options.frames) frames = *options.frames;
     if (options.seconds) frames = static_cast<long long>(std::ceil(*options.seconds / options.frame_time - 1e-9));
     for (long long i = 0; i < frames; ++i) {
-        if (!run.before_frame(world, error)) {
-            std::cerr << "varnok: " << error << "\n";
-            return 2;
-        }
+        run.before_frame(world);
         world.step(options.frame_time);
-        run.after_frame(world);
     }
     run.end(world);
     return 0;

@@ -19,6 +19,17 @@ bool parse_value(const char* s, double& out) {
     return end && *end == '\0' && end != s;
 }
 
+// Flags whose value is kept as given.
+std::string Options::*text_flag(const std::string& flag) {
+    static const std::pair<const char*, std::string Options::*> kFlags[] = {
+        {"--scene", &Options::scene},   {"--profile", &Options::profile},       {"--script", &Options::script},
+        {"--events", &Options::events}, {"--screenshot", &Options::screenshot},
+    };
+    for (auto& [name, member] : kFlags)
+        if (flag == name) return member;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -48,9 +59,6 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
-        } else if (a == "--scene") {
-            if (!value(v)) return std::nullopt;
-            o.scene = v;
         } else if (a == "--level") {
             int n = 0;
             if (!number(n, [](int) { return true; }, "a whole number")) return std::nullopt;
@@ -72,18 +80,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             if (!number(s, [](double x) { return x > 0 && x <= 1; }, "seconds per frame in (0, 1]"))
                 return std::nullopt;
             o.frame_time = static_cast<float>(s);
-        } else if (a == "--profile") {
+        } else if (auto text = text_flag(a)) {
             if (!value(v)) return std::nullopt;
-            o.profile = v;
-        } else if (a == "--script") {
-            if (!value(v)) return std::nullopt;
-            o.script = v;
-        } else if (a == "--events") {
-            if (!value(v)) return std::nullopt;
-            o.events = v;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return std::nullopt;
-            o.screenshot = v;
+            o.*text = v;
         } else if (a == "--set") {
             if (!value(v)) return std::nullopt;
             std::string kv = v;

@@ -83,13 +83,10 @@ bool Run::begin(engine::World& world, std::string& error) {
     return true;
 }
 
-bool Run::before_frame(engine::World& world, std::string&) {
+void Run::before_frame(engine::World& world) {
     ++impl_->frame;
     if (impl_->script) impl_->script->run_due(world, impl_->frame);
-    return true;
 }
-
-void Run::after_frame(engine::World&) {}
 
 void Run::end(engine::World& world) {
     engine::prefs().flush();

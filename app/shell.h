@@ -38,10 +38,8 @@ public:
     explicit Run(const Options& options);
     ~Run();
     bool begin(engine::World& world, std::string& error);
-    // Called after each frame (event log, script).
-    void after_frame(engine::World& world);
     // Before each frame: script actions due now.
-    bool before_frame(engine::World& world, std::string& error);
+    void before_frame(engine::World& world);
     void end(engine::World& world);
 
 private:

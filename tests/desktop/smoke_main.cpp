@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         std::cerr << "desktop_smoke: " << error << "\n";
         return 2;
     }
-    int code = window.run(world, ui, loop, nullptr, nullptr);
+    int code = window.run(world, ui, loop, nullptr);
     world.remove_system(&input);
     return code;
 }
