@@ -1,0 +1,1 @@
+"""Generators of the gameplay content; tools/gen_levels.py runs them all."""

@@ -1,0 +1,82 @@
+"""Small builders shared by every content generator: objects, meshes, UI pieces."""
+
+import json
+import os
+
+
+def r2(v):
+    return round(float(v), 2)
+
+
+def vec(*v):
+    return [r2(x) for x in v]
+
+
+def colour(c, a=1.0):
+    return [r2(c[0]), r2(c[1]), r2(c[2]), r2(a)]
+
+
+def obj(name, position=None, rotation=None, scale=None, tag=None, components=None, children=None, active=None,
+        template=None):
+    o = {"name": name}
+    if template:
+        o["template"] = template
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = vec(*position)
+    if rotation is not None:
+        o["rotation"] = vec(*rotation)
+    if scale is not None:
+        o["scale"] = vec(*scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, c, shadows=True):
+    m = {"type": "MeshRenderer", "mesh": kind, "color": colour(c)}
+    if not shadows:
+        m["cast_shadows"] = False
+    return m
+
+
+def solid(kind, c, walkable=None):
+    """A mesh with a box collider matching it; optionally a navigation source."""
+    comps = [mesh(kind, c), {"type": "BoxCollider"}]
+    if walkable is not None:
+        comps.append({"type": "NavMeshSource", "walkable": walkable})
+    return comps
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), position=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchor_min": vec(*anchor_min), "anchor_max": vec(*anchor_max),
+            "pivot": vec(*pivot), "anchored_position": vec(*position), "size_delta": vec(*size)}
+
+
+def text(value, size, c=(1, 1, 1), align="middle_center"):
+    return {"type": "Text", "text": value, "font_size": size, "color": colour(c), "alignment": align}
+
+
+def label(value, size):
+    """A caption over a button; it lets taps through to the button under it."""
+    t = text(value, size)
+    t["raycast_target"] = False
+    return obj("Label", components=[rect((0, 0), (1, 1)), t])
+
+
+def image(c, a=1.0, **extra):
+    i = {"type": "Image", "color": colour(c, a)}
+    i.update(extra)
+    return i
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
