@@ -67,7 +67,7 @@ void AudioMixer::collect(ListenerFeed& listener, std::vector<VoiceFeed>& voices)
         if (s->voice_count() == 0 || &s->game_object().world() != w) continue;
         vec3 at = s->transform().position();
         float blend = clamp01(s->spatial_blend);
-        float gain = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f);
+        float gain = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f) * bus_gain(s->bus);
         if (blend > 0.f) gain *= lerp(1.f, distance_gain(*s, glm::distance(at, listener.position)), blend);
         for (const AudioVoice& v : s->voices()) {
             VoiceFeed f;
@@ -81,6 +81,7 @@ void AudioMixer::collect(ListenerFeed& listener, std::vector<VoiceFeed>& voices)
             f.paused = v.paused;
             f.spatial = blend >= 0.5f;
             f.position = at;
+            f.bus = s->bus;
             voices.push_back(std::move(f));
         }
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -22,12 +23,13 @@ struct VoiceFeed {
     AudioClipPtr clip;
     double time = 0;          // seconds into the clip
     std::uint32_t seeks = 0;  // changes when `time` jumped
-    float gain = 1.f;         // volume, mute and distance applied
+    float gain = 1.f;         // volume, mute, bus and distance applied
     float pitch = 1.f;        // 0: hold
     bool loop = false;
     bool paused = false;
     bool spatial = false;     // placed at `position`; otherwise heard head-on
     vec3 position{0.f};       // world space (the engine's left-handed frame)
+    AudioBus bus = AudioBus::sound;
 };
 
 struct ListenerFeed {

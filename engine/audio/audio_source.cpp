@@ -50,6 +50,10 @@ bool AudioSource::start_voice(const ClipRef& what, float volume_scale, bool one_
     v.volume_scale = std::max(0.f, volume_scale);
     v.one_shot = one_shot;
     voices_.push_back(std::move(v));
+    // Each sound started is a notable event, so a run can be checked without a device.
+    World& w = game_object().world();
+    if (w.event_sink())
+        w.emit("sound", {{"clip", what->name()}, {"source", name()}, {"bus", bus_name(bus)}, {"volume", volume_scale}});
     return true;
 }
 
@@ -150,6 +154,7 @@ VARNOK_REGISTER(AudioSource) {
         .field("min_distance", &AudioSource::min_distance)
         .field("max_distance", &AudioSource::max_distance)
         .field("mute", &AudioSource::mute)
+        .field("bus", &AudioSource::bus)
         .handler("play", &AudioSource::play)
         .handler("stop", &AudioSource::stop)
         .handler("pause", &AudioSource::pause)

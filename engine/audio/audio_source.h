@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/object.h"
 
@@ -36,6 +37,7 @@ public:
     float min_distance = 1.f;   // full volume up to here
     float max_distance = 500.f; // no quieter beyond here
     bool mute = false;          // keeps playing, silently
+    AudioBus bus = AudioBus::sound;
 
     AudioSource();
     ~AudioSource() override;

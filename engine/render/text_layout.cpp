@@ -30,8 +30,6 @@ std::u32string decode_utf8(std::string_view s) {
     return out;
 }
 
-namespace {
-
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -49,6 +47,8 @@ void append_utf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3f));
     }
 }
+
+namespace {
 
 float run_width(Font& font, std::u32string_view run, int px) {
     float w = 0.f;

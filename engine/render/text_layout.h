@@ -41,6 +41,8 @@ struct TextLayout {
 
 // Code points of UTF-8 text; malformed bytes become U+FFFD.
 std::u32string decode_utf8(std::string_view text);
+// Appends one code point as UTF-8.
+void append_utf8(std::string& out, char32_t cp);
 
 // `box` is the size of the box in pixels; wrap = 0 width never wraps.
 TextLayout layout_text(Font& font, std::string_view utf8, int pixel_size, vec2 box, TextAlignment alignment,

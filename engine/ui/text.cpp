@@ -1,16 +1,70 @@
 #include "engine/ui/text.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/font.h"
+#include "engine/ui/text_shaping.h"
 
 namespace engine {
+
+const std::string& Text::display_text() const {
+    if (!needs_shaping(text)) return text;
+    if (shaped_from_ != text || shaped_.empty()) {
+        shaped_from_ = text;
+        shaped_ = shape_for_display(text);
+    }
+    return shaped_;
+}
+
+std::string wrap_right_to_left(Font& font, std::string_view display, int pixel_size, float width) {
+    auto width_of = [&](std::string_view s) {
+        return layout_text(font, s, pixel_size, vec2(0.f), TextAlignment::upper_left, false).size.x;
+    };
+    std::string out;
+    std::size_t from = 0;
+    while (from <= display.size()) {
+        std::size_t nl = display.find('\n', from);
+        std::string_view para = display.substr(from, (nl == std::string_view::npos ? display.size() : nl) - from);
+        std::vector<std::string_view> words;
+        for (std::size_t p = 0; p <= para.size();) {
+            std::size_t sp = para.find(' ', p);
+            if (sp == std::string_view::npos) sp = para.size();
+            if (sp > p) words.push_back(para.substr(p, sp - p));
+            p = sp + 1;
+        }
+        // Reading starts at the right: take words from the end of the display string.
+        std::size_t end = words.size();
+        bool first_line = true;
+        while (end > 0) {
+            std::size_t begin = end - 1;
+            auto joined = [&](std::size_t b) {
+                std::string s;
+                for (std::size_t i = b; i < end; ++i) s.append(i > b ? " " : "").append(words[i]);
+                return s;
+            };
+            while (begin > 0 && width_of(joined(begin - 1)) <= width) --begin;
+            if (!first_line) out += '\n';
+            out += joined(begin);
+            first_line = false;
+            end = begin;
+        }
+        if (nl == std::string_view::npos) break;
+        out += '\n';
+        from = nl + 1;
+    }
+    return out;
+}
 
 TextLayout Text::layout_in(const UiLayout& layout) const {
     // Glyphs are rasterised at the size they cover on screen, so they stay sharp.
     float k = layout.pixel_scale();
     int px = static_cast<int>(std::lround(static_cast<float>(font_size) * k));
-    return layout_text(Font::ui(), text, px, layout.size * k, alignment, wrap);
+    const std::string& shown = display_text();
+    vec2 box = layout.size * k;
+    if (wrap && box.x > 0.f && starts_right_to_left(shown))
+        return layout_text(Font::ui(), wrap_right_to_left(Font::ui(), shown, px, box.x), px, box, alignment, false);
+    return layout_text(Font::ui(), shown, px, box, alignment, wrap);
 }
 
 void Text::build(DrawList& list, const UiLayout& layout, const vec4& tint) const {

@@ -1,6 +1,8 @@
 #pragma once
 // UTF-8 text in its rect, in DejaVu Sans; lines wrap at the rect's width.
-// Right-to-left text comes already shaped and in display order.
+// Arabic typed in logical order is shaped and reordered for display on its
+// way to the screen; text that arrives already shaped is drawn as it is, its
+// lines filled from the right.
 #include <string>
 
 #include "engine/render/text_layout.h"
@@ -15,10 +17,21 @@ public:
     TextAlignment alignment = TextAlignment::upper_left;
     bool wrap = true;
 
+    // `text` as it is drawn: shaped for display when it needs it.
+    const std::string& display_text() const;
     // The text laid out in its rect as it will be drawn (screen pixels from the
     // rect's bottom-left corner).
     TextLayout layout_in(const UiLayout& layout) const;
     void build(DrawList& list, const UiLayout& layout, const vec4& tint) const override;
+
+private:
+    // Shaping runs when the text changes, not on every frame.
+    mutable std::string shaped_from_;
+    mutable std::string shaped_;
 };
+
+// Breaks display-order right-to-left text into lines no wider than `width`
+// pixels, the first words of each paragraph (its rightmost) on its first line.
+std::string wrap_right_to_left(Font& font, std::string_view display, int pixel_size, float width);
 
 }  // namespace engine

@@ -259,3 +259,63 @@ TEST(AudioMixerDevice, the_no_device_mode_opens_nothing_and_says_nothing) {
     EXPECT_FALSE(mixer.has_output());
     EXPECT_TRUE(log.lines().empty());
 }
+
+namespace {
+
+struct Sounds : EventSink {
+    std::vector<nlohmann::json> started;
+    void emit(std::string_view kind, nlohmann::json fields) override {
+        if (kind == "sound") started.push_back(std::move(fields));
+    }
+};
+
+}  // namespace
+
+TEST_F(Audio, buses_scale_and_mute_their_voices_and_every_start_is_an_event) {
+    auto rec = std::make_unique<Recorder>();
+    Recorder& r = *rec;
+    mixer.set_output(std::move(rec));
+    Sounds sounds;
+    world.set_event_sink(&sounds);
+
+    AudioSource* fx = source("Fx");
+    fx->volume = 0.5f;
+    AudioSource* music = source("Music");
+    music->bus = AudioBus::music;
+    music->clip = clip_of("track", 2.0);
+    music->loop = true;
+    music->play();
+    fx->play_one_shot(clip_of("shot", 1.0), 0.8f);
+
+    struct Case {
+        float sound_volume, music_volume;
+        bool music_muted;
+        float fx_gain, music_gain;
+    };
+    const Case cases[] = {
+        {1.f, 1.f, false, 0.4f, 1.f},
+        {0.5f, 0.25f, false, 0.2f, 0.25f},
+        {0.5f, 0.25f, true, 0.2f, 0.f},  // muted: still playing, silently
+        {2.f, -1.f, false, 0.4f, 0.f},   // clamped to [0, 1]
+    };
+    for (const Case& c : cases) {
+        set_bus_volume(AudioBus::sound, c.sound_volume);
+        set_bus_volume(AudioBus::music, c.music_volume);
+        set_bus_muted(AudioBus::music, c.music_muted);
+        world.step(kFrame);
+        ASSERT_EQ(r.voices.size(), 2u);
+        EXPECT_FLOAT_EQ(r.voices[0].gain, c.fx_gain) << c.sound_volume;  // sources in creation order
+        EXPECT_FLOAT_EQ(r.voices[1].gain, c.music_gain) << c.music_volume;
+        EXPECT_EQ(r.voices[1].bus, AudioBus::music);
+        EXPECT_TRUE(music->is_playing());
+    }
+    reset_buses();
+    EXPECT_EQ(bus_gain(AudioBus::music), 1.f);
+
+    ASSERT_EQ(sounds.started.size(), 2u);
+    EXPECT_EQ(sounds.started[0], (nlohmann::json{{"clip", "track"}, {"source", "Music"}, {"bus", "music"}, {"volume", 1.f}}));
+    EXPECT_EQ(sounds.started[1], (nlohmann::json{{"clip", "shot"}, {"source", "Fx"}, {"bus", "sound"}, {"volume", 0.8f}}));
+    fx->play_one_shot(ClipRef());  // nothing started, nothing recorded
+    EXPECT_EQ(sounds.started.size(), 2u);
+    world.set_event_sink(nullptr);
+}
