@@ -8,6 +8,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/analytics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
@@ -68,6 +69,7 @@ bool Run::begin(engine::World& world, std::string& error) {
     }
     std::filesystem::path profile = o.profile.empty() ? engine::default_profile_path() : std::filesystem::path(o.profile);
     engine::set_prefs(engine::open_pref_store(profile));
+    engine::analytics().set_file(profile.parent_path() / "analytics.jsonl");
     impl_->systems = std::make_unique<EngineSystems>(world, o);
     if (o.level) set_session_level(*o.level);
     std::string scene = first_scene(o);

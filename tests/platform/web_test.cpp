@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/web.h"
+#include "platform_fixtures.h"
+#include "tests/support/loopback_server.h"
+
+using namespace engine;
+using test_support::LoopbackServer;
+
+namespace {
+
+// Waits in real time for the worker; the game thread never does this, tests may.
+bool wait_done(const WebRequestPtr& r, int max_ms = 5000) {
+    for (int i = 0; i < max_ms && !r->done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return r->done();
+}
+
+class Web : public ::testing::Test {
+protected:
+    LoopbackServer server;
+    WebClient client;
+    WebLimits limits;
+    Web() {
+        limits.timeout_ms = 400;
+        limits.max_bytes = 4096;
+        limits.max_picture_side = 64;
+    }
+};
+
+TEST_F(Web, text_answer_arrives_whole) {
+    server.put("/inst/inst_links.html", "a,b,\nc");
+    auto r = client.get_text(server.base() + "/inst/inst_links.html", limits);
+    ASSERT_TRUE(wait_done(r));
+    EXPECT_FALSE(r->failed()) << r->error();
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->text(), "a,b,\nc");
+    EXPECT_EQ(r->error(), "");
+}
+
+struct FailureCase {
+    const char* name;
+    LoopbackServer::Answer answer;
+    bool network_error;
+    bool http_error;
+    const char* error_contains;
+};
+
+TEST_F(Web, failures_are_flagged_with_a_reason) {
+    const FailureCase cases[] = {
+        {"not_found", {"x", 404}, false, true, "HTTP 404"},
+        {"server_error", {"oops", 500}, false, true, "HTTP 500"},
+        {"slow", {"late", 200, 700}, true, false, "imed out"},
+        {"oversized", {std::string(5000, 'x')}, true, false, "larger than 4096"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.put(std::string("/") + c.name, c.answer);
+        auto r = client.get_text(server.base() + "/" + c.name, limits);
+        ASSERT_TRUE(wait_done(r));
+        EXPECT_TRUE(r->failed());
+        EXPECT_EQ(r->is_network_error(), c.network_error);
+        EXPECT_EQ(r->is_http_error(), c.http_error);
+        EXPECT_NE(r->error().find(c.error_contains), std::string::npos) << r->error();
+        if (c.network_error) {
+            EXPECT_EQ(r->text(), "");
+        }
+    }
+}
+
+TEST_F(Web, refused_urls_and_dead_ports_fail_without_hanging) {
+    const char* urls[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "gopher://x"};
+    for (const char* u : urls) {
+        SCOPED_TRACE(u);
+        auto r = client.get_text(u, limits);
+        ASSERT_TRUE(wait_done(r));
+        EXPECT_TRUE(r->is_network_error());
+        EXPECT_NE(r->error().find("only http and https"), std::string::npos);
+    }
+    // A port nobody listens on: the server's own port once it is gone.
+    int dead_port = 0;
+    {
+        LoopbackServer gone;
+        dead_port = gone.port();
+    }
+    auto r = client.get_text("http://127.0.0.1:" + std::to_string(dead_port) + "/x", limits);
+    ASSERT_TRUE(wait_done(r));
+    EXPECT_TRUE(r->is_network_error());
+    EXPECT_FALSE(r->error().empty());
+}
+
+TEST_F(Web, a_slow_answer_does_not_hold_up_a_quick_one) {
+    server.put("/slow", LoopbackServer::Answer{"late", 200, 300});
+    server.put("/quick", "now");
+    auto slow = client.get_text(server.base() + "/slow", limits);
+    auto quick = client.get_text(server.base() + "/quick", limits);
+    ASSERT_TRUE(wait_done(quick));
+    EXPECT_FALSE(slow->done());
+    EXPECT_EQ(quick->text(), "now");
+    ASSERT_TRUE(wait_done(slow));
+    EXPECT_EQ(slow->text(), "late");
+}
+
+TEST_F(Web, pictures_are_decoded_bottom_row_first_and_checked) {
+    server.put("/ok.jpg", LoopbackServer::Answer{test_support::make_jpeg(8, 4, 250, 10, 10), 200, 0, "image/jpeg"});
+    server.put("/huge.jpg", LoopbackServer::Answer{test_support::make_jpeg(100, 8, 0, 0, 0), 200, 0, "image/jpeg"});
+    server.put("/garbage.jpg", LoopbackServer::Answer{"this is not a picture", 200, 0, "image/jpeg"});
+    server.put("/truncated.jpg", LoopbackServer::Answer{test_support::make_jpeg(8, 8, 0, 0, 0).substr(0, 40), 200, 0, "image/jpeg"});
+
+    auto ok = client.get_picture(server.base() + "/ok.jpg", limits);
+    ASSERT_TRUE(wait_done(ok));
+    ASSERT_FALSE(ok->failed()) << ok->error();
+    EXPECT_EQ(ok->picture().width, 8);
+    EXPECT_EQ(ok->picture().height, 4);
+    ASSERT_EQ(ok->picture().rgba.size(), 8u * 4u * 4u);
+    EXPECT_GT(ok->picture().rgba[0], 200);
+    EXPECT_LT(ok->picture().rgba[1], 60);
+    EXPECT_EQ(ok->picture().rgba[3], 255);
+    EXPECT_EQ(ok->text(), "");
+
+    for (const char* p : {"/huge.jpg", "/garbage.jpg", "/truncated.jpg"}) {
+        SCOPED_TRACE(p);
+        auto r = client.get_picture(server.base() + p, limits);
+        ASSERT_TRUE(wait_done(r));
+        EXPECT_TRUE(r->failed());
+        EXPECT_FALSE(r->is_network_error());
+        EXPECT_FALSE(r->error().empty());
+        EXPECT_TRUE(r->picture().rgba.empty());
+    }
+}
+
+TEST_F(Web, post_carries_its_body) {
+    auto r = client.post(server.base() + "/events", "{\"a\":1}", "application/json", limits);
+    ASSERT_TRUE(wait_done(r));
+    EXPECT_FALSE(r->failed()) << r->error();
+    ASSERT_EQ(server.posts().size(), 1u);
+    EXPECT_EQ(server.posts()[0], "{\"a\":1}");
+}
+
+TEST_F(Web, cancel_ends_a_transfer_under_way) {
+    server.put("/slow", LoopbackServer::Answer{"late", 200, 900});
+    limits.timeout_ms = 5000;
+    auto r = client.get_text(server.base() + "/slow", limits);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    r->cancel();
+    ASSERT_TRUE(wait_done(r, 600));
+    EXPECT_TRUE(r->is_network_error());
+    EXPECT_EQ(r->error(), "cancelled");
+}
+
+// A routine awaiting a request is resumed by the frame that sees it done; the
+// frames before it run on.
+class Fetcher : public Component {
+public:
+    std::string url;
+    std::string got;
+    int resumed_at = -1;
+    Routine fetch() {
+        auto r = web_get_text(url);
+        co_await web_done(r);
+        got = r->text();
+        resumed_at = static_cast<int>(World::current().time().frame_count);
+    }
+    void start() override { World::current().start_routine(*this, fetch()); }
+};
+
+TEST_F(Web, a_routine_resumes_when_its_request_is_done) {
+    server.put("/links.html", LoopbackServer::Answer{"x-y-z", 200, 100});
+    World world;
+    platform_test::RecordingSink sink;
+    world.set_event_sink(&sink);
+    auto* f = world.create_object("fetcher")->add_component<Fetcher>();
+    f->url = server.base() + "/links.html";
+    int frames = 0;
+    while (f->resumed_at < 0 && frames < 2000) {
+        world.step(1.f / 60.f);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(f->got, "x-y-z");
+    EXPECT_GT(frames, 2);  // frames went on while the answer was 100 ms away
+    world.set_event_sink(nullptr);
+}
+
+TEST(Reachability, the_setting_decides_when_given) {
+    settings().set_override("network_reachable", "false");
+    EXPECT_FALSE(network_reachable());
+    settings().set_override("network_reachable", "true");
+    EXPECT_TRUE(network_reachable());
+    settings().clear_overrides();
+}
+
+}  // namespace
