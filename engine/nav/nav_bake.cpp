@@ -50,6 +50,19 @@ struct Geometry {
     std::vector<unsigned char> areas;
 };
 
+// Areas for the triangles added since `first_tri`: blocking, or walkable where flat enough.
+void mark_areas(Geometry& g, std::size_t first_tri, bool walkable, const NavBakeSettings& s) {
+    const std::size_t count = g.tris.size() / 3 - first_tri;
+    g.areas.resize(g.areas.size() + count, RC_NULL_AREA);
+    if (walkable) {
+        // Only the new triangles: marking needs their vertex indices.
+        rcContext quiet(false);
+        rcMarkWalkableTriangles(&quiet, s.max_slope, g.verts.data(), static_cast<int>(g.verts.size() / 3),
+                                g.tris.data() + first_tri * 3, static_cast<int>(count),
+                                g.areas.data() + first_tri);
+    }
+}
+
 // Twelve outward-facing triangles per box. Recast takes a face as walkable when
 // cross(b - a, c - a) points up, so the winding is fixed in the box's own space
 // and flipped when the placement mirrors it.
@@ -82,15 +95,20 @@ void add_box(const NavBox& box, const NavBakeSettings& s, Geometry& g) {
             }
         }
     }
-    const std::size_t count = g.tris.size() / 3 - first_tri;
-    g.areas.resize(g.areas.size() + count, RC_NULL_AREA);
-    if (box.walkable) {
-        // Only the box's own triangles: marking needs their vertex indices.
-        rcContext quiet(false);
-        rcMarkWalkableTriangles(&quiet, s.max_slope, g.verts.data(), static_cast<int>(g.verts.size() / 3),
-                                g.tris.data() + first_tri * 3, static_cast<int>(count),
-                                g.areas.data() + first_tri);
-    }
+    mark_areas(g, first_tri, box.walkable, s);
+}
+
+// False when an index names no point.
+bool add_triangles(const NavTriangles& m, const NavBakeSettings& s, Geometry& g) {
+    if (m.indices.size() % 3 != 0) return false;
+    for (int i : m.indices)
+        if (i < 0 || static_cast<std::size_t>(i) >= m.points.size()) return false;
+    const int base = static_cast<int>(g.verts.size() / 3);
+    for (const vec3& p : m.points) g.verts.insert(g.verts.end(), {p.x, p.y, p.z});
+    const std::size_t first_tri = g.tris.size() / 3;
+    for (int i : m.indices) g.tris.push_back(base + i);
+    mark_areas(g, first_tri, m.walkable, s);
+    return true;
 }
 
 std::string fail(BakeContext& ctx, const char* step) {
@@ -99,14 +117,18 @@ std::string fail(BakeContext& ctx, const char* step) {
     return e;
 }
 
-std::string bake_into(const std::vector<NavBox>& boxes, const NavBakeSettings& s, NavBakeResult& out) {
-    if (boxes.empty()) return "no geometry";
+std::string bake_into(const std::vector<NavBox>& boxes, const std::vector<NavTriangles>& meshes,
+                      const NavBakeSettings& s, NavBakeResult& out) {
+    if (boxes.empty() && meshes.empty()) return "no geometry";
     if (!(s.cell_size > 0.f) || !(s.cell_height > 0.f) || !(s.agent_height > 0.f) || s.agent_radius < 0.f ||
         s.max_climb < 0.f)
         return "cell size, cell height and agent height must be positive";
 
     Geometry g;
     for (auto& b : boxes) add_box(b, s, g);
+    for (auto& m : meshes)
+        if (!add_triangles(m, s, g)) return "a triangle index names no point";
+    if (g.tris.empty()) return "no geometry";
     const int nverts = static_cast<int>(g.verts.size() / 3);
     const int ntris = static_cast<int>(g.tris.size() / 3);
 
@@ -214,10 +236,11 @@ std::string bake_into(const std::vector<NavBox>& boxes, const NavBakeSettings& s
 
 }  // namespace
 
-NavBakeResult bake_nav_mesh(const std::vector<NavBox>& boxes, const NavBakeSettings& settings) {
+NavBakeResult bake_nav_mesh(const std::vector<NavBox>& boxes, const NavBakeSettings& settings,
+                            const std::vector<NavTriangles>& meshes) {
     auto t0 = std::chrono::steady_clock::now();
     NavBakeResult r;
-    r.error = bake_into(boxes, settings, r);
+    r.error = bake_into(boxes, meshes, settings, r);
     r.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return r;
 }

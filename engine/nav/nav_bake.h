@@ -1,5 +1,5 @@
 #pragma once
-// The navigation-mesh bake: boxes of level geometry in, a Detour mesh out
+// The navigation-mesh bake: boxes and triangle meshes of level geometry in, a Detour mesh out
 // (Recast's single-tile pipeline). Used by NavMeshSurface, tools and benchmarks.
 #include <memory>
 #include <string>
@@ -15,6 +15,14 @@ namespace engine {
 struct NavBox {
     mat4 to_world{1.f};
     bool walkable = true;  // walkable boxes give ground; the others only block
+};
+
+// Triangles of level geometry in world space; a face is ground when walkable and
+// cross(b - a, c - a) points up within the slope limit.
+struct NavTriangles {
+    std::vector<vec3> points;
+    std::vector<int> indices;  // three per triangle
+    bool walkable = true;
 };
 
 struct NavBakeSettings {
@@ -34,7 +42,8 @@ struct NavBakeResult {
     std::string error;
 };
 
-// Bakes one mesh covering every box; never throws.
-NavBakeResult bake_nav_mesh(const std::vector<NavBox>& boxes, const NavBakeSettings& settings);
+// Bakes one mesh covering every box and triangle mesh; never throws.
+NavBakeResult bake_nav_mesh(const std::vector<NavBox>& boxes, const NavBakeSettings& settings,
+                            const std::vector<NavTriangles>& meshes = {});
 
 }  // namespace engine

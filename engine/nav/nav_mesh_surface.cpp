@@ -14,15 +14,22 @@ bool NavMeshSurface::bake() {
                                               ? game_object().get_components_in_children<NavMeshSource>()
                                               : game_object().world().find_objects_of_type<NavMeshSource>();
     std::vector<NavBox> boxes;
-    for (auto* s : sources)
-        if (s->is_active_and_enabled()) boxes.push_back(s->box());
+    std::vector<NavTriangles> meshes;
+    for (auto* s : sources) {
+        if (!s->is_active_and_enabled()) continue;
+        if (!s->height_field) {
+            boxes.push_back(s->box());
+        } else if (NavTriangles t; s->triangles(t)) {
+            meshes.push_back(std::move(t));
+        }
+    }
     mesh_.reset();
     triangles_ = polygons_ = 0;
     const std::string who = "NavMeshSurface '" + name() + "': ";
-    if (boxes.empty()) {
+    if (boxes.empty() && meshes.empty()) {
         log(who + "no NavMeshSource to bake; no navigation mesh");
     } else {
-        NavBakeResult r = bake_nav_mesh(boxes, *this);
+        NavBakeResult r = bake_nav_mesh(boxes, *this, meshes);
         if (r.mesh) {
             mesh_ = std::move(r.mesh);
             triangles_ = r.triangles;
@@ -30,7 +37,7 @@ bool NavMeshSurface::bake() {
             char ms[32];
             std::snprintf(ms, sizeof ms, "%.1f", r.milliseconds);
             log(who + "baked " + std::to_string(triangles_) + " triangles (" + std::to_string(polygons_) +
-                " polygons) from " + std::to_string(boxes.size()) + " sources in " + ms + " ms");
+                " polygons) from " + std::to_string(boxes.size() + meshes.size()) + " sources in " + ms + " ms");
         } else {
             log_error(who + "bake failed: " + r.error);
         }

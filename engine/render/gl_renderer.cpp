@@ -212,6 +212,7 @@ struct Program {
 };
 
 struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
 };
@@ -226,7 +227,7 @@ struct GpuTexture {
 
 struct DrawItem {
     const MeshRenderer* renderer;
-    const Mesh* mesh;
+    std::shared_ptr<const Mesh> mesh;
     vec4 color;
     float distance;
 };
@@ -245,11 +246,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         if (!ready) return;
-        for (auto& [_, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
+        for (auto& [_, m] : meshes) delete_gpu_mesh(m);
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
         for (Program* p : {&mesh, &sky, &overlay}) glDeleteProgram(p->id);
         GLuint vaos[3] = {sky_vao, overlay_vao, text_vao};
@@ -260,10 +257,23 @@ struct GlRenderer::Impl {
         glDeleteSamplers(2, samplers);
     }
 
-    const GpuMesh& gpu_mesh(const Mesh& m) {
+    static void delete_gpu_mesh(GpuMesh& g) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
+
+    const GpuMesh& gpu_mesh(const std::shared_ptr<const Mesh>& shared) {
+        const Mesh& m = *shared;
         auto it = meshes.find(&m);
-        if (it != meshes.end()) return it->second;
+        if (it != meshes.end()) {
+            if (it->second.source.lock() == shared) return it->second;
+            // A mesh freed and another made at the same address.
+            delete_gpu_mesh(it->second);
+            meshes.erase(it);
+        }
         GpuMesh g;
+        g.source = shared;
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
@@ -319,6 +329,17 @@ struct GlRenderer::Impl {
         return g.id;
     }
 
+    void forget_freed_meshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                delete_gpu_mesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void forget_freed_textures() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
@@ -367,7 +388,7 @@ struct GlRenderer::Impl {
         vec3 eye = cam.transform().position();
         for (const MeshRenderer* r : MeshRenderer::all()) {
             if (!r->awoken() || !r->is_active_and_enabled() || !cam.draws_layer(r->game_object().layer())) continue;
-            const Mesh* m = r->mesh_data();
+            const std::shared_ptr<const Mesh>& m = r->mesh_handle();
             if (!m || m->indices.empty()) continue;
             DrawItem item{r, m, r->surface_color(), glm::distance(eye, r->world_bounds().center())};
             (item.color.a < 0.999f ? blended : opaque).push_back(item);
@@ -397,7 +418,7 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         texture(item.renderer->texture_data(), true);
         glBindSampler(0, repeat_sampler);
-        const GpuMesh& g = gpu_mesh(*item.mesh);
+        const GpuMesh& g = gpu_mesh(item.mesh);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -491,6 +512,7 @@ void GlRenderer::render_world(int width, int height) {
     auto& d = *impl_;
     stats_ = {};
     if (!d.ready || width <= 0 || height <= 0) return;
+    d.forget_freed_meshes();
     d.forget_freed_textures();
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);

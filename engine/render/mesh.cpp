@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/height_field.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -181,6 +182,34 @@ Mesh make_quad() {
     // cross((0,1,0), (1,1,0)) = -Z: toward the viewer.
     m.indices = {0, 1, 2, 0, 2, 3};
     m.name = "quad";
+    m.recalculate_bounds();
+    return m;
+}
+
+Mesh make_height_field(const HeightField& field) {
+    Mesh m;
+    m.name = "height_field";
+    std::vector<vec3> points;
+    std::vector<int> tris;
+    field.triangles(points, tris);
+    if (points.empty()) return m;
+    m.vertices.resize(points.size());
+    const float last_c = static_cast<float>(field.columns - 1), last_r = static_cast<float>(field.rows - 1);
+    for (int r = 0; r < field.rows; ++r) {
+        for (int c = 0; c < field.columns; ++c) {
+            const int i = r * field.columns + c;
+            // Central differences (one-sided at the border) give the slope at the sample.
+            const vec3 dx = points[static_cast<std::size_t>(r * field.columns + std::min(c + 1, field.columns - 1))] -
+                            points[static_cast<std::size_t>(r * field.columns + std::max(c - 1, 0))];
+            const vec3 dz = points[static_cast<std::size_t>(std::min(r + 1, field.rows - 1) * field.columns + c)] -
+                            points[static_cast<std::size_t>(std::max(r - 1, 0) * field.columns + c)];
+            MeshVertex& v = m.vertices[static_cast<std::size_t>(i)];
+            v.position = points[static_cast<std::size_t>(i)];
+            v.normal = glm::normalize(glm::cross(dz, dx));
+            v.uv = {static_cast<float>(c) / last_c, static_cast<float>(r) / last_r};
+        }
+    }
+    m.indices.assign(tris.begin(), tris.end());
     m.recalculate_bounds();
     return m;
 }

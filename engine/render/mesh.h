@@ -45,6 +45,11 @@ Mesh make_cylinder(int segments = 24);
 Mesh make_plane(int cells = 10);
 Mesh make_quad();
 
+class HeightField;
+// The field's triangles with smooth normals; uv runs 0..1 over the grid. Empty
+// when the field is unusable.
+Mesh make_height_field(const HeightField& field);
+
 // Reads OBJ text (v, vt, vn, f with polygons fanned into triangles; negative
 // indices allowed). Coordinates are taken as the engine's frame, face order as
 // written. Returns false with a one-line error.

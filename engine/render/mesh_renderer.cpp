@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/height_field.h"
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -17,13 +20,25 @@ MeshRenderer::~MeshRenderer() { std::erase(renderers(), this); }
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return renderers(); }
 
-const Mesh* MeshRenderer::mesh_data() const {
+std::shared_ptr<const Mesh> MeshRenderer::height_field_mesh() const {
+    const HeightField* f = get_component<HeightField>();
+    std::string why = f ? f->problem() : "is missing";
+    if (!why.empty()) {
+        log_error("MeshRenderer on '" + name() + "': the HeightField " + why + "; nothing drawn");
+        return nullptr;
+    }
+    return std::make_shared<const Mesh>(make_height_field(*f));
+}
+
+const std::shared_ptr<const Mesh>& MeshRenderer::mesh_handle() const {
     if (!mesh_resolved_ || resolved_mesh_name_ != mesh) {
-        mesh_ptr_ = mesh.empty() ? nullptr : get_mesh(mesh);
+        if (mesh.empty()) mesh_ptr_ = nullptr;
+        else if (mesh == "height_field") mesh_ptr_ = height_field_mesh();
+        else mesh_ptr_ = get_mesh(mesh);
         resolved_mesh_name_ = mesh;
         mesh_resolved_ = true;
     }
-    return mesh_ptr_.get();
+    return mesh_ptr_;
 }
 
 const std::shared_ptr<const TextureData>& MeshRenderer::texture_data() const {

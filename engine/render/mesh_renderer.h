@@ -13,7 +13,9 @@ namespace engine {
 
 class MeshRenderer : public Component {
 public:
-    std::string mesh;     // "box", "sphere", ... or a file under content/meshes/
+    // "box", "sphere", ... or a file under content/meshes/; "height_field": the
+    // HeightField on this object, read when the renderer first needs it.
+    std::string mesh;
     vec4 color{1.f};
     std::string texture;  // a file under content/textures/; "" = none
     vec4 tint{0.5f};      // doubled when drawn, so the default changes nothing
@@ -24,7 +26,8 @@ public:
     ~MeshRenderer() override;
 
     // The mesh and texture named by the fields (looked up again when they change).
-    const Mesh* mesh_data() const;
+    const Mesh* mesh_data() const { return mesh_handle().get(); }
+    const std::shared_ptr<const Mesh>& mesh_handle() const;
     const std::shared_ptr<const TextureData>& texture_data() const;
     // The colour the surface is multiplied by: color x 2 x tint, clamped to [0, 1].
     vec4 surface_color() const;
@@ -35,6 +38,8 @@ public:
     static const std::vector<MeshRenderer*>& all();
 
 private:
+    std::shared_ptr<const Mesh> height_field_mesh() const;
+
     mutable std::string resolved_mesh_name_, resolved_texture_name_;
     mutable std::shared_ptr<const Mesh> mesh_ptr_;
     mutable std::shared_ptr<const TextureData> texture_ptr_;

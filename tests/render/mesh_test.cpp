@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/height_field.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
@@ -126,6 +127,56 @@ TEST(MeshRenderer, world_bounds_follow_the_transform_and_tint_doubles) {
     EXPECT_EQ(r->surface_color(), vec4(1.f, 0.5f, 0.f, 0.5f));
     r->tint = {1.f, 1.f, 1.f, 255.f};          // over-bright values clamp
     EXPECT_EQ(r->surface_color(), vec4(1.f, 1.f, 0.f, 1.f));
+}
+
+// A 5 x 3 field sloping up along X at 1 in 2, over 8 x 4 m.
+HeightField* slope(World& w) {
+    auto* f = w.create_object("Ground")->add_component<HeightField>();
+    f->size = {8.f, 4.f};
+    f->columns = 5;
+    f->rows = 3;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c) f->heights.push_back(static_cast<float>(c));
+    return f;
+}
+
+TEST(HeightFieldMesh, carries_the_fields_triangles_with_slope_normals_facing_up) {
+    World w;
+    HeightField* f = slope(w);
+    Mesh m = make_height_field(*f);
+    ASSERT_EQ(m.vertices.size(), 15u);
+    ASSERT_EQ(m.indices.size(), 8u * 6u);
+    const vec3 normal = glm::normalize(vec3(-0.5f, 1.f, 0.f));  // rises 1 m per 2 m of X
+    for (const MeshVertex& v : m.vertices) {
+        EXPECT_NEAR(v.position.y, f->height_at(v.position.x, v.position.z), 1e-5f);
+        EXPECT_NEAR(glm::distance(v.normal, normal), 0.f, 1e-5f);
+    }
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+             c = m.vertices[m.indices[i + 2]].position;
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), normal), 0.f) << "triangle " << i / 3 << " faces down";
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(m.bounds.min[i], vec3(-4.f, 0.f, -2.f)[i], 1e-5f) << "axis " << i;
+        EXPECT_NEAR(m.bounds.max[i], vec3(4.f, 4.f, 2.f)[i], 1e-5f) << "axis " << i;
+    }
+    EXPECT_EQ(m.vertices[14].uv, vec2(1.f, 1.f));
+}
+
+TEST(HeightFieldMesh, a_renderer_draws_the_field_on_its_object_or_nothing_with_one_line) {
+    World w;
+    HeightField* f = slope(w);
+    auto* r = f->game_object().add_component<MeshRenderer>();
+    r->mesh = "height_field";
+    ASSERT_NE(r->mesh_data(), nullptr);
+    EXPECT_EQ(r->mesh_data()->vertices.size(), 15u);
+    EXPECT_EQ(r->mesh_data(), r->mesh_data()) << "built once";
+    LogCapture log;
+    auto* bare = w.create_object("Bare")->add_component<MeshRenderer>();
+    bare->mesh = "height_field";
+    EXPECT_EQ(bare->mesh_data(), nullptr);
+    EXPECT_EQ(bare->mesh_data(), nullptr);
+    EXPECT_EQ(log.count("MeshRenderer on 'Bare': the HeightField is missing"), 1);
 }
 
 }  // namespace
