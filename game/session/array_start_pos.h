@@ -7,7 +7,7 @@
 
 namespace game {
 
-enum class env_kind { env1 = 0, env2 = 1, env3 = 2 };
+enum class env_kind { env1 = 0, env2 = 1, env3 = 2, env4 = 3 };
 
 class array_start_pos : public engine::Component {
 public:
@@ -30,7 +30,7 @@ public:
 
 template <>
 struct engine::EnumNames<game::env_kind> {
-    static constexpr const char* const kNames[] = {"env1", "env2", "env3"};
+    static constexpr const char* const kNames[] = {"env1", "env2", "env3", "env4"};
     static constexpr const char* const* names = kNames;
-    static constexpr int count = 3;
+    static constexpr int count = 4;
 };

@@ -68,7 +68,7 @@ TEST_F(GameplayScene, every_level_places_its_layout_terrain_player_and_starting_
         ASSERT_NE(env, nullptr) << n;
         EXPECT_EQ(env->game_object().name(), layout_name(n));
         int active = 0;
-        for (const char* t : {"env1", "env2", "env3"}) {
+        for (const char* t : {"env1", "env2", "env3", "env4"}) {
             bool on = any(t)->active_self();
             active += on;
             if (on) {

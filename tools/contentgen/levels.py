@@ -3,13 +3,14 @@
 import math
 import random
 
-from .common import obj, mesh, solid, vec, r2
+from .common import obj, mesh, solid, vec, r2, colour
 
 # ---------------------------------------------------------------------------
 # The level table. One row per level; index 0 of every per-level array in the
 # scene is unused, so level n is row n - 1 here and entry n there.
 #
-#   env      terrain variant: 0 green valley, 1 desert, 2 snowfield
+#   env      terrain kind: 0 green valley, 1 desert, 2 snowfield, 3 harbour
+#   layout   arrangement of the layout (see ARRANGEMENTS)
 #   waves    number_of_waves
 #   bound    max_number_of_waves (exclusive bound of a wave's soldier count)
 #   helis, humvees, drones   vehicles owed by the level
@@ -19,61 +20,149 @@ from .common import obj, mesh, solid, vec, r2
 #   spawns   soldier spawn points
 #   sky      sky index (0 day, 1 dusk, 2 overcast, 3 night) for env_start_meta
 #   nofog    the layout switches the fog off
-LEVEL_COLUMNS = ("env", "waves", "bound", "helis", "humvees", "drones", "soldiers", "para", "birds", "spawns", "sky", "nofog")
+#
+# The difficulty score (difficulty() below) never falls from one level to the
+# next after the tutorial; tests/tools/levels_test.py holds the table to it.
+LEVEL_COLUMNS = ("env", "layout", "waves", "bound", "helis", "humvees", "drones", "soldiers", "para", "birds", "spawns",
+                 "sky", "nofog")
 LEVELS = [
-    # env waves bound helis humvees drones soldiers para birds spawns sky nofog
-    (0, 1, 3, 1, 0, 0, 1, 0, 0, 4, 0, False),   # 1  the tutorial
-    (0, 2, 3, 0, 0, 0, 3, 0, 0, 4, 0, False),   # 2
-    (0, 2, 4, 0, 1, 0, 3, 0, 0, 5, 0, False),   # 3
-    (1, 3, 4, 1, 0, 0, 4, 0, 0, 5, 1, False),   # 4
-    (1, 3, 4, 1, 1, 0, 4, 0, 0, 5, 1, False),   # 5
-    (0, 3, 5, 1, 1, 0, 5, 0, 0, 6, 2, False),   # 6
-    (2, 3, 5, 2, 0, 0, 5, 0, 0, 6, 2, False),   # 7
-    (1, 4, 5, 1, 1, 1, 5, 0, 0, 6, 1, False),   # 8
-    (0, 4, 6, 2, 1, 1, 6, 0, 0, 6, 3, True),    # 9
-    (2, 4, 6, 2, 2, 1, 6, 0, 0, 7, 2, False),   # 10
-    (1, 4, 6, 2, 1, 1, 6, 0, 0, 7, 0, False),   # 11
-    (0, 4, 7, 2, 2, 1, 6, 1, 0, 7, 1, False),   # 12
-    (2, 5, 7, 2, 2, 2, 7, 1, 0, 7, 2, False),   # 13
-    (1, 5, 7, 3, 1, 1, 7, 2, 0, 8, 3, True),    # 14
-    (0, 5, 8, 3, 2, 2, 7, 2, 0, 8, 0, False),   # 15
-    (2, 5, 8, 2, 2, 2, 7, 2, 1, 8, 2, False),   # 16
-    (1, 5, 8, 3, 2, 2, 8, 2, 1, 8, 1, False),   # 17
-    (0, 6, 8, 3, 3, 2, 8, 2, 1, 8, 3, True),    # 18
-    (2, 6, 9, 3, 2, 2, 8, 3, 1, 9, 2, False),   # 19
-    (1, 6, 9, 3, 3, 2, 8, 3, 2, 9, 1, False),   # 20
-    (0, 6, 9, 4, 2, 2, 8, 3, 2, 9, 0, False),   # 21
-    (2, 6, 10, 3, 3, 3, 9, 3, 2, 9, 2, False),  # 22
-    (1, 7, 10, 4, 3, 2, 9, 3, 2, 9, 3, True),   # 23
-    (0, 7, 10, 4, 3, 3, 9, 4, 2, 10, 0, False),  # 24
-    (2, 7, 11, 4, 3, 3, 9, 4, 2, 10, 2, False),  # 25
-    (1, 7, 11, 4, 4, 3, 10, 4, 3, 10, 1, False),  # 26
-    (0, 7, 11, 5, 3, 3, 10, 4, 3, 10, 3, True),  # 27
-    (2, 8, 12, 4, 4, 3, 10, 5, 3, 10, 2, False),  # 28
-    (1, 8, 12, 5, 4, 3, 10, 5, 3, 10, 1, False),  # 29
-    (0, 8, 12, 5, 4, 4, 10, 5, 3, 10, 3, True),  # 30
+    # env layout waves bound helis humvees drones soldiers para birds spawns sky nofog
+    (0, "village", 1, 3, 1, 0, 0, 1, 0, 0, 4, 0, False),     # 1  the tutorial
+    (0, "compound", 2, 3, 0, 0, 0, 3, 0, 0, 4, 0, False),    # 2
+    (1, "ridge", 2, 4, 0, 1, 0, 3, 0, 0, 5, 1, False),       # 3
+    (3, "harbour", 3, 4, 1, 0, 0, 4, 0, 0, 5, 0, False),     # 4
+    (2, "pass", 3, 4, 1, 1, 0, 4, 0, 0, 5, 2, False),        # 5
+    (0, "river", 3, 5, 1, 1, 0, 5, 0, 0, 6, 2, False),       # 6
+    (1, "trenches", 3, 5, 2, 1, 0, 5, 0, 0, 6, 1, False),    # 7
+    (2, "village", 4, 5, 1, 1, 1, 5, 0, 0, 6, 2, False),     # 8
+    (3, "harbour", 4, 6, 2, 1, 1, 6, 0, 0, 6, 3, True),      # 9
+    (1, "compound", 4, 6, 2, 2, 1, 6, 0, 0, 7, 1, False),    # 10
+    (0, "pass", 4, 6, 2, 2, 1, 6, 0, 0, 7, 0, False),        # 11
+    (2, "ridge", 4, 7, 2, 2, 1, 6, 1, 0, 7, 2, False),       # 12
+    (1, "river", 5, 7, 2, 2, 2, 7, 1, 0, 7, 1, False),       # 13
+    (3, "harbour", 5, 7, 3, 2, 1, 7, 2, 0, 8, 3, True),      # 14
+    (0, "trenches", 5, 8, 3, 2, 2, 7, 2, 0, 8, 0, False),    # 15
+    (2, "compound", 5, 8, 3, 2, 2, 7, 2, 1, 8, 2, False),    # 16
+    (1, "village", 5, 8, 3, 2, 2, 8, 2, 1, 8, 1, False),     # 17
+    (0, "ridge", 6, 8, 3, 3, 2, 8, 2, 1, 8, 3, True),        # 18
+    (3, "harbour", 6, 9, 3, 3, 2, 8, 3, 1, 9, 0, False),     # 19
+    (2, "river", 6, 9, 3, 3, 2, 8, 3, 2, 9, 2, False),       # 20
+    (1, "pass", 6, 9, 4, 3, 2, 8, 3, 2, 9, 1, False),        # 21
+    (0, "compound", 6, 10, 4, 3, 3, 9, 3, 2, 9, 0, False),   # 22
+    (2, "trenches", 7, 10, 4, 3, 3, 9, 3, 2, 9, 3, True),    # 23
+    (3, "harbour", 7, 10, 4, 3, 3, 9, 4, 2, 10, 0, False),   # 24
+    (1, "ridge", 7, 11, 4, 3, 3, 9, 4, 2, 10, 2, False),     # 25
+    (0, "village", 7, 11, 4, 4, 3, 10, 4, 3, 10, 1, False),  # 26
+    (2, "pass", 7, 11, 5, 4, 3, 10, 4, 3, 10, 3, True),      # 27
+    (1, "trenches", 8, 12, 5, 4, 3, 10, 5, 3, 10, 2, False),  # 28
+    (3, "harbour", 8, 12, 5, 4, 4, 10, 5, 3, 10, 1, False),  # 29
+    (0, "river", 8, 12, 5, 5, 4, 10, 5, 3, 10, 3, True),     # 30
 ]
+
+ENV_NAMES = ["env1", "env2", "env3", "env4"]
 
 SKIES = ["day", "dusk", "overcast", "night"]
 SKY_AMBIENT = [(0.62, 0.64, 0.66), (0.62, 0.48, 0.40), (0.50, 0.52, 0.55), (0.22, 0.25, 0.35)]
 SKY_FOG = [(0.70, 0.76, 0.82), (0.72, 0.52, 0.40), (0.58, 0.60, 0.62), (0.10, 0.12, 0.20)]
 RANDOM_AFTER = 20  # levels above this get a random sky
 
-# Colours of each terrain variant: ground, compound floor, walls, roofs, accents.
+# Colours of each terrain kind: ground, floors, walls, roofs, accents, far hills.
 THEMES = [
-    {"ground": (0.33, 0.48, 0.24), "floor": (0.46, 0.42, 0.33), "wall": (0.74, 0.68, 0.56),
-     "roof": (0.55, 0.26, 0.18), "accent": (0.40, 0.30, 0.20), "hill": (0.28, 0.42, 0.22)},
-    {"ground": (0.80, 0.70, 0.50), "floor": (0.72, 0.62, 0.44), "wall": (0.84, 0.76, 0.58),
-     "roof": (0.66, 0.56, 0.40), "accent": (0.52, 0.42, 0.30), "hill": (0.78, 0.66, 0.46)},
-    {"ground": (0.88, 0.90, 0.93), "floor": (0.62, 0.64, 0.66), "wall": (0.55, 0.57, 0.60),
-     "roof": (0.35, 0.37, 0.40), "accent": (0.30, 0.33, 0.36), "hill": (0.82, 0.85, 0.90)},
+    {"name": "green valley", "ground": (0.33, 0.48, 0.24), "floor": (0.46, 0.42, 0.33), "wall": (0.74, 0.68, 0.56),
+     "roof": (0.55, 0.26, 0.18), "accent": (0.40, 0.30, 0.20), "hill": (0.28, 0.42, 0.22), "water": (0.22, 0.36, 0.42)},
+    {"name": "desert", "ground": (0.80, 0.70, 0.50), "floor": (0.72, 0.62, 0.44), "wall": (0.84, 0.76, 0.58),
+     "roof": (0.66, 0.56, 0.40), "accent": (0.52, 0.42, 0.30), "hill": (0.78, 0.66, 0.46), "water": (0.30, 0.42, 0.44)},
+    {"name": "snowfield", "ground": (0.88, 0.90, 0.93), "floor": (0.62, 0.64, 0.66), "wall": (0.55, 0.57, 0.60),
+     "roof": (0.35, 0.37, 0.40), "accent": (0.30, 0.33, 0.36), "hill": (0.82, 0.85, 0.90), "water": (0.62, 0.72, 0.80)},
+    {"name": "harbour", "ground": (0.50, 0.50, 0.46), "floor": (0.42, 0.42, 0.40), "wall": (0.70, 0.62, 0.52),
+     "roof": (0.30, 0.36, 0.44), "accent": (0.62, 0.30, 0.16), "hill": (0.36, 0.44, 0.30), "water": (0.14, 0.30, 0.40)},
 ]
 
-# The fighting area of every layout, in the layout's own axes: the player's
-# post stands near z = 0 looking along +Z.
-AREA_X = (-50.0, 50.0)
-AREA_Z = (30.0, 155.0)
-FLOOR_SIZE = (120.0, 200.0)  # x, z; from z = -10
+# The relief of every layout: a height grid over the fighting area and a margin,
+# in the layout's own axes. The player's post stands near z = 0 looking along +Z.
+GROUND_X = (-70.0, 70.0)
+GROUND_Z = (-20.0, 200.0)
+GROUND_STEP = 2.5
+COLUMNS = int((GROUND_X[1] - GROUND_X[0]) / GROUND_STEP) + 1
+ROWS = int((GROUND_Z[1] - GROUND_Z[0]) / GROUND_STEP) + 1
+MAX_POINT_SLOPE = 28.0  # degrees; soldiers' points stay well inside the walkable limit
+SEA_LEVEL = -1.2
+
+
+# ---------------------------------------------------------------------------
+# Relief.
+
+
+def smooth(a, b, v):
+    """0 below a, 1 above b, a smooth step between."""
+    if b == a:
+        return 0.0 if v < a else 1.0
+    t = min(1.0, max(0.0, (v - a) / (b - a)))
+    return t * t * (3 - 2 * t)
+
+
+class Relief:
+    """Heights sampled from a shape function on the ground grid; every later
+    height is read back from the samples the way the engine splits each cell."""
+
+    def __init__(self, shape, ease=True):
+        self.samples = []
+        for r in range(ROWS):
+            z = GROUND_Z[0] + r * GROUND_STEP
+            for c in range(COLUMNS):
+                x = GROUND_X[0] + c * GROUND_STEP
+                # The border eases to the backdrop's ground level.
+                edge = min(x - GROUND_X[0], GROUND_X[1] - x, z - GROUND_Z[0], GROUND_Z[1] - z)
+                self.samples.append(r2(shape(x, z) * (smooth(0, 8, edge) if ease else 1)))
+
+    def at(self, c, r):
+        return self.samples[r * COLUMNS + c]
+
+    def height(self, x, z):
+        fx = min(max((x - GROUND_X[0]) / GROUND_STEP, 0), COLUMNS - 1)
+        fz = min(max((z - GROUND_Z[0]) / GROUND_STEP, 0), ROWS - 1)
+        c, r = min(int(fx), COLUMNS - 2), min(int(fz), ROWS - 2)
+        u, v = fx - c, fz - r
+        if v >= u:
+            return self.at(c, r) + u * (self.at(c + 1, r + 1) - self.at(c, r + 1)) + v * (self.at(c, r + 1) - self.at(c, r))
+        return self.at(c, r) + u * (self.at(c + 1, r) - self.at(c, r)) + v * (self.at(c + 1, r + 1) - self.at(c + 1, r))
+
+    def slope(self, x, z):
+        d = 0.6
+        gx = (self.height(x + d, z) - self.height(x - d, z)) / (2 * d)
+        gz = (self.height(x, z + d) - self.height(x, z - d)) / (2 * d)
+        return math.degrees(math.atan(math.hypot(gx, gz)))
+
+    def span(self, x0, z0, x1, z1):
+        """Lowest and highest ground under a rectangle."""
+        hs = [self.height(x0 + (x1 - x0) * i / 4, z0 + (z1 - z0) * j / 4) for i in range(5) for j in range(5)]
+        return min(hs), max(hs)
+
+    def ground(self, theme):
+        size = (GROUND_X[1] - GROUND_X[0], GROUND_Z[1] - GROUND_Z[0])
+        centre = ((GROUND_X[0] + GROUND_X[1]) / 2, 0, (GROUND_Z[0] + GROUND_Z[1]) / 2)
+        return obj("Ground", centre, components=[
+            {"type": "HeightField", "size": vec(*size), "columns": COLUMNS, "rows": ROWS, "heights": self.samples},
+            {"type": "MeshRenderer", "mesh": "height_field", "color": colour(theme["ground"]), "cast_shadows": False},
+            {"type": "HeightFieldCollider"},
+            {"type": "NavMeshSource", "height_field": True}])
+
+
+def rolling(rng, amplitude):
+    """Gentle hills: a few long waves with random phases."""
+    waves = [(rng.uniform(0.02, 0.05), rng.uniform(0.02, 0.05), rng.uniform(0, 6.3), rng.uniform(0.5, 1.0))
+             for _ in range(3)]
+    return lambda x, z: amplitude * sum(w * math.sin(a * x + p) * math.cos(b * z - p) for a, b, p, w in waves) / 2
+
+
+def near_line(points, x, z):
+    """Distance from (x, z) to a polyline."""
+    best = 1e9
+    for (ax, az), (bx, bz) in zip(points, points[1:]):
+        dx, dz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+        best = min(best, math.hypot(x - ax - t * dx, z - az - t * dz))
+    return best
 
 
 # ---------------------------------------------------------------------------
@@ -95,22 +184,6 @@ class Floor:
     def take(self, x0, z0, x1, z1):
         self.taken.append((x0, z0, x1, z1))
 
-    def point(self, rng, xs, zs, clearance=1.2, tries=400):
-        for _ in range(tries):
-            x, z = rng.uniform(*xs), rng.uniform(*zs)
-            if self.free(x, z, x, z, clearance):
-                return x, z
-        raise RuntimeError("no free ground left for a point in %s x %s" % (xs, zs))
-
-
-def place_box(rng, floor, xs, zs, w, d, margin):
-    for _ in range(400):
-        x, z = rng.uniform(*xs), rng.uniform(*zs)
-        if floor.free(x - w / 2, z - d / 2, x + w / 2, z + d / 2, margin):
-            floor.take(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
-            return x, z
-    return None
-
 
 def point_set(name, tag, positions):
     children = [obj("%s_%d" % (name, i), p) for i, p in enumerate(positions)]
@@ -122,164 +195,546 @@ def container(name, tag, centre, offsets):
     return obj(name, centre, tag=tag, children=[obj("%s_%d" % (name, i), o) for i, o in enumerate(offsets)])
 
 
+class Site:
+    """One layout under construction: its relief, what stands on it and its points."""
+
+    def __init__(self, n, theme, relief, rng):
+        self.n, self.theme, self.relief, self.rng = n, theme, relief, rng
+        self.floor = Floor()
+        self.geometry, self.pillars, self.blockers, self.extra = [], [], [], []
+        self.firing = []
+        self.roads = []
+
+    def h(self, x, z):
+        return self.relief.height(x, z)
+
+    def walkable(self, x, z):
+        return self.relief.slope(x, z) <= MAX_POINT_SLOPE and self.h(x, z) > SEA_LEVEL + 0.5
+
+    def usable(self, x, z, clearance):
+        return self.floor.free(x, z, x, z, clearance) and self.walkable(x, z)
+
+    def point(self, xs, zs, clearance=1.2, tries=600):
+        for _ in range(tries):
+            x, z = self.rng.uniform(*xs), self.rng.uniform(*zs)
+            if self.usable(x, z, clearance):
+                return x, z
+        raise RuntimeError("level %d: no free ground left for a point in %s x %s" % (self.n, xs, zs))
+
+    def spot(self, xs, zs, w, d, margin, flat=None):
+        """A free footprint w x d; with `flat`, one whose ground rises no more than that."""
+        for _ in range(400):
+            x, z = self.rng.uniform(*xs), self.rng.uniform(*zs)
+            if not self.floor.free(x - w / 2, z - d / 2, x + w / 2, z + d / 2, margin):
+                continue
+            lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+            if lo < SEA_LEVEL + 0.5 or (flat is not None and hi - lo > flat):
+                continue
+            self.floor.take(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+            return x, z
+        return None
+
+    def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None):
+        """A solid on the ground: it reaches below the lowest ground under it."""
+        lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+        bottom, top = lo - 0.4, hi + h
+        height = top - bottom
+        comps = [mesh(mesh_kind, colour_of), {"type": "BoxCollider"}, {"type": "NavMeshSource", "walkable": False}]
+        kids = None
+        if roof:
+            kids = [obj("Roof", (0, 0.5 + 0.3 / height, 0), scale=(1.06, 0.6 / height, 1.06),
+                        components=[mesh("box", roof)])]
+        o = obj(name, (x, (bottom + top) / 2, z), scale=(w, height, d), tag=tag, components=comps, children=kids)
+        (into if into is not None else self.geometry).append(o)
+        return top
+
+    def building(self, i, x, z, w, d, h):
+        self.block("Building_%d" % i, x, z, w, d, h, "wall", self.theme["wall"], roof=self.theme["roof"])
+
+    def wall(self, i, x, z, w, d, h):
+        self.block("Wall_%d" % i, x, z, w, d, h, "wall", self.theme["accent"])
+
+    def pillar_cover(self, x, z, side, look):
+        """A firing point beside something tall: a pillar, rock, crate stack or tree stump."""
+        k = len(self.pillars)
+        mesh_kind, size, c = look
+        lo, hi = self.relief.span(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
+        height = hi - lo + size + 0.3
+        unit = 2 if mesh_kind == "cylinder" else 1  # the cylinder primitive is 2 high
+        self.pillars.append(obj("Pillar_%d" % k, (x, lo - 0.3 + height / 2, z), scale=(1.2, height / unit, 1.2),
+                                tag="wall", components=[mesh(mesh_kind, c), {"type": "BoxCollider", "size": vec(1, unit, 1)},
+                                                        {"type": "NavMeshSource", "size": vec(1, unit, 1), "walkable": False}]))
+        self.firing.append(("pillar", x, z + 1.4, side))
+        self.floor.take(x - 1, z + 0.9, x + 1, z + 1.9)
+
+    def blocker_cover(self, x, z, w=3.0):
+        k = len(self.blockers)
+        self.block("Blocker_%d" % k, x, z, w, 0.8, 1.1, "blocker", self.theme["accent"], tag="blocker", into=self.blockers)
+        self.firing.append(("blocker", x, z + 1.1, 0))
+        self.floor.take(x - 1, z + 0.7, x + 1, z + 1.5)
+
+    def cover(self, count, xs, zs, look, first=0):
+        """Firing points: behind pillars, behind low blockers, or in the open, in turn."""
+        for i in range(first, first + count):
+            kind = ("pillar", "blocker", "blocker", "open")[i % 4]
+            if kind == "pillar":
+                at = self.spot(xs, zs, 1.2, 3.2, 2.5, flat=1.2)
+                if at and self.walkable(at[0], at[1] + 0.4):
+                    self.pillar_cover(at[0], at[1] - 1.0, 1.8 if self.rng.random() < 0.5 else -1.8, look)
+                    continue
+            if kind == "blocker":
+                at = self.spot(xs, zs, 3.0, 2.6, 2.5, flat=0.8)
+                if at and self.walkable(at[0], at[1] + 0.2):
+                    self.blocker_cover(at[0], at[1] - 0.9)
+                    continue
+            x, z = self.point(xs, zs)
+            self.floor.take(x - 0.5, z - 0.5, x + 0.5, z + 0.5)
+            self.firing.append(("open", x, z, 0))
+
+    def points(self, count, xs, zs, clearance=1.2, gap=0.6):
+        out = []
+        for _ in range(count):
+            x, z = self.point(xs, zs, clearance)
+            self.floor.take(x - gap, z - gap, x + gap, z + gap)
+            out.append((x, z))
+        return out
+
+    def on_ground(self, x, z, lift=0.02):
+        return (x, self.h(x, z) + lift, z)
+
+
+# Cover looks: mesh, height above the ground, colour.
+def looks(theme, arrangement):
+    stone = (0.50, 0.48, 0.44) if theme["name"] != "snowfield" else (0.58, 0.60, 0.64)
+    return {
+        "village": ("cylinder", 4.8, theme["wall"]),
+        "compound": ("box", 4.2, theme["accent"]),
+        "ridge": ("sphere", 2.6, stone),
+        "river": ("sphere", 2.4, stone),
+        "harbour": ("box", 5.2, (0.72, 0.36, 0.20)),
+        "pass": ("sphere", 3.4, stone),
+        "trenches": ("box", 2.2, (0.46, 0.40, 0.28)),
+    }[arrangement]
+
+
+# ---------------------------------------------------------------------------
+# The seven arrangements. Each shapes the relief, stands its buildings and
+# cover, and says where soldiers come from, where vehicles drive and fly, where
+# birds circle, how high the post stands and how far the player may turn.
+
+
+def village(rng, n):
+    """A street running away from the post between two rows of houses."""
+    sx = rng.uniform(-10, 10)
+    bend = rng.uniform(-8, 8)
+    street = [(sx + bend * math.sin(z / 60.0), z) for z in range(-10, 200, 10)]
+    hills = rolling(rng, 5)
+    shape = lambda x, z: hills(x, z) * smooth(8, 26, near_line(street, x, z)) + 2.5 * smooth(40, 66, abs(x - sx))
+
+    def build(site):
+        i = 0
+        for z in range(36, 166, 13):
+            cx = sx + bend * math.sin(z / 60.0)
+            for side in (-1, 1):
+                if rng.random() < 0.15:
+                    continue
+                w, d = rng.uniform(7, 10), rng.uniform(8, 11)
+                x = cx + side * (8 + w / 2 + rng.uniform(0, 2))
+                if site.floor.free(x - w / 2, z - d / 2, x + w / 2, z + d / 2, 1.5):
+                    site.floor.take(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+                    site.building(i, x, z, w, d, rng.uniform(4, 7.5))
+                    i += 1
+        # The church tower at the far end of the street, where the birds circle.
+        tz = rng.uniform(150, 165)
+        tx = sx + bend * math.sin(tz / 60.0) + rng.choice((-1, 1)) * 14
+        site.floor.take(tx - 3, tz - 3, tx + 3, tz + 3)
+        top = site.block("ChurchTower", tx, tz, 5, 5, 18, "wall", site.theme["wall"], roof=site.theme["roof"])
+        site.birds_at = (tx, top + 6, tz)
+        for k in range(3):
+            z = rng.uniform(45, 140)
+            x = sx + bend * math.sin(z / 60.0) + rng.choice((-1, 1)) * rng.uniform(4.5, 6)
+            if site.floor.free(x - 0.3, z - 4, x + 0.3, z + 4, 2):
+                site.floor.take(x - 0.3, z - 4, x + 0.3, z + 4)
+                site.wall(k, x, z, 0.6, 8, 2.2)
+        site.road = [(street[k][0], street[k][1]) for k in range(len(street))]
+
+    return {"shape": shape, "build": build, "post": (sx + rng.uniform(-4, 4), 8.5 + rng.uniform(0, 2.5)),
+            "look": rng.uniform(40, 50), "fight_x": (sx - 30, sx + 30), "fight_z": (36, 120), "spawn_z": (125, 165),
+            "flight": (sx, 1.0)}
+
+
+def compound(rng, n):
+    """A walled compound on a low rise, guard towers at its corners, a gate toward the road."""
+    cx, cz = rng.uniform(-15, 15), rng.uniform(85, 105)
+    hw, hd = rng.uniform(20, 26), rng.uniform(16, 22)
+    hills = rolling(rng, 6)
+    shape = lambda x, z: 2.5 * (1 - smooth(0.6, 1.4, max(abs(x - cx) / hw, abs(z - cz) / hd))) + \
+        hills(x, z) * smooth(0.9, 1.6, max(abs(x - cx) / hw, abs(z - cz) / hd))
+    gate_side = rng.choice((-1, 1))
+
+    def build(site):
+        k = 0
+        for side in (-1, 1):
+            # The near and far walls, each with a gap at its middle.
+            for half in (-1, 1):
+                x = cx + half * (hw / 2 + 2)
+                site.floor.take(x - hw / 2 + 2, cz + side * hd - 0.4, x + hw / 2 - 2, cz + side * hd + 0.4)
+                site.wall(k, x, cz + side * hd, hw - 4, 0.7, 3.2)
+                k += 1
+            if side != gate_side:
+                site.floor.take(cx + side * hw - 0.4, cz - hd, cx + side * hw + 0.4, cz + hd)
+                site.wall(k, cx + side * hw, cz, 0.7, 2 * hd, 3.2)
+            else:
+                for half in (-1, 1):
+                    z = cz + half * (hd / 2 + 2)
+                    site.floor.take(cx + side * hw - 0.4, z - hd / 2 + 2, cx + side * hw + 0.4, z + hd / 2 - 2)
+                    site.wall(k, cx + side * hw, z, 0.7, hd - 4, 3.2)
+                    k += 1
+            k += 1
+        for j, (sx, sz) in enumerate([(-1, -1), (1, -1), (1, 1), (-1, 1)]):
+            x, z = cx + sx * hw, cz + sz * hd
+            site.floor.take(x - 2, z - 2, x + 2, z + 2)
+            site.block("GuardTower_%d" % j, x, z, 3, 3, 9, "wall", site.theme["accent"], roof=site.theme["roof"])
+        for i in range(3 + n // 8):
+            at = site.spot((cx - hw + 6, cx + hw - 6), (cz - hd + 6, cz + hd - 6), rng.uniform(6, 10), rng.uniform(5, 8), 3)
+            if at:
+                site.building(i, at[0], at[1], rng.uniform(6, 9), rng.uniform(5, 7), rng.uniform(3.5, 6))
+        site.birds_at = (cx, 24, cz)
+        gx = cx + gate_side * (hw + 25)
+        site.road = [(gx, 190), (gx, cz + 10), (cx + gate_side * hw, cz)]
+
+    return {"shape": shape, "build": build, "post": (rng.uniform(-12, 12), 5 + rng.uniform(0, 2)),
+            "look": rng.uniform(60, 75), "fight_x": (cx - hw - 20, cx + hw + 20), "fight_z": (40, cz + hd - 2),
+            "spawn_z": (cz + hd + 8, 170), "flight": (cx, 0.6)}
+
+
+def ridge(rng, n):
+    """A ridge line across the field with a saddle the road climbs; the enemy comes over the crest."""
+    rz = rng.uniform(95, 115)
+    crest = rng.uniform(7, 10)
+    saddle = rng.uniform(-35, 35)
+    phase = rng.uniform(0, 6.3)
+    line = lambda x: rz + 10 * math.sin(x / 30.0 + phase)
+    hills = rolling(rng, 3)
+    shape = lambda x, z: crest * math.exp(-((z - line(x)) / 13.0) ** 2) * (1 - 0.7 * math.exp(-((x - saddle) / 10.0) ** 2)) \
+        + hills(x, z)
+
+    def build(site):
+        # Boulders and low walls along the forward slope.
+        for i in range(4 + n // 6):
+            at = site.spot((-55, 55), (45, 85), rng.uniform(3, 6), rng.uniform(2, 4), 3, flat=2.5)
+            if at:
+                site.block("Boulder_%d" % i, at[0], at[1], rng.uniform(3, 6), rng.uniform(2, 4), rng.uniform(1.6, 3),
+                           "wall", (0.48, 0.46, 0.42), mesh_kind="sphere")
+        for i in range(2 + n // 10):
+            at = site.spot((-50, 50), (55, 90), 10, 0.6, 3, flat=1.5)
+            if at:
+                site.wall(i, at[0], at[1], 10, 0.6, 1.8)
+        site.birds_at = (saddle, line(saddle) + 22, line(saddle))
+        site.road = [(saddle, 195), (saddle, line(saddle)), (saddle * 0.5, 60), (0, 40)]
+
+    return {"shape": shape, "build": build, "post": (rng.uniform(-15, 15), 3.5 + rng.uniform(0, 1.5)),
+            "look": rng.uniform(75, 90), "fight_x": (-55, 55), "fight_z": (40, rz - 4), "spawn_z": (rz + 18, 170),
+            "flight": (saddle, 1.4)}
+
+
+def river(rng, n):
+    """A river bed across the field with a ford; banks and rocks for cover."""
+    rz = rng.uniform(70, 90)
+    amp, phase = rng.uniform(6, 14), rng.uniform(0, 6.3)
+    ford = rng.uniform(-30, 30)
+    course = lambda x: rz + amp * math.sin(x / 25.0 + phase)
+    hills = rolling(rng, 4)
+    depth = lambda x: 3.2 * (1 - 0.6 * math.exp(-((x - ford) / 8.0) ** 2))
+    shape = lambda x, z: hills(x, z) - depth(x) * (1 - smooth(5, 13, abs(z - course(x))))
+
+    def build(site):
+        for i in range(6 + n // 5):
+            at = site.spot((-60, 60), (40, 150), rng.uniform(2, 5), rng.uniform(2, 4), 3, flat=2.0)
+            if at:
+                site.block("Rock_%d" % i, at[0], at[1], rng.uniform(2, 5), rng.uniform(2, 4), rng.uniform(1.2, 2.6),
+                           "wall", (0.46, 0.44, 0.40), mesh_kind="sphere")
+        for i in range(2 + n // 8):
+            at = site.spot((-55, 55), (course(0) + 20, 160), rng.uniform(7, 10), rng.uniform(6, 8), 4, flat=2.0)
+            if at:
+                site.building(i, at[0], at[1], rng.uniform(7, 10), rng.uniform(6, 8), rng.uniform(3.5, 6))
+        # The water in the bed: drawn only where the bed lies below it.
+        lo = min(site.h(x, course(x)) for x in range(-70, 71, 5))
+        site.extra.append(obj("River", (0, lo + 0.9, rz), scale=(14, 1, 4 + 2 * amp / 10 + 1.6),
+                              components=[mesh("plane", site.theme["water"], shadows=False)]))
+        site.birds_at = (ford, 20, course(ford))
+        site.road = [(ford + 10, 195), (ford, course(ford) + 20), (ford, course(ford) - 15), (ford * 0.4, 45)]
+
+    return {"shape": shape, "build": build, "post": (rng.uniform(-15, 15), 6 + rng.uniform(0, 2)),
+            "look": rng.uniform(60, 75), "fight_x": (-58, 58), "fight_z": (40, 125), "spawn_z": (130, 170),
+            "flight": (None, 0.0)}
+
+
+def harbour(rng, n):
+    """A quay along the sea: container stacks, cranes at the edge, warehouses behind."""
+    qx = rng.uniform(14, 24)
+    side = rng.choice((-1, 1))
+    land = lambda x: (qx - x) * side  # > 0 on land
+    shape = (lambda x, z: 1.4 if land(x) > 0.5 else (-5.0 if land(x) < -1.0 else 1.4 - 6.4 * (0.5 - land(x)) / 1.5))
+
+    def build(site):
+        # The sea takes the ground beyond the quay.
+        x0, x1 = (qx - 1, 80) if side > 0 else (-80, qx + 1)
+        site.floor.take(x0, -30, x1, 210)
+        k = 0
+        for z in range(40, 165, 14):
+            if rng.random() < 0.25:
+                continue
+            x = qx - side * rng.uniform(8, 20)
+            at = site.spot((x - 2, x + 2), (z - 2, z + 2), 6.2, 2.6, 2.5, flat=0.4)
+            if at:
+                stack = rng.choice((1, 2, 2, 3))
+                site.block("Container_%d" % k, at[0], at[1], 6.0, 2.5, 2.6 * stack, "wall",
+                           rng.choice(((0.62, 0.20, 0.14), (0.16, 0.36, 0.52), (0.30, 0.46, 0.26), (0.70, 0.56, 0.20))))
+                k += 1
+        cranes = []
+        for j in range(2 + n // 12):
+            z = 55 + j * rng.uniform(35, 45)
+            x = qx - side * 4
+            site.floor.take(x - 4, z - 4, x + 4, z + 4)
+            top = site.block("Crane_%d" % j, x, z, 2, 2, 22, "wall", (0.80, 0.62, 0.18))
+            site.extra.append(obj("CraneArm_%d" % j, (x + side * 10, top - 1, z), scale=(26, 1.2, 1.6),
+                                  components=[mesh("box", (0.80, 0.62, 0.18))]))
+            cranes.append((x, top, z))
+        for i in range(2 + n // 10):
+            at = site.spot((qx - side * 55, qx - side * 30) if side > 0 else (qx - side * 30, qx - side * 55),
+                           (60, 170), rng.uniform(14, 20), rng.uniform(10, 14), 4, flat=0.4)
+            if at:
+                site.building(i, at[0], at[1], rng.uniform(14, 20), rng.uniform(10, 14), rng.uniform(6, 9))
+        site.extra.append(obj("Sea", ((x0 + x1) / 2, SEA_LEVEL, 90), scale=((x1 - x0) / 10, 1, 24),
+                              components=[mesh("plane", site.theme["water"], shadows=False)]))
+        # Nobody wades: the basin is closed to the navigation mesh.
+        site.extra.append(obj("SeaFloor", ((x0 + x1) / 2, SEA_LEVEL - 2, 90),
+                              components=[{"type": "NavMeshSource", "walkable": False, "size": vec(x1 - x0, 6, 240)}]))
+        cx, top, cz = cranes[-1]
+        site.birds_at = (cx, top + 8, cz)
+        rx = qx - side * 26
+        site.road = [(rx, 195), (rx, 100), (rx + side * 4, 45)]
+
+    lo, hi = sorted((qx - side * 60, qx - side * 3))
+    return {"shape": shape, "build": build, "post": (qx - side * rng.uniform(25, 35), 10 + rng.uniform(0, 3)),
+            "look": rng.uniform(55, 68), "fight_x": (lo, hi), "fight_z": (40, 130), "spawn_z": (135, 172),
+            "flight": (qx - side * 20, 1.0), "ease": False,
+            # Helicopters come in low over the sea.
+            "heli_spawn": [(side * 190, 30 + 6 * i, 70 + 45 * i) for i in range(3)]}
+
+
+def mountain_pass(rng, n):
+    """A valley narrowing to a pass between steep slopes, the road winding through it."""
+    phase, swing = rng.uniform(0, 6.3), rng.uniform(6, 14)
+    centre = lambda z: swing * math.sin(z / 45.0 + phase)
+    narrow = lambda z: 16 - 6 * math.exp(-((z - 110) / 35.0) ** 2)
+    shape = lambda x, z: 22 * smooth(narrow(z), narrow(z) + 30, abs(x - centre(z))) + 1.5 * math.sin(z / 17.0 + x / 11.0)
+
+    def build(site):
+        for i in range(6 + n // 5):
+            at = site.spot((-30, 30), (40, 160), rng.uniform(3, 6), rng.uniform(3, 5), 3, flat=2.5)
+            if at:
+                site.block("Rock_%d" % i, at[0], at[1], rng.uniform(3, 6), rng.uniform(3, 5), rng.uniform(1.5, 3.5),
+                           "wall", (0.44, 0.42, 0.40), mesh_kind="sphere")
+        for i in range(1 + n // 12):
+            at = site.spot((-20, 20), (60, 150), 7, 6, 4, flat=2.0)
+            if at:
+                site.building(i, at[0], at[1], 7, 6, rng.uniform(3, 4.5))
+        site.birds_at = (centre(110), 34, 110)
+        site.road = [(centre(z), z) for z in range(195, 30, -15)]
+
+    return {"shape": shape, "build": build, "post": (centre(0) + rng.uniform(-3, 3), 2.5 + rng.uniform(0, 1.5)),
+            "look": rng.uniform(35, 45), "fight_x": (-32, 32), "fight_z": (40, 130), "spawn_z": (135, 172),
+            "flight": (centre(150), 1.0)}
+
+
+def trenches(rng, n):
+    """Lines of trenches across open ground, bunkers behind them, sandbags on the lips."""
+    lines = []
+    for k in range(2 + (n > 15)):
+        z0 = 55 + k * rng.uniform(28, 36)
+        lines.append([(x, z0 + (6 if (x // 20) % 2 else -6) * rng.uniform(0.5, 1.0)) for x in range(-70, 75, 20)])
+    hills = rolling(rng, 3)
+    shape = lambda x, z: hills(x, z) - 1.3 * (1 - smooth(1.5, 4.0, min(near_line(l, x, z) for l in lines)))
+
+    def build(site):
+        for k, l in enumerate(lines):
+            for (ax, az), (bx, bz) in zip(l, l[1:]):
+                if rng.random() < 0.5:
+                    x, z = (ax + bx) / 2, (az + bz) / 2 - 4.2
+                    if site.floor.free(x - 1.5, z - 0.4, x + 1.5, z + 0.4, 0.5) and site.usable(x, z + 1.1, 0.4):
+                        site.blocker_cover(x, z)
+        for i in range(2 + n // 8):
+            at = site.spot((-50, 50), (lines[-1][0][1] + 12, 150), 6, 5, 4, flat=1.5)
+            if at:
+                site.block("Bunker_%d" % i, at[0], at[1], 6, 5, 2.4, "wall", site.theme["accent"], roof=site.theme["floor"])
+        site.birds_at = (0, 22, lines[-1][3][1])
+        site.road = [(-60, 190), (-40, 130), (-45, 60), (-20, 40)]
+
+    return {"shape": shape, "build": build, "post": (rng.uniform(-15, 15), 5 + rng.uniform(0, 2)),
+            "look": rng.uniform(60, 72), "fight_x": (-55, 55), "fight_z": (40, 140), "spawn_z": (145, 172),
+            "flight": (None, 0.0)}
+
+
+ARRANGEMENTS = {"village": village, "compound": compound, "ridge": ridge, "river": river, "harbour": harbour,
+                "pass": mountain_pass, "trenches": trenches}
+
+
+def along(points, count, rng, jitter):
+    """`count` positions spread along a polyline."""
+    out = []
+    for i in range(count):
+        t = (i + 0.5) / count * (len(points) - 1)
+        k = min(int(t), len(points) - 2)
+        f = t - k
+        (ax, az), (bx, bz) = points[k], points[k + 1]
+        out.append((ax + f * (bx - ax) + rng.uniform(-jitter, jitter), az + f * (bz - az) + rng.uniform(-jitter, jitter)))
+    return out
+
+
 def level_layout(n, row):
     p = dict(zip(LEVEL_COLUMNS, row))
     rng = random.Random(7919 * n + 17)
     theme = THEMES[p["env"]]
-    floor = Floor()
-    children = []
+    plan = ARRANGEMENTS[p["layout"]](rng, n)
+    relief = Relief(plan["shape"], ease=plan.get("ease", True))
+    site = Site(n, theme, relief, rng)
+    children = [relief.ground(theme)]
 
-    # Ground of the compound: walkable, with its collider.
-    fx, fz = FLOOR_SIZE
-    children.append(obj("Floor", (0, -0.08, fz / 2 - 10), scale=(fx, 0.2, fz),
-                        components=solid("box", theme["floor"], walkable=True)))
-
-    # The player's post: a tower at the near edge.
-    post_x = r2(rng.uniform(-12, 12))
-    post_h = r2(6 + (n % 5) * 1.5)
-    floor.take(post_x - 3, -4, post_x + 3, 4)
-    children.append(obj("PostTower", (post_x, post_h / 2, 0), scale=(4, post_h, 4), tag="wall",
-                        components=solid("box", theme["accent"], walkable=False)))
-    children.append(obj("PostRail", (post_x, post_h + 0.45, 1.9), scale=(4, 0.9, 0.2), tag="blocker",
+    # The player's post: a tower at the near edge, on the ground under it.
+    post_x, post_h = plan["post"]
+    post_x, post_h = r2(post_x), r2(post_h)
+    site.floor.take(post_x - 3, -4, post_x + 3, 4)
+    top = site.block("PostTower", post_x, 0, 4, 4, post_h, "wall", theme["accent"])
+    children.append(site.geometry.pop())
+    children.append(obj("PostRail", (post_x, top + 0.45, 1.9), scale=(4, 0.9, 0.2), tag="blocker",
                         components=solid("box", theme["wall"])))
-    children.append(obj("player_start_pos", (post_x, post_h + 0.12, 0)))
+    children.append(obj("player_start_pos", (post_x, top + 0.12, 0)))
 
-    # Buildings, walls and pillars (obstacles for the navigation mesh).
-    geometry = []
-    for i in range(4 + n // 4):
-        w, d, h = rng.uniform(6, 14), rng.uniform(6, 12), rng.uniform(4, 12 if p["env"] == 2 else 9)
-        at = place_box(rng, floor, (AREA_X[0] + 8, AREA_X[1] - 8), (AREA_Z[0] + 10, AREA_Z[1] - 8), w, d, 5)
-        if not at:
-            continue
-        x, z = at
-        geometry.append(obj("Building_%d" % i, (x, h / 2, z), scale=(w, h, d), tag="wall",
-                            components=solid("box", theme["wall"], walkable=False),
-                            children=[obj("Roof", (0, 0.5 + 0.3 / h, 0), scale=(1.06, 0.6 / h, 1.06),
-                                          components=[mesh("box", theme["roof"])])]))
-    for i in range(3 + n // 6):
-        length, h = rng.uniform(8, 18), rng.uniform(2.4, 3.4)
-        along_x = rng.random() < 0.5
-        w, d = (length, 0.6) if along_x else (0.6, length)
-        at = place_box(rng, floor, (AREA_X[0] + 5, AREA_X[1] - 5), (AREA_Z[0] + 5, AREA_Z[1] - 5), w, d, 3)
-        if not at:
-            continue
-        x, z = at
-        geometry.append(obj("Wall_%d" % i, (x, h / 2, z), scale=(w, h, d), tag="wall",
-                            components=solid("box", theme["accent"], walkable=False)))
-
-    # Firing points: behind pillars, behind low blockers, or in the open.
-    firing = []
-    pillars = []
-    blockers = []
+    plan["build"](site)
+    fx, fz = plan["fight_x"], plan["fight_z"]
+    fx = (max(fx[0], GROUND_X[0] + 12), min(fx[1], GROUND_X[1] - 12))
+    look = looks(theme, p["layout"])
     total_firing = p["spawns"] + 4 + n // 5
-    for i in range(total_firing):
-        kind = ("pillar", "blocker", "blocker", "open")[i % 4]
-        if kind == "pillar":
-            at = place_box(rng, floor, (AREA_X[0] + 4, AREA_X[1] - 4), (40, 115), 1.2, 1.2, 2.5)
-            if at:
-                x, z = at
-                pillars.append(obj("Pillar_%d" % len(pillars), (x, 2.5, z), scale=(1.2, 2.5, 1.2), tag="wall",
-                                   components=[mesh("cylinder", theme["wall"]), {"type": "BoxCollider", "size": vec(1, 2, 1)},
-                                               {"type": "NavMeshSource", "size": vec(1, 2, 1), "walkable": False}]))
-                side = 1.8 if rng.random() < 0.5 else -1.8
-                firing.append(("pillar", x, z + 1.4, side))
-                floor.take(x - 1, z + 0.9, x + 1, z + 1.9)
-                continue
-        if kind == "blocker":
-            at = place_box(rng, floor, (AREA_X[0] + 4, AREA_X[1] - 4), (40, 115), 3.0, 0.8, 2.5)
-            if at:
-                x, z = at
-                blockers.append(obj("Blocker_%d" % len(blockers), (x, 0.55, z), scale=(3.0, 1.1, 0.8), tag="blocker",
-                                    components=solid("box", theme["accent"], walkable=False)))
-                firing.append(("blocker", x, z + 1.1, 0))
-                floor.take(x - 1, z + 0.7, x + 1, z + 1.5)
-                continue
-        x, z = floor.point(rng, (AREA_X[0] + 4, AREA_X[1] - 4), (40, 120))
-        floor.take(x - 0.5, z - 0.5, x + 0.5, z + 0.5)
-        firing.append(("open", x, z, 0))
+    site.cover(total_firing - len(site.firing), fx, fz, look, first=len(site.firing))
 
     firing_children = []
-    for i, (kind, x, z, side) in enumerate(firing):
+    for i, (kind, x, z, side) in enumerate(site.firing):
         props = {"type": "target_properties", "is_pillar": kind == "pillar", "is_blocker": kind == "blocker"}
         kids = None
         if kind == "pillar":
             props["pillar_new_destination"] = "FiringPoints/fire_%d/step_out" % i
             kids = [obj("step_out", (side, 0, 0))]
-        firing_children.append(obj("fire_%d" % i, (x, 0.02, z), components=[props], children=kids))
+        firing_children.append(obj("fire_%d" % i, site.on_ground(x, z), components=[props], children=kids))
     children.append(obj("FiringPoints", tag="dest_pos", components=[
-        {"type": "dest_positions", "dest_pos": ["FiringPoints/fire_%d" % i for i in range(len(firing))]}],
+        {"type": "dest_positions", "dest_pos": ["FiringPoints/fire_%d" % i for i in range(len(site.firing))]}],
         children=firing_children))
 
-    # Soldier spawn points at the far side, wandering points over the whole area.
-    spawn = []
-    for i in range(p["spawns"]):
-        x, z = floor.point(rng, (AREA_X[0] + 3, AREA_X[1] - 3), (115, AREA_Z[1]))
-        floor.take(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
-        spawn.append((x, z))
-    children.append(obj("SoldierSpawns", children=[obj("spawn_%d" % i, (x, 0.02, z)) for i, (x, z) in enumerate(spawn)]))
-    wander = []
-    for i in range(12 + n // 3):
-        x, z = floor.point(rng, (AREA_X[0] + 3, AREA_X[1] - 3), (45, AREA_Z[1]))
-        floor.take(x - 0.5, z - 0.5, x + 0.5, z + 0.5)
-        wander.append((x, z))
+    # Soldier spawn points in the far zone, wandering points over the whole area.
+    spawn = site.points(p["spawns"], fx, plan["spawn_z"])
+    children.append(obj("SoldierSpawns", children=[obj("spawn_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(spawn)]))
+    wander = site.points(12 + n // 3, fx, (45, plan["spawn_z"][1]), gap=0.5)
     children.append(obj("WanderPoints", tag="dest_wand", components=[
         {"type": "position_distributor", "wandering_pos": ["WanderPoints/wander_%d" % i for i in range(len(wander))]}],
-        children=[obj("wander_%d" % i, (x, 0.02, z)) for i, (x, z) in enumerate(wander)]))
+        children=[obj("wander_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(wander)]))
 
-    children.append(obj("Geometry", children=geometry + pillars + blockers))
+    children.append(obj("Geometry", children=site.geometry + site.pillars + site.blockers + site.extra))
 
     # Explosive barrels beside the cover.
-    barrels = []
-    for i in range(2 + n // 5):
-        x, z = floor.point(rng, (AREA_X[0] + 4, AREA_X[1] - 4), (40, 140), clearance=1.5)
-        floor.take(x - 0.5, z - 0.5, x + 0.5, z + 0.5)
-        barrels.append(obj("Barrel_%d" % i, (x, 0.02, z), template="explosive_barrel"))
+    barrels = [obj("Barrel_%d" % i, site.on_ground(x, z), template="explosive_barrel")
+               for i, (x, z) in enumerate(site.points(2 + n // 5, fx, (40, 140), clearance=1.5, gap=0.5))]
     children.append(obj("Barrels", children=barrels))
 
     # The tutorial enemy stands in the open, in plain view of the post.
     tut = None
     if n == 1:
-        x, z = floor.point(rng, (post_x - 6, post_x + 6), (40, 50))
+        x, z = site.point((post_x - 6, post_x + 6), (40, 50))
         tut = (x, z)
-        children.append(obj("tut_Enemy_Pos", (x, 0.02, z), rotation=(0, 180, 0)))
+        children.append(obj("tut_Enemy_Pos", site.on_ground(x, z), rotation=(0, 180, 0)))
 
-    # Vehicle point sets: helicopters fly in from far and high, humvees drive in
-    # on the compound floor, drones fly in and then patrol.
-    heli_spawn = [(-80 + 80 * i + rng.uniform(-10, 10), 45 + rng.uniform(0, 8), 260 + rng.uniform(-15, 15)) for i in range(3)]
-    heli_dest = [(-25 + 25 * i + rng.uniform(-5, 5), 18 + rng.uniform(0, 6), 70 + rng.uniform(0, 25)) for i in range(3)]
-    humvee_spawn = []
-    humvee_end = []
+    children += vehicle_points(site, plan, rng)
+
+    # Birds of prey circle the layout's landmark in the later levels.
+    if p["birds"]:
+        bx, by, bz = site.birds_at
+        offsets = [(math.cos(a) * 20, 4 * math.sin(3 * a), math.sin(a) * 15) for a in [k * math.pi / 3 for k in range(6)]]
+        children.append(container("BirdPoints", "bird_moving_container", (bx, by, bz), offsets))
+        children.append(obj("Birds", children=[
+            obj("Bird_%d" % i, (bx + offsets[i * 2][0], by + offsets[i * 2][1], bz + offsets[i * 2][2]), template="bird")
+            for i in range(p["birds"])]))
+
+    elements = starting_enemies(n, p)
+    env = {
+        "type": "array_start_pos",
+        "env": ENV_NAMES[p["env"]],
+        "_is_Tut_Level": n == 1,
+        "array_enemy_pos": ["SoldierSpawns/spawn_%d" % i for i in range(len(spawn))],
+        "level_elements": elements,
+        "player_start_pos": "player_start_pos",
+        "rot_x_limits": vec(-plan["look"], plan["look"], 0),
+        "should_not_fog": p["nofog"],
+        "speed_of_bird": vec(3.5 + n * 0.05, 5 + n * 0.08),
+        "speed_of_chasing": r2(4 + n * 0.1),
+    }
+    if tut:
+        env["tut_Enemy_Pos"] = "tut_Enemy_Pos"
+    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.2, "agent_radius": 0.4}
+    return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
+
+
+def vehicle_points(site, plan, rng):
+    """Humvees drive the layout's road, helicopters and drones fly its corridor."""
+    h = site.h
+    road = site.road
+    # Humvees start far along the road and stop where it reaches the fighting area.
+    humvee_spawn, humvee_end = [], []
     for i in range(3):
-        x, z = floor.point(rng, (-35 + 30 * i - 6, -35 + 30 * i + 6), (168, 182), clearance=2.5)
-        floor.take(x - 1.5, z - 2.5, x + 1.5, z + 2.5)
-        humvee_spawn.append((x, 0.02, z))
-        x, z = floor.point(rng, (-30 + 30 * i - 6, -30 + 30 * i + 6), (48, 68), clearance=2.5)
-        floor.take(x - 1.5, z - 2.5, x + 1.5, z + 2.5)
-        humvee_end.append((x, 0.02, z))
-    drone_spawn = [(-50 + 100 * i + rng.uniform(-8, 8), 30 + rng.uniform(0, 6), 220 + rng.uniform(-10, 10)) for i in range(2)]
-    drone_dest = [(-15 + 30 * i + rng.uniform(-4, 4), 12 + rng.uniform(0, 3), 55 + rng.uniform(0, 12)) for i in range(2)]
-    children += [
+        sx, sz = along(road[:2], 3, rng, 0)[i]
+        sx += (i - 1) * 3.5
+        ex, ez = along(road[-2:], 3, rng, 0)[i]
+        ex += (i - 1) * 3.5
+        humvee_spawn.append(site.on_ground(sx, sz))
+        humvee_end.append(site.on_ground(ex, ez))
+    # Helicopters come in along the corridor; with no corridor, over the far hills.
+    cx, bias = plan["flight"]
+    if cx is None:
+        cx = rng.uniform(-30, 30)
+    ground_top = max(h(x, z) for x in range(-60, 61, 15) for z in range(40, 181, 20))
+    heli_spawn = plan.get("heli_spawn") or [
+        (cx + (i - 1) * 40 + rng.uniform(-8, 8), ground_top + 40 + rng.uniform(0, 8), 250 + rng.uniform(-15, 15))
+        for i in range(3)]
+    heli_dest = []
+    for i in range(3):
+        # Over the corridor when the layout has one, else spread across the field.
+        x = (cx if bias else 0) + (i - 1) * 22 + rng.uniform(-5, 5)
+        x = max(-50, min(50, x))
+        z = 70 + i * 12 + rng.uniform(0, 12)
+        heli_dest.append((x, max(h(x, z) + 14, 18) + rng.uniform(0, 6), z))
+    drone_spawn = [(cx + (2 * i - 1) * 45 + rng.uniform(-8, 8), ground_top + 25 + rng.uniform(0, 6), 220 + rng.uniform(-10, 10))
+                   for i in range(2)]
+    drone_dest = []
+    for i in range(2):
+        x, z = (2 * i - 1) * 15 + rng.uniform(-4, 4), 55 + rng.uniform(0, 12)
+        drone_dest.append((x, h(x, z) + 11 + rng.uniform(0, 3), z))
+    hx, hz = heli_dest[1][0], heli_dest[1][2]
+    dx, dz = drone_dest[0][0] / 2, drone_dest[0][2] + 6
+    return [
         point_set("HeliSpawn", "heli_spawn_pos", heli_spawn),
         point_set("HeliDest", "heli_dest_pos", heli_dest),
         point_set("HumveeSpawn", "humvee_spawn_pos", humvee_spawn),
         point_set("HumveeEnd", "humvee_end_pos", humvee_end),
         point_set("DroneSpawn", "drone_spawn_pos", drone_spawn),
         point_set("DroneDest", "drone_dest_first_pos", drone_dest),
-        container("DronePatrol", "drone_moving_container", (0, 14, 62),
+        container("DronePatrol", "drone_moving_container", (dx, h(dx, dz) + 12, dz),
                   [(-12, 0, -4), (12, 2, -6), (10, -2, 8), (-10, 1, 6)]),
-        container("HeliPatrol", "heli_moving_container", (0, 22, 88),
+        container("HeliPatrol", "heli_moving_container", (hx, heli_dest[1][1] + 4, hz + 12),
                   [(-22, 0, -6), (20, 3, -8), (18, -2, 12), (-18, 2, 10)]),
     ]
 
-    # Birds of prey circle above the compound in the later levels.
-    if p["birds"]:
-        offsets = [(math.cos(a) * 24, 4 * math.sin(3 * a), math.sin(a) * 18) for a in [k * math.pi / 3 for k in range(6)]]
-        children.append(container("BirdPoints", "bird_moving_container", (0, 26, 85), offsets))
-        children.append(obj("Birds", children=[
-            obj("Bird_%d" % i, (offsets[i * 2][0], 26 + offsets[i * 2][1], 85 + offsets[i * 2][2]), template="bird")
-            for i in range(p["birds"])]))
 
-    # The starting enemies: infantry, with other kinds and paratroopers mixed in later.
+def starting_enemies(n, p):
+    """The starting enemies: infantry, with other kinds and paratroopers mixed in later."""
     elements = []
     if n != 1:
         others = p["soldiers"] - p["para"]
@@ -292,43 +747,48 @@ def level_layout(n, row):
                 elements.append(0)
         for i in range(p["para"]):
             elements.insert(min(len(elements), 2 + 2 * i), 2)
-
-    limit = 60 + (n % 4) * 10
-    env = {
-        "type": "array_start_pos",
-        "env": ["env1", "env2", "env3"][p["env"]],
-        "_is_Tut_Level": n == 1,
-        "array_enemy_pos": ["SoldierSpawns/spawn_%d" % i for i in range(len(spawn))],
-        "level_elements": elements,
-        "player_start_pos": "player_start_pos",
-        "rot_x_limits": vec(-limit, limit, 0),
-        "should_not_fog": p["nofog"],
-        "speed_of_bird": vec(3.5 + n * 0.05, 5 + n * 0.08),
-        "speed_of_chasing": r2(4 + n * 0.1),
-    }
-    if tut:
-        env["tut_Enemy_Pos"] = "tut_Enemy_Pos"
-    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.2, "agent_radius": 0.4}
-    return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
+    return elements
 
 
-def table(column):
-    return [0] + [dict(zip(LEVEL_COLUMNS, row))[column] for row in LEVELS]
+# ---------------------------------------------------------------------------
+# Difficulty: what a level throws at the player, from its table row.
+
+KIND_WEIGHT = {0: 1.0, 1: 1.3, 2: 1.5, 3: 2.0}  # by enemy template index
+VEHICLE_WEIGHT = {"helis": 4.0, "humvees": 3.0, "drones": 2.5}
+BIRD_WEIGHT = 2.0
+
+
+def expected_wave(bound):
+    """Mean soldiers in a wave: a draw in [1, bound) held to 2..10 (1 when bound <= 1)."""
+    draws = list(range(1, bound)) or [1]
+    return sum(min(10, max(2, r)) for r in draws) / len(draws)
+
+
+def difficulty(n, row=None):
+    p = dict(zip(LEVEL_COLUMNS, row or LEVELS[n - 1]))
+    score = sum(KIND_WEIGHT[e] for e in starting_enemies(n, p))
+    if n != 1:  # level 1's waves bring only vehicles
+        score += p["waves"] * expected_wave(p["bound"])
+    score += sum(VEHICLE_WEIGHT[k] * p[k] for k in VEHICLE_WEIGHT) + BIRD_WEIGHT * p["birds"]
+    return round(score, 2)
 
 
 def terrain(i, theme):
+    """The scene's backdrop for terrain kind i: far hills, props beyond the layout, ground or sea."""
     rng = random.Random(31 + i)
     hills = []
     for k in range(14):
         a = 2 * math.pi * k / 14 + rng.uniform(-0.1, 0.1)
         d = rng.uniform(240, 300)
         s = rng.uniform(50, 110)
+        if i == 3 and abs(math.sin(a)) > 0.35:
+            continue  # open sea on both hands; whichever side the quay faces
         hills.append(obj("Hill_%d" % k, (math.sin(a) * d, -s * 0.25, 90 + math.cos(a) * d), scale=(s * 1.6, s * 0.7, s * 1.3),
                          components=[mesh("sphere", theme["hill"], shadows=False)]))
     props = []
     for k in range(24):
         x, z = rng.uniform(-180, 180), rng.uniform(-60, 240)
-        if abs(x) < 70 and -20 < z < 200:
+        if abs(x) < 75 and -25 < z < 205:
             continue
         if i == 0:  # trees
             props.append(obj("Tree_%d" % k, (x, 0, z), children=[
@@ -338,13 +798,24 @@ def terrain(i, theme):
             props.append(obj("Rock_%d" % k, (x, 0.5, z), rotation=(0, rng.uniform(0, 360), 0),
                              scale=(rng.uniform(2, 6), rng.uniform(1, 3), rng.uniform(2, 5)),
                              components=[mesh("sphere", (0.62, 0.50, 0.36))]))
-        else:  # pines
+        elif i == 2:  # pines
             props.append(obj("Pine_%d" % k, (x, 0, z), children=[
                 obj("Trunk", (0, 1.5, 0), scale=(0.4, 1.5, 0.4), components=[mesh("cylinder", (0.30, 0.22, 0.15))]),
                 obj("Needles", (0, 5, 0), scale=(3, 5, 3), components=[mesh("capsule", (0.14, 0.26, 0.20))])]))
-    ground = obj("Ground", (0, 0, 90), scale=(60, 1, 60), components=[
-        mesh("plane", theme["ground"]),
-        {"type": "BoxCollider", "center": vec(0, -0.5, 0), "size": vec(10, 1, 10)}])
+        elif k % 3 == 0:  # ships at anchor
+            props.append(obj("Ship_%d" % k, (x, SEA_LEVEL + 1.5, z), rotation=(0, rng.uniform(0, 360), 0), children=[
+                obj("Hull", scale=(8, 3, 26), components=[mesh("box", (0.22, 0.24, 0.28))]),
+                obj("Bridge", (0, 3.5, -7), scale=(6, 4, 5), components=[mesh("box", (0.85, 0.85, 0.82))])]))
+    if i == 3:
+        ground = obj("Ground", (0, SEA_LEVEL, 90), scale=(60, 1, 60), components=[mesh("plane", theme["water"])])
+    else:
+        ground = obj("Ground", (0, 0, 90), scale=(60, 1, 60), components=[
+            mesh("plane", theme["ground"]),
+            {"type": "BoxCollider", "center": vec(0, -0.5, 0), "size": vec(10, 1, 10)}])
     return obj("env%d" % (i + 1), active=(i == 0), children=[ground] + hills + props)
+
+
+def table(column):
+    return [0] + [dict(zip(LEVEL_COLUMNS, row))[column] for row in LEVELS]
 
 

@@ -2,7 +2,7 @@
 
 from .common import obj, colour
 from . import hud, player_rig
-from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, table, terrain
+from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
 
@@ -24,7 +24,7 @@ def setup():
     }
     starter = {
         "type": "game_starter",
-        "env": ["Terrain/env1", "Terrain/env2", "Terrain/env3"],
+        "env": ["Terrain/%s" % name for name in ENV_NAMES],
         "env_array": [None] + ["level_%02d" % (i + 1) for i in range(len(LEVELS))],
         "env_array_pos": [None] + ["LevelPlaces/place_%02d" % (i + 1) for i in range(len(LEVELS))],
         "prefabs_enemy_objs": ENEMY_TEMPLATES,
@@ -59,7 +59,7 @@ def scene():
         # The set-up comes first: its creation places the level that the others read.
         setup(),
         obj("LevelPlaces", children=places),
-        obj("Terrain", children=[terrain(i, THEMES[i]) for i in range(3)]),
+        obj("Terrain", children=[terrain(i, THEMES[i]) for i in range(len(THEMES))]),
         spawner(),
         hud.hud_object(),
         player_rig.player(),
