@@ -59,6 +59,7 @@ inline constexpr TextKey Sound{"Sound"};
 inline constexpr std::string_view muted = "yes";
 inline constexpr std::string_view unmuted = "no";
 inline constexpr IntKey language_selected{"language_selected", 1};
+inline constexpr IntKey subtitles{"subtitles", 1};  // radio lines are subtitled; 0 = off
 
 // ---- prompts and consent ----
 inline constexpr IntKey yes_no_rate_us{"yes_no_rate_us", -1};  // -1 not asked, 1 may show, 0 declined

@@ -1,0 +1,20 @@
+#include "game/audio_ui/Langauge_Changer_UI_Text.h"
+
+#include "engine/ui/text.h"
+#include "game/audio_ui/Language_Changer_Manager.h"
+
+namespace game {
+
+void Langauge_Changer_UI_Text::on_enable() {
+    auto* widget = get_component<engine::Text>();
+    if (!widget) return;
+    if (!save_orignal_word) {
+        temp = widget->text;
+        save_orignal_word = true;
+    }
+    if (auto* manager = Language_Changer_Manager::Instance()) widget->text = manager->GetText(temp);
+}
+
+VARNOK_REGISTER(Langauge_Changer_UI_Text) {}
+
+}  // namespace game
