@@ -1,7 +1,7 @@
 """The gameplay scene "1": set-up, spawner, player, HUD, each from its own module."""
 
 from .common import obj, colour
-from . import hud, player_rig
+from . import audio_objects, hud, player_rig
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
@@ -72,4 +72,4 @@ def scene():
         hud.hud_canvas(),
         hud.start_canvas(),
     ]
-    return {"objects": objects}
+    return {"objects": audio_objects.add_to_scene(objects)}

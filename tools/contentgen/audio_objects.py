@@ -1,0 +1,117 @@
+"""Sound, music, languages and subtitles of a scene: the voice-cue player, the
+music, the language manager, the subtitle canvas, the main camera's menu sounds,
+and a localiser on every text whose authored words are a key of the language table."""
+
+from .common import obj, rect, text, image
+from .language_table import LANGUAGES, UI_TEXTS
+
+VOICE_CLIPS = {
+    "take_cover": "take_cover",
+    "attack": "attack",
+    "explode": "explosion_1",
+    "heli_rocketVocals": ["heli_rocket_1", "heli_rocket_2"],
+    "mans_left": ["mans_left_%d" % i for i in range(6)],
+    "dont_waste_bullet": ["dont_waste_1", "dont_waste_2"],
+    "golden_bullet": ["golden_1", "golden_2"],
+    "head_shot": "head_shot",
+    "under_heavyFire": "under_heavy_fire_1",
+    "kill_them_all": ["kill_them_all_1", "kill_them_all_2"],
+    "looser": "looser",
+    "mission_accom": ["mission_accom_1", "mission_accom_2"],
+    "enemy_die": ["enemy_die_1", "enemy_die_2", "enemy_die_3"],
+    "open_fire": "open_fire",
+    "random_military_sound": "radio_check",
+    "request_air_support": "request_air_support",
+    "shoot_for_head": "shoot_for_head",
+    "try_again": "try_again",
+    "try_some_time": "try_some_time",
+    "under_heavy_fire": "under_heavy_fire_2",
+    "you_are_notgood": "you_are_notgood",
+    "you_not_forjob": "you_not_forjob",
+    "you_are_spotted": ["spotted_1", "spotted_2"],
+    "generic_mission_fail": ["mission_fail_1", "mission_fail_2"],
+    "spotted_sound": "spotted_sound",
+    "wave_sounds": ["wave_1", "wave_2", "wave_3"],
+    "shoot_Sound": "shot_1",
+}
+
+MENU_CLIPS = {
+    "gamestart": "game_start",
+    "click": "click",
+    "air_strike_sound": "air_strike",
+    "request_air_strike": "request_air_strike",
+    "open_fire": "open_fire",
+    "mission_accomplish": "mission_accom_1",
+    "under_heavy_fire": "under_heavy_fire_1",
+    "player_killed": ["player_killed_1", "player_killed_2"],
+    "play_sound": "button_press",
+}
+
+SUBTITLES = "SubtitleCanvas"
+
+
+def source(bus, **extra):
+    s = {"type": "AudioSource", "bus": bus}
+    s.update(extra)
+    return s
+
+
+def language_manager():
+    return obj("LanguageManager", components=[
+        {"type": "Language_Changer_Manager", "languageFiles": [name for name, _ in LANGUAGES]}])
+
+
+def voice_player():
+    player = {"type": "interactive_sound_player", "generic_vol": 0.3, "subtitles": SUBTITLES}
+    player.update(VOICE_CLIPS)
+    return obj("InteractiveSound", components=[source("sound"), player, {"type": "AudioPause1", "isMusic": False}])
+
+
+def music():
+    return obj("Music", components=[
+        source("music", clip="music_calm", loop=True),
+        {"type": "ingame_music", "clip1": "music_calm", "clip2": "music_combat"},
+        {"type": "AudioPause1", "isMusic": True}])
+
+
+def subtitle_canvas():
+    line = obj("Line", components=[rect((0, 0), (1, 1), (-40, -12)), text("", 30, (1, 0.95, 0.8))])
+    panel = obj("SubtitlePanel", components=[rect((0.5, 0), (0.5, 0), (980, 96), (0, 70)), image((0, 0, 0), 0.55)],
+                children=[line])
+    return obj(SUBTITLES, components=[
+        {"type": "Canvas", "sort_order": 5},
+        {"type": "voice_subtitles", "panel": SUBTITLES + "/SubtitlePanel", "label": SUBTITLES + "/SubtitlePanel/Line"}],
+        children=[panel])
+
+
+def camera_sounds():
+    fx = {"type": "PlayFX"}
+    fx.update(MENU_CLIPS)
+    return [source("sound"), fx, {"type": "play_fx", "click_sound": "click"}, {"type": "AudioPause1", "isMusic": False}]
+
+
+def _walk(objects):
+    for o in objects:
+        yield o
+        yield from _walk(o.get("children", []))
+
+
+def localise(objects):
+    """Adds the localiser to every text whose words are a key of the table."""
+    for o in _walk(objects):
+        comps = o.get("components", [])
+        types = [c["type"] for c in comps]
+        if "Langauge_Changer_UI_Text" in types:
+            continue
+        if any(c["type"] == "Text" and c.get("text") in UI_TEXTS for c in comps):
+            comps.append({"type": "Langauge_Changer_UI_Text"})
+
+
+def add_to_scene(objects):
+    """The scene's objects with sound, music, languages and subtitles added."""
+    for o in _walk(objects):
+        if o.get("tag") == "MainCamera":
+            o.setdefault("components", []).extend(camera_sounds())
+    localise(objects)
+    # The language manager first, so it is up before any text is enabled.
+    return [language_manager()] + objects + [voice_player(), music(), subtitle_canvas()]
