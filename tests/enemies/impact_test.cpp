@@ -42,7 +42,8 @@ protected:
                 speeds.emplace_back(j["name"], j["speed"].get<float>());
                 j.erase("speed");
             }
-            json += (i ? "," : "") + j.dump();
+            if (i) json += ',';
+            json += j.dump();
         }
         load(json + "]}");
         for (auto& [name, speed] : speeds)

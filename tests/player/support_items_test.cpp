@@ -157,7 +157,8 @@ std::string soldiers_at(const BlastCase* cases, std::size_t n, const vec3& centr
 
 void expect_blast(const game_test::EventLog& log, const BlastCase* cases, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string who = "s" + std::to_string(i);
+        std::string who = "s";
+        who += std::to_string(i);
         int got = 0;
         for (auto& e : log.of_kind("message")) {
             if (e.fields.value("to", "") != who) continue;
