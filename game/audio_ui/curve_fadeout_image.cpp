@@ -2,21 +2,6 @@
 
 namespace game {
 
-void curve_fadeout_image::awake() {
-    this_image = get_component<engine::Image>();
-    if (this_image) authored_ = this_image->color;
-}
-
-void curve_fadeout_image::reset() {
-    initial_color = engine::vec4(engine::vec3(authored_), initial_offset);
-    target_color = engine::vec4(engine::vec3(authored_), final_offset);
-    if (this_image) this_image->color = initial_color;
-}
-
-void curve_fadeout_image::move_toward(float f) {
-    if (this_image) this_image->color = toward(this_image->color, target_color, f);
-}
-
 void curve_fadeout_image::ended() {
     if (should_disable) game_object().set_active(false);
 }
