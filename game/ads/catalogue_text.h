@@ -1,0 +1,32 @@
+#pragma once
+// Readers of the cross-promotion server's answers: list files, native info
+// files, store links and the geo-IP answer. Plain text in, pieces out; they
+// take any bytes (the server is outside the game) and never fail.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game::catalogue {
+
+// Cuts `text` at every character of `separators` and drops the empty pieces.
+std::vector<std::string> split(std::string_view text, std::string_view separators);
+
+// `text` without the spaces, tabs and line breaks at its ends.
+std::string trim(std::string_view text);
+
+// The country name of a geo-IP answer: the fifth piece after cutting at commas,
+// colons and double quotes; none when the answer has fewer pieces.
+std::optional<std::string> country_of(std::string_view answer);
+
+// A native catalogue entry split at its hyphens: part 1 runs to the second
+// hyphen (the first belongs to it), part 2 from there to the next hyphen
+// after it; no second hyphen gives the whole entry and an empty part 2.
+std::pair<std::string, std::string> native_parts(std::string_view entry);
+
+// The package identifier of a store link: the second piece after cutting at
+// "=" (empty pieces dropped); "" when there is none.
+std::string package_of(std::string_view link);
+
+}  // namespace game::catalogue

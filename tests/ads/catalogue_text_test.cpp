@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "game/ads/catalogue_text.h"
+
+using namespace game::catalogue;
+
+namespace {
+
+TEST(CatalogueText, split_drops_empty_pieces_at_every_separator) {
+    struct Case {
+        const char* text;
+        const char* seps;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"a,b,\nc", ",\n", {"a", "b", "c"}},
+        {"a,b,\nc", ",", {"a", "b", "\nc"}},
+        {",,a,,", ",", {"a"}},
+        {"", ",", {}},
+        {"one\ntwo\nthree\n", ",", {"one\ntwo\nthree\n"}},
+        {"one\ntwo\nthree\n", ",\n", {"one", "two", "three"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(split(c.text, c.seps), c.pieces) << c.text;
+}
+
+TEST(CatalogueText, country_is_the_fifth_piece_or_none) {
+    struct Case {
+        const char* answer;
+        std::optional<std::string> country;
+    };
+    const Case cases[] = {
+        {R"({"country_code":"PK","country_name":"Pakistan"})", "Pakistan"},
+        {R"({"countryCode":"DE","country":"Germany","city":"Berlin"})", "Germany"},
+        {R"({"a":"b"})", std::nullopt},
+        {"", std::nullopt},
+        {"<html>502 Bad Gateway</html>", std::nullopt},
+        {"a:b:c:d:e", "e"},
+    };
+    for (auto& c : cases) EXPECT_EQ(country_of(c.answer), c.country) << c.answer;
+}
+
+TEST(CatalogueText, native_entries_split_at_their_hyphens) {
+    struct Case {
+        const char* entry;
+        const char* part1;
+        const char* part2;
+    };
+    const Case cases[] = {
+        {"name-stem-dir", "name-stem", "dir"},
+        {"a-b-c-d-e", "a-b", "c-d"},
+        {"a-b-c-d-e-f-g", "a-b", "c-d"},
+        {"solo", "solo", ""},
+        {"one-hyphen", "one-hyphen", ""},
+        {"a--b", "a-", "b"},
+        {"a-b-", "a-b", ""},
+        {"", "", ""},
+    };
+    for (auto& c : cases) {
+        auto [p1, p2] = native_parts(c.entry);
+        EXPECT_EQ(p1, c.part1) << c.entry;
+        EXPECT_EQ(p2, c.part2) << c.entry;
+    }
+}
+
+TEST(CatalogueText, package_is_the_second_piece_after_equals) {
+    EXPECT_EQ(package_of("https://play.google.com/store/apps/details?id=com.pub.game"), "com.pub.game");
+    EXPECT_EQ(package_of("https://x/?id==com.pub.game"), "com.pub.game");
+    EXPECT_EQ(package_of("https://x/?id=a&b=c"), "a&b");
+    EXPECT_EQ(package_of("https://x/no-query"), "");
+    EXPECT_EQ(package_of(""), "");
+}
+
+}  // namespace
