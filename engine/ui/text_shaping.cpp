@@ -48,13 +48,18 @@ std::string shape_for_display(std::string_view logical_utf8) {
 }
 
 bool needs_shaping(std::string_view utf8) {
+    bool arabic = false;
     for (unsigned char c : utf8)
-        if (c == 0xD8 || c == 0xD9 || c == 0xDA || c == 0xDB) {  // a lead byte of U+0600..U+06FF
-            for (char32_t cp : decode_utf8(utf8))
-                if (logical_arabic_letter(cp)) return true;
-            return false;
-        }
-    return false;
+        if (c >= 0xD8 && c <= 0xDB) arabic = true;  // a lead byte of U+0600..U+06FF
+    if (!arabic) return false;
+    bool logical = false;
+    for (char32_t cp : decode_utf8(utf8)) {
+        // Presentation forms mean the text was shaped already; letters such as
+        // hamza have none and stay as they are in shaped text.
+        if ((cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF)) return false;
+        if (logical_arabic_letter(cp)) logical = true;
+    }
+    return logical;
 }
 
 bool starts_right_to_left(std::string_view utf8) {

@@ -12,8 +12,8 @@ namespace engine {
 std::string shape_for_display(std::string_view logical_utf8);
 
 // True when `utf8` holds Arabic letters still in logical form, that is text
-// that needs shape_for_display before it is drawn. Shaped text holds
-// presentation forms instead, so shaping never runs twice.
+// that needs shape_for_display before it is drawn. Text that holds any
+// presentation form counts as shaped, so shaping never runs twice.
 bool needs_shaping(std::string_view utf8);
 
 // True when the first strong letter of `utf8` reads right to left.

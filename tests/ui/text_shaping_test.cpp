@@ -27,6 +27,8 @@ const ShapeCase kShapes[] = {
     {U"\u0644\u0627", U"\uFEFB"},                                             // lam-alef ligature, no filler left
     {U"\u0645\u0631\u062D\u0628\u0627 12", U"12 \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},  // numbers keep their own order
     {U"\u0627\u0628\n\u0644\u0627", U"\uFE8F\uFE8D\n\uFEFB"},  // each line on its own; alef never joins forward
+    // Hamza has no joining forms: shaped text keeps it, and must still count as shaped.
+    {U"\u0627\u0644\u0623\u0639\u062F\u0627\u0621", U"\u0621\uFE8D\uFEAA\uFECB\uFEF7\uFE8D"},
     {U"Level 3", U"Level 3"},                                                 // left-to-right text untouched
     {U"", U""},
 };

@@ -76,7 +76,8 @@ def music():
 
 def subtitle_canvas():
     line = obj("Line", components=[rect((0, 0), (1, 1), (-40, -12)), text("", 30, (1, 0.95, 0.8))])
-    panel = obj("SubtitlePanel", components=[rect((0.5, 0), (0.5, 0), (980, 96), (0, 70)), image((0, 0, 0), 0.55)],
+    # Bottom centre, shifted left of the zoom and fire buttons.
+    panel = obj("SubtitlePanel", components=[rect((0.5, 0), (0.5, 0), (760, 96), (-150, 70)), image((0, 0, 0), 0.55)],
                 children=[line])
     return obj(SUBTITLES, components=[
         {"type": "Canvas", "sort_order": 5},
