@@ -89,6 +89,22 @@ static void BM_message_dispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_message_dispatch);
 
+// The same message by a name interned once, as game code names its messages.
+static void BM_message_dispatch_interned(benchmark::State& state) {
+    World w;
+    GameObject* o = soldier(w);
+    Value v(1.f);
+    static const Message kDamage("damage_is");
+    long long before = g_allocations.load();
+    for (auto _ : state) {
+        o->send_message(kDamage, v);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_msg"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_message_dispatch_interned);
+
 // Baseline: a direct virtual call on each of the object's components.
 static void BM_direct_calls(benchmark::State& state) {
     World w;
@@ -111,6 +127,26 @@ static void BM_find_with_tag(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(w.find_with_tag("enemy_soldier"));
 }
 BENCHMARK(BM_find_with_tag)->Arg(1000)->Arg(10000);
+
+// The first nine tenths of the tag's objects inactive or dying: the look-up
+// must not walk past them.
+static void BM_find_with_tag_inactive_leaders(benchmark::State& state) {
+    World w;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> tagged;
+    for (int i = 0; i < n; ++i) {
+        auto* o = w.create_object("o");
+        o->set_tag("enemy_soldier");
+        tagged.push_back(o);
+    }
+    for (int i = 0; i < n * 9 / 10; ++i) {
+        if (i % 2) tagged[static_cast<std::size_t>(i)]->set_active(false);
+        else w.destroy(tagged[static_cast<std::size_t>(i)], 1000.f);  // dying later: still listed
+    }
+    for (int i = 0; i < n * 9 / 10; i += 2) tagged[static_cast<std::size_t>(i)]->set_active(false);
+    for (auto _ : state) benchmark::DoNotOptimize(w.find_with_tag("enemy_soldier"));
+}
+BENCHMARK(BM_find_with_tag_inactive_leaders)->Arg(1000)->Arg(10000);
 
 // Baseline: one probe of a hash map from tag to its first object.
 static void BM_hash_map_probe(benchmark::State& state) {
@@ -140,6 +176,51 @@ static void BM_update_call(benchmark::State& state) {
     for (auto _ : state) w.step(1.f / 60);
 }
 BENCHMARK(BM_update_call);
+
+// 1000 routines each resumed once a frame, beside 1000 update calls a frame;
+// per item so the two read as the cost of one resume and one update.
+static void BM_routine_resume_1000(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 1000; ++i) {
+        auto* l = w.create_object("l")->add_component<Looper>();
+        l->start_routine(l->loop());
+    }
+    for (auto _ : state) w.step(1.f / 60);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_routine_resume_1000);
+static void BM_routine_resume_10(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 10; ++i) {
+        auto* l = w.create_object("l")->add_component<Looper>();
+        l->start_routine(l->loop());
+    }
+    for (auto _ : state) w.step(1.f / 60);
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_routine_resume_10);
+
+static void BM_update_call_1000(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 1000; ++i) w.create_object("t")->add_component<Target>();
+    for (auto _ : state) w.step(1.f / 60);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_update_call_1000);
+
+// 1000 routines waiting on a long clock cost nothing per frame until due.
+static void BM_routine_waiting_1000(benchmark::State& state) {
+    World w;
+    struct Sleeper : Component {
+        Routine sleep() { co_await wait_seconds(1e6f); }
+    };
+    for (int i = 0; i < 1000; ++i) {
+        auto* l = w.create_object("l")->add_component<Sleeper>();
+        l->start_routine(l->sleep());
+    }
+    for (auto _ : state) w.step(1.f / 60);
+}
+BENCHMARK(BM_routine_waiting_1000);
 
 static void BM_template_copy(benchmark::State& state) {
     World w;

@@ -238,6 +238,7 @@ void GameObject::set_active(bool active) {
 
 void GameObject::refresh_active(bool parent_active) {
     active_in_hierarchy_ = parent_active && active_self_;
+    world_->sync_tag_index(*this);
     for (auto* c : transform_.children_) c->refresh_active(active_in_hierarchy_);
 }
 
@@ -270,28 +271,28 @@ void GameObject::attach_component(std::unique_ptr<Component> c) {
 }
 
 void GameObject::send_message(std::string_view name, const Value& value, bool require_receiver) {
+    deliver(find_message(name), name, value, require_receiver);
+}
+
+void GameObject::deliver(MessageId id, std::string_view name, const Value& value, bool require_receiver) {
     if (world_->event_sink()) {
         nlohmann::json e = {{"name", std::string(name)}, {"to", name_}, {"tag", tag_}};
         if (!value.is_none()) e["value"] = value.to_string();
         world_->emit("message", std::move(e));
     }
     bool handled = false;
-    if (active_in_hierarchy_ && !destroying_) {
-        MessageId id = find_message(name);
-        if (id >= 0) {
-            // Index loop: a handler may add components to this object.
-            std::size_t n = components_.size();
-            for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-                Component* c = components_[i].get();
-                if (c->destroying_) continue;
-                const HandlerInfo* h = c->type_->find_handler(id);
-                if (!h) continue;
-                try {
-                    if (h->call(*h, *c, value)) handled = true;
-                } catch (const std::exception& e) {
-                    log_error("message '" + std::string(name) + "' to '" + name_ + "' (" + c->type_->name +
-                              ") failed: " + e.what());
-                }
+    if (id >= 0 && active_in_hierarchy_ && !destroying_) {
+        // Index loop: a handler may add components to this object.
+        std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            const HandlerInfo* h = c->type_->find_handler(id);
+            if (!h || c->destroying_) continue;
+            try {
+                if (h->call(*h, *c, value)) handled = true;
+            } catch (const std::exception& e) {
+                log_error("message '" + std::string(name) + "' to '" + name_ + "' (" + c->type_->name +
+                          ") failed: " + e.what());
             }
         }
     }
@@ -300,10 +301,18 @@ void GameObject::send_message(std::string_view name, const Value& value, bool re
 }
 
 void GameObject::broadcast_message(std::string_view name, const Value& value, bool require_receiver) {
+    broadcast(find_message(name), name, value, require_receiver);
+}
+
+void GameObject::broadcast_message(const Message& message, const Value& value, bool require_receiver) {
+    broadcast(message.id(), message.name(), value, require_receiver);
+}
+
+void GameObject::broadcast(MessageId id, std::string_view name, const Value& value, bool require_receiver) {
     if (!active_in_hierarchy_) return;
-    send_message(name, value, require_receiver);
+    deliver(id, name, value, require_receiver);
     auto children = transform_.children_;
-    for (auto* c : children) c->broadcast_message(name, value, false);
+    for (auto* c : children) c->broadcast(id, name, value, false);
 }
 
 std::string GameObject::path() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/message.h"
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 
@@ -126,8 +127,13 @@ public:
     // an inactive object receives nothing. Logs when nothing handled it and
     // require_receiver is set.
     void send_message(std::string_view name, const Value& value = {}, bool require_receiver = true);
+    // The same, by a name interned once (no string work per send).
+    void send_message(const Message& message, const Value& value = {}, bool require_receiver = true) {
+        deliver(message.id(), message_name(message.id()), value, require_receiver);
+    }
     // The same message to this object and every active descendant.
     void broadcast_message(std::string_view name, const Value& value = {}, bool require_receiver = true);
+    void broadcast_message(const Message& message, const Value& value = {}, bool require_receiver = true);
 
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
     detail::HandleId handle_id() const { return handle_; }
@@ -146,6 +152,9 @@ private:
     GameObject(World& world, std::string name);
     void attach_component(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
+    // id is -1 for a name no handler has ever had.
+    void deliver(MessageId id, std::string_view name, const Value& value, bool require_receiver);
+    void broadcast(MessageId id, std::string_view name, const Value& value, bool require_receiver);
 
     World* world_;
     std::string name_;
@@ -155,6 +164,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
     bool constructed_ = false;  // callbacks may run (off while a scene is being built)
+    bool in_tag_index_ = false;  // listed under its tag: active in the hierarchy and not dying
     int scene_ = 0;
     std::uint64_t serial_ = 0;
     std::size_t world_index_ = 0;
@@ -197,6 +207,9 @@ public:
     void send_message(std::string_view name, const Value& value = {}, bool require_receiver = true) {
         object_->send_message(name, value, require_receiver);
     }
+    void send_message(const Message& message, const Value& value = {}, bool require_receiver = true) {
+        object_->send_message(message, value, require_receiver);
+    }
 
     // Routines owned by this component; they end with its object's deactivation
     // or destruction. Returns an id for stop_routine (0 when not started).
@@ -230,6 +243,7 @@ private:
     bool enable_called_ = false;  // on_enable ran without a matching on_disable
     bool in_update_lists_ = false;
     bool destroying_ = false;
+    int scheduled_count_ = 0;  // live routines and pending calls, so most stop calls cost nothing
 };
 
 // ---- templates -------------------------------------------------------------

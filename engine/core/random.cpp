@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -21,7 +22,11 @@ int range(int a, int b) {
     return static_cast<int>(d(gen()));
 }
 
-float range(float a, float b) { return a + (b - a) * unit(); }
+float range(float a, float b) {
+    // a + (b - a) * 1 can round one step past b: the ends hold it inside.
+    float lo = std::min(a, b), hi = std::max(a, b);
+    return std::clamp(a + (b - a) * unit(), lo, hi);
+}
 
 float value() { return unit(); }
 

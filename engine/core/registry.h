@@ -2,6 +2,7 @@
 // The component registry: each component type registers once, next to its
 // class, with its scene name, factory, editor fields and message handlers.
 // The loader, template copies, inspection and message dispatch all read it.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -12,19 +13,13 @@
 #include <vector>
 
 #include "engine/core/field_traits.h"
+#include "engine/core/message.h"
 #include "engine/core/value.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
-
-using MessageId = int;
-// The id of a message name, interned on first use (registration).
-MessageId intern_message(std::string_view name);
-// The id of a known message name, or -1 when no handler anywhere has it.
-MessageId find_message(std::string_view name);
-const std::string& message_name(MessageId id);
 
 struct FieldInfo {
     std::string name;
@@ -48,15 +43,17 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    // Message id -> index into handlers + 1 (0: none), so dispatch is one load.
+    std::vector<std::uint16_t> handler_by_id;
     bool has_update = false;
     bool has_late_update = false;
     bool has_fixed_update = false;
     bool registered = false;
 
     const HandlerInfo* find_handler(MessageId id) const {
-        for (auto& h : handlers)
-            if (h.id == id) return &h;
-        return nullptr;
+        auto i = static_cast<std::size_t>(id);  // -1 wraps past the end
+        if (i >= handler_by_id.size() || handler_by_id[i] == 0) return nullptr;
+        return &handlers[handler_by_id[i] - 1u];
     }
     const FieldInfo* find_field(std::string_view n) const {
         for (auto& f : fields)
@@ -188,7 +185,10 @@ void TypeBuilder<T>::add(HandlerInfo h) {
             return;
         }
     }
+    auto id = static_cast<std::size_t>(h.id);
+    if (info_.handler_by_id.size() <= id) info_.handler_by_id.resize(id + 1, 0);
     info_.handlers.push_back(std::move(h));
+    info_.handler_by_id[id] = static_cast<std::uint16_t>(info_.handlers.size());
 }
 
 template <class T>

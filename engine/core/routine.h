@@ -11,7 +11,10 @@ namespace engine {
 namespace detail {
 struct RoutineState;
 // The routine being resumed right now (set by the scheduler).
-RoutineState*& current_routine();
+inline RoutineState*& current_routine() {
+    static RoutineState* s = nullptr;
+    return s;
+}
 void wait_frames(RoutineState* s, std::coroutine_handle<> h);
 void wait_scaled(RoutineState* s, std::coroutine_handle<> h, double seconds);
 void wait_real(RoutineState* s, std::coroutine_handle<> h, double seconds);

@@ -116,11 +116,8 @@ void World::discard_built(std::vector<GameObject*>& created) {
     for (auto* o : created) {
         o->destroying_ = true;
         for (auto& c : o->components_) c->destroying_ = true;
-        if (auto it = tags_.find(o->tag_); it != tags_.end()) {
-            auto& v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), o), v.end());
-        }
     }
+    sync_tag_index(created);
     for (auto* o : created) {
         if (auto* p = o->transform_.parent_; p && !p->destroying_) {
             auto& ch = p->transform_.children_;
@@ -158,6 +155,7 @@ void World::finish_build(BuildJob&, std::vector<GameObject*>& created) {
         bool parent_active = !o->transform_.parent_ || o->transform_.parent_->active_in_hierarchy_;
         o->active_in_hierarchy_ = parent_active && o->active_self_;
     }
+    sync_tag_index(created);
     for (auto* o : created) o->constructed_ = true;
     // Scene order: awake, then on_enable, component by component.
     for (auto* o : created)

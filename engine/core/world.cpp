@@ -15,34 +15,30 @@ namespace detail {
 
 struct RoutineState {
     enum class Wait { None, Frame, Scaled, Real, Pred };
-    std::uint64_t id = 0;
+    std::uint64_t id = 0;  // creation order of routines and calls alike
     Ref<Component> owner;
-    const Component* owner_ptr = nullptr;  // for matching; never dereferenced
+    Component* owner_ptr = nullptr;  // valid while not done: destroying an owner ends its states
     // A routine:
     Routine::Handle root;
     std::coroutine_handle<> resume;
     Wait wait = Wait::None;
     double until = 0;
-    std::int64_t frame = 0;
     std::function<bool()> pred;
     bool running = false;
     bool stop_requested = false;
     // A scheduled call:
     bool is_call = false;
     std::string method;
+    const HandlerInfo* handler = nullptr;
     float repeat = 0;
 
-    bool done = false;
+    bool done = false;   // finished or stopped: never resumed again
+    bool ended = false;  // its owner's count and its frame let go
 
     ~RoutineState() {
         if (root) root.destroy();
     }
 };
-
-RoutineState*& current_routine() {
-    static RoutineState* s = nullptr;
-    return s;
-}
 
 namespace {
 void set_wait(RoutineState* s, std::coroutine_handle<> h, RoutineState::Wait w) {
@@ -54,19 +50,24 @@ void set_wait(RoutineState* s, std::coroutine_handle<> h, RoutineState::Wait w) 
 
 void wait_frames(RoutineState* s, std::coroutine_handle<> h) {
     set_wait(s, h, RoutineState::Wait::Frame);
-    s->frame = World::current().time().frame_count;
+    World::current().schedule(s);
 }
 void wait_scaled(RoutineState* s, std::coroutine_handle<> h, double seconds) {
     set_wait(s, h, RoutineState::Wait::Scaled);
-    s->until = World::current().time().time + seconds;
+    World& w = World::current();
+    s->until = w.time().time + seconds;
+    w.schedule(s);
 }
 void wait_real(RoutineState* s, std::coroutine_handle<> h, double seconds) {
     set_wait(s, h, RoutineState::Wait::Real);
-    s->until = World::current().time().realtime_since_startup + seconds;
+    World& w = World::current();
+    s->until = w.time().realtime_since_startup + seconds;
+    w.schedule(s);
 }
 void wait_pred(RoutineState* s, std::coroutine_handle<> h, std::function<bool()> pred) {
     set_wait(s, h, RoutineState::Wait::Pred);
     s->pred = std::move(pred);
+    World::current().schedule(s);
 }
 void routine_finished(RoutineState* s) { s->done = true; }
 
@@ -97,8 +98,12 @@ void resume_state(RoutineState* s) {
     h.resume();
     s->running = false;
     detail::current_routine() = prev;
-    if (s->stop_requested) s->done = true;
 }
+
+bool later(const World::Timed& a, const World::Timed& b) {
+    return a.until != b.until ? a.until > b.until : a.id > b.id;
+}
+bool by_id(const World::Queued& a, const World::Queued& b) { return a.id < b.id; }
 }  // namespace
 
 struct World::Pending {
@@ -141,13 +146,13 @@ GameObject* World::new_object(std::string name, GameObject* parent) {
     raw->world_index_ = objects_.size();
     objects_.push_back(std::move(o));
     ++live_objects_;
-    tags_[raw->tag_].push_back(raw);
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->transform_.children_.push_back(raw);
         raw->scene_ = parent->scene_;
         raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
     }
+    sync_tag_index(*raw);
     return raw;
 }
 
@@ -182,6 +187,7 @@ auto by_serial = [](const GameObject* a, const GameObject* b) { return a->serial
 }
 
 void World::on_tag_changed(GameObject& o, const std::string& old_tag) {
+    if (!o.in_tag_index_) return;
     if (auto it = tags_.find(old_tag); it != tags_.end()) {
         auto& v = it->second;
         auto pos = std::lower_bound(v.begin(), v.end(), &o, by_serial);
@@ -191,30 +197,60 @@ void World::on_tag_changed(GameObject& o, const std::string& old_tag) {
     v.insert(std::upper_bound(v.begin(), v.end(), &o, by_serial), &o);
 }
 
+void World::sync_tag_index(GameObject& o) {
+    bool want = o.active_in_hierarchy_ && !o.destroying_;
+    if (want == o.in_tag_index_) return;
+    o.in_tag_index_ = want;
+    auto& v = tags_[o.tag_];
+    if (want) {
+        // New objects come last; only re-activated ones go in the middle.
+        if (v.empty() || v.back()->serial_ < o.serial_) v.push_back(&o);
+        else v.insert(std::upper_bound(v.begin(), v.end(), &o, by_serial), &o);
+    } else {
+        auto pos = std::lower_bound(v.begin(), v.end(), &o, by_serial);
+        if (pos != v.end() && *pos == &o) v.erase(pos);
+    }
+}
+
+void World::sync_tag_index(const std::vector<GameObject*>& objects) {
+    if (objects.size() < 32) {
+        for (auto* o : objects) sync_tag_index(*o);
+        return;
+    }
+    // A whole tree switched at once: one pass over each touched tag's list
+    // instead of a shift per object.
+    std::vector<std::vector<GameObject*>*> touched;
+    for (auto* o : objects) {
+        bool want = o->active_in_hierarchy_ && !o->destroying_;
+        if (want == o->in_tag_index_) continue;
+        o->in_tag_index_ = want;
+        auto& v = tags_[o->tag_];
+        if (std::find(touched.begin(), touched.end(), &v) == touched.end()) touched.push_back(&v);
+        if (want) v.push_back(o);
+    }
+    for (auto* v : touched) {
+        v->erase(std::remove_if(v->begin(), v->end(), [](GameObject* o) { return !o->in_tag_index_; }), v->end());
+        if (!std::is_sorted(v->begin(), v->end(), by_serial)) std::sort(v->begin(), v->end(), by_serial);
+    }
+}
+
 GameObject* World::find_with_tag(std::string_view tag) const {
     auto it = tags_.find(tag);
-    if (it == tags_.end()) return nullptr;
-    for (auto* o : it->second)
-        if (o->active_in_hierarchy_ && !o->destroying_) return o;
-    return nullptr;
+    if (it == tags_.end() || it->second.empty()) return nullptr;
+    return it->second.front();
 }
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
     auto it = tags_.find(tag);
     if (it == tags_.end()) return out;
-    for (auto* o : it->second)
-        if (o->active_in_hierarchy_ && !o->destroying_) out.push_back(o);
-    return out;
+    return it->second;
 }
 
 int World::count_with_tag(std::string_view tag) const {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return 0;
-    int n = 0;
-    for (auto* o : it->second)
-        if (o->active_in_hierarchy_ && !o->destroying_) ++n;
-    return n;
+    return static_cast<int>(it->second.size());
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -232,7 +268,12 @@ GameObject* World::find(std::string_view name) const {
 }
 
 void World::broadcast(std::string_view tag, std::string_view message, const Value& value, bool require_receiver) {
-    for (auto* o : find_all_with_tag(tag)) o->send_message(message, value, require_receiver);
+    MessageId id = find_message(message);
+    for (auto* o : find_all_with_tag(tag)) o->deliver(id, message, value, require_receiver);
+}
+
+void World::broadcast(std::string_view tag, const Message& message, const Value& value, bool require_receiver) {
+    for (auto* o : find_all_with_tag(tag)) o->deliver(message.id(), message.name(), value, require_receiver);
 }
 
 // ---- callbacks -----------------------------------------------------------------
@@ -295,6 +336,7 @@ void World::on_active_changed(GameObject& root, bool now_active) {
         for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
             stack.push_back(*it);
     }
+    sync_tag_index(flipped);
     for (auto* o : flipped) {
         if (!o->constructed_) continue;
         if (now_active) {
@@ -321,6 +363,10 @@ void World::step(float real_dt) {
     if (real_dt < 0.f) real_dt = 0.f;
     float dt = std::min(real_dt, time_.maximum_delta_time);
     time_.frame_count += 1;
+    // What waited for a frame during the last one is due in this one.
+    if (frame_due_.empty()) frame_due_.swap(frame_wait_);
+    else frame_due_.insert(frame_due_.end(), frame_wait_.begin(), frame_wait_.end());
+    frame_wait_.clear();
     time_.unscaled_delta_time = dt;
     time_.unscaled_time += dt;
     time_.realtime_since_startup += real_dt;
@@ -385,7 +431,9 @@ void World::run_phase(std::vector<Component*>& list, void (Component::*fn)()) {
 }
 
 void World::run_fixed() {
-    accumulator_ += std::min<double>(time_.delta_time, time_.maximum_delta_time);
+    // The leftover of earlier frames counts against the cap too: one frame never
+    // simulates more than maximum_delta_time.
+    accumulator_ = std::min<double>(accumulator_ + time_.delta_time, time_.maximum_delta_time);
     if (time_.time_scale <= 0.f) return;
     float saved = time_.delta_time;
     while (accumulator_ + kTimeEpsilon >= time_.fixed_delta_time) {
@@ -401,6 +449,9 @@ void World::run_fixed() {
 }
 
 // ---- routines ------------------------------------------------------------------
+// Each waiting routine sits in the one queue of what it waits for: the next
+// frame, a clock (a heap by due time) or a predicate. A frame looks only at what
+// is due, so a routine waiting on time costs nothing until then.
 
 std::uint64_t World::start_routine(Component& owner, Routine r) {
     if (!r.handle()) return 0;
@@ -417,28 +468,72 @@ std::uint64_t World::start_routine(Component& owner, Routine r) {
     st->resume = st->root;
     RoutineState* raw = st.get();
     scheduled_.push_back(std::move(st));
+    ++owner.scheduled_count_;
+    std::uint64_t id = raw->id;
     resume_state(raw);  // runs to its first wait at once
-    return raw->id;
+    after_resume(raw);
+    return id;
+}
+
+void World::schedule(RoutineState* s) {
+    switch (s->wait) {
+        case RoutineState::Wait::Frame: frame_wait_.push_back({s->id, s}); break;
+        case RoutineState::Wait::None: (in_scheduled_ ? frame_wait_ : frame_due_).push_back({s->id, s}); break;
+        case RoutineState::Wait::Scaled:
+            scaled_wait_.push_back({s->until, s->id, s});
+            std::push_heap(scaled_wait_.begin(), scaled_wait_.end(), later);
+            break;
+        case RoutineState::Wait::Real:
+            real_wait_.push_back({s->until, s->id, s});
+            std::push_heap(real_wait_.begin(), real_wait_.end(), later);
+            break;
+        case RoutineState::Wait::Pred: pred_wait_.push_back({s->id, s}); break;
+    }
+}
+
+void World::after_resume(RoutineState* s) {
+    if (s->stop_requested || s->done) end_state(s);
+    else if (s->wait == RoutineState::Wait::None) {
+        // Suspended on something that is not a routine wait: look again next step.
+        schedule(s);
+    }
+}
+
+void World::end_state(RoutineState* s) {
+    if (s->ended) return;
+    s->ended = s->done = true;
+    s->stop_requested = false;
+    --s->owner_ptr->scheduled_count_;
+    // The coroutine's frame goes now (never while it runs), so its owner can be
+    // freed; the state itself leaves its queue later.
+    if (s->root && !s->running) {
+        s->root.destroy();
+        s->root = {};
+    }
+    ++done_states_;
 }
 
 void World::stop_routine(Component& owner, std::uint64_t id) {
+    if (owner.scheduled_count_ == 0) return;
     for (auto& s : scheduled_) {
         if (s->is_call || s->id != id || s->owner_ptr != &owner || s->done) continue;
         if (s->running) s->stop_requested = true;
-        else s->done = true;
+        else end_state(s.get());
     }
 }
 
 void World::stop_all_routines(Component& owner) {
+    if (owner.scheduled_count_ == 0) return;
     for (auto& s : scheduled_) {
         if (s->is_call || s->owner_ptr != &owner || s->done) continue;
         if (s->running) s->stop_requested = true;
-        else s->done = true;
+        else end_state(s.get());
     }
 }
 
 void World::invoke(Component& owner, std::string_view method, float delay, float repeat) {
-    if (!owner.type_->find_handler(find_message(method))) {
+    const HandlerInfo* h = owner.type_->find_handler(find_message(method));
+    if (!h) {
         log_error("invoke: " + owner.type_->name + " has no method '" + std::string(method) + "'");
         return;
     }
@@ -448,53 +543,112 @@ void World::invoke(Component& owner, std::string_view method, float delay, float
     st->owner = &owner;
     st->owner_ptr = &owner;
     st->method = std::string(method);
+    st->handler = h;
     st->until = time_.time + std::max(0.f, delay);
     st->repeat = repeat;
+    st->wait = RoutineState::Wait::Scaled;
+    ++owner.scheduled_count_;
+    schedule(st.get());
     scheduled_.push_back(std::move(st));
 }
 
 void World::cancel_invoke(Component& owner, std::string_view method) {
+    if (owner.scheduled_count_ == 0) return;
     for (auto& s : scheduled_)
-        if (s->is_call && s->owner_ptr == &owner && (method.empty() || s->method == method)) s->done = true;
+        if (s->is_call && !s->done && s->owner_ptr == &owner && (method.empty() || s->method == method))
+            end_state(s.get());
 }
 
 bool World::is_invoking(const Component& owner, std::string_view method) const {
+    if (owner.scheduled_count_ == 0) return false;
     for (auto& s : scheduled_)
         if (s->is_call && !s->done && s->owner_ptr == &owner && (method.empty() || s->method == method)) return true;
     return false;
 }
 
 void World::run_scheduled() {
-    std::size_t n = scheduled_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineState* s = scheduled_[i].get();
-        if (s->done) continue;
-        Component* owner = s->owner.get();
-        if (!owner || owner->destroying_) {
-            s->done = true;
-            continue;
+    // What is due: routines that waited for a frame before this one, clocks that
+    // have passed, then (in turn) predicates; all in creation order. Anything
+    // that waits again during this step is looked at next frame.
+    std::vector<Queued>& due = due_;
+    due.clear();
+    due.swap(frame_due_);
+    if (!std::is_sorted(due.begin(), due.end(), by_id)) std::sort(due.begin(), due.end(), by_id);
+    std::size_t timed_from = due.size();
+    auto pop_due = [&](std::vector<Timed>& heap, double now) {
+        while (!heap.empty() && heap.front().until <= now + kTimeEpsilon) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            due.push_back({heap.back().id, heap.back().state});
+            heap.pop_back();
         }
-        if (s->is_call) {
-            if (time_.time + kTimeEpsilon < s->until) continue;
-            const HandlerInfo* h = owner->type_->find_handler(find_message(s->method));
-            if (s->repeat > 0.f) s->until += s->repeat;
-            else s->done = true;
-            if (h) h->call(*h, *owner, Value{});
-            continue;
-        }
-        bool due = false;
-        switch (s->wait) {
-            case RoutineState::Wait::None: due = true; break;
-            case RoutineState::Wait::Frame: due = time_.frame_count > s->frame; break;
-            case RoutineState::Wait::Scaled: due = time_.time + kTimeEpsilon >= s->until; break;
-            case RoutineState::Wait::Real: due = time_.realtime_since_startup + kTimeEpsilon >= s->until; break;
-            case RoutineState::Wait::Pred: due = s->pred(); break;
-        }
-        if (due) resume_state(s);
+    };
+    pop_due(scaled_wait_, time_.time);
+    pop_due(real_wait_, time_.realtime_since_startup);
+    if (due.size() != timed_from) {
+        std::sort(due.begin() + static_cast<std::ptrdiff_t>(timed_from), due.end(), by_id);
+        std::inplace_merge(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(timed_from), due.end(), by_id);
     }
-    // Drop finished entries, keeping creation order.
-    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](auto& s) { return s->done && !s->running; }),
+    std::vector<Queued> preds;
+    if (!pred_wait_.empty()) {
+        preds.swap(pred_wait_);
+        if (!std::is_sorted(preds.begin(), preds.end(), by_id)) std::sort(preds.begin(), preds.end(), by_id);
+    }
+
+    in_scheduled_ = true;
+    std::size_t p = 0;
+    auto run = [&](RoutineState* s) {
+        if (s->done) return;
+        // Not done: its owner lives, since ending an owner ends its states.
+        if (s->is_call) {
+            if (s->repeat > 0.f) {
+                s->until += s->repeat;
+                schedule(s);
+            } else {
+                end_state(s);
+            }
+            s->handler->call(*s->handler, *s->owner_ptr, Value{});
+            return;
+        }
+        resume_state(s);
+        after_resume(s);
+    };
+    auto run_preds_before = [&](std::uint64_t id) {
+        for (; p < preds.size() && preds[p].id < id; ++p) {
+            RoutineState* s = preds[p].state;
+            if (s->done) continue;
+            if (s->pred()) run(s);
+            else pred_wait_.push_back(preds[p]);
+        }
+    };
+    if (preds.empty()) {
+        for (const Queued& q : due) run(q.state);
+    } else {
+        for (const Queued& q : due) {
+            run_preds_before(q.id);
+            run(q.state);
+        }
+        run_preds_before(UINT64_MAX);
+    }
+    in_scheduled_ = false;
+    if (done_states_ > 64 && done_states_ * 2 > scheduled_.size()) drop_done_states();
+}
+
+void World::drop_done_states() {
+    if (in_scheduled_) return;
+    auto done = [](RoutineState* s) { return s->done && !s->running; };
+    auto timed_done = [&](const Timed& t) { return done(t.state); };
+    auto queued_done = [&](const Queued& q) { return done(q.state); };
+    for (auto* q : {&frame_wait_, &frame_due_}) q->erase(std::remove_if(q->begin(), q->end(), queued_done), q->end());
+    pred_wait_.erase(std::remove_if(pred_wait_.begin(), pred_wait_.end(), queued_done), pred_wait_.end());
+    for (auto* heap : {&scaled_wait_, &real_wait_}) {
+        heap->erase(std::remove_if(heap->begin(), heap->end(), timed_done), heap->end());
+        std::make_heap(heap->begin(), heap->end(), later);
+    }
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [&](auto& s) { return done(s.get()); }),
                      scheduled_.end());
+    done_states_ = 0;
+    for (auto& s : scheduled_)
+        if (s->done) ++done_states_;
 }
 
 // ---- destruction ------------------------------------------------------------------
@@ -572,13 +726,7 @@ void World::really_destroy(GameObject* root) {
         ch.erase(std::remove(ch.begin(), ch.end(), root), ch.end());
         root->transform_.parent_ = nullptr;
     }
-    for (auto* o : list) {
-        if (auto it = tags_.find(o->tag_); it != tags_.end()) {
-            auto& v = it->second;
-            auto pos = std::lower_bound(v.begin(), v.end(), o, by_serial);
-            if (pos != v.end() && *pos == o) v.erase(pos);
-        }
-    }
+    sync_tag_index(list);
     compact_needed_ = true;
 }
 
@@ -588,10 +736,8 @@ void World::compact() {
     auto dead = [](Component* c) { return c->destroying_; };
     for (auto* list : {&updates_, &late_updates_, &fixed_updates_, &pending_start_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    // Routine frames may hold pointers into components: drop them first.
-    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
-                                    [](auto& s) { return s->done && !s->running; }),
-                     scheduled_.end());
+    // Frames of ended routines went with them; their states go here now and then.
+    if (done_states_ > 64 && done_states_ * 2 > scheduled_.size()) drop_done_states();
     // Free destroyed components of surviving objects.
     for (auto& o : objects_) {
         if (!o || o->destroying_) continue;

@@ -109,6 +109,8 @@ public:
     template <class F> void for_each_object(F&& f) const;
     void broadcast(std::string_view tag, std::string_view message, const Value& value = {},
                    bool require_receiver = true);
+    void broadcast(std::string_view tag, const Message& message, const Value& value = {},
+                   bool require_receiver = true);
 
     // ---- time ----
     const Time& time() const { return time_; }
@@ -155,12 +157,29 @@ public:
     void on_active_changed(GameObject& o, bool now_active);
     void on_enabled_changed(Component& c);
     void on_tag_changed(GameObject& o, const std::string& old_tag);
+    // Lists or unlists objects under their tags after their active or dying state changed.
+    void sync_tag_index(GameObject& o);
+    void sync_tag_index(const std::vector<GameObject*>& objects);
     std::uint64_t start_routine(Component& owner, Routine r);
     void stop_routine(Component& owner, std::uint64_t id);
     void stop_all_routines(Component& owner);
     void invoke(Component& owner, std::string_view method, float delay, float repeat);
     void cancel_invoke(Component& owner, std::string_view method);
     bool is_invoking(const Component& owner, std::string_view method) const;
+    // Puts a routine that has just started waiting into the queue of its wait.
+    void schedule(detail::RoutineState* s);
+    // A routine or call waiting on a clock: a heap by due time, then creation.
+    struct Timed {
+        double until;
+        std::uint64_t id;
+        detail::RoutineState* state;
+    };
+    // A routine waiting for a frame or a predicate; the id is kept beside it so
+    // ordering never touches the state.
+    struct Queued {
+        std::uint64_t id;
+        detail::RoutineState* state;
+    };
 
 private:
     friend class GameObject;
@@ -178,6 +197,9 @@ private:
     void run_fixed();
     void run_phase(std::vector<Component*>& list, void (Component::*fn)());
     void run_scheduled();
+    void after_resume(detail::RoutineState* s);
+    void end_state(detail::RoutineState* s);
+    void drop_done_states();
     void run_destroys();
     void really_destroy(GameObject* obj);
     void destroy_component_now(Component* c);
@@ -200,10 +222,18 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;  // creation order
+    // Tag -> objects active in the hierarchy and not dying, in creation order, so a
+    // look-up never walks past inactive ones.
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
     std::vector<Component*> updates_, late_updates_, fixed_updates_;
     std::vector<Component*> pending_start_;
-    std::vector<std::unique_ptr<detail::RoutineState>> scheduled_;  // creation order
+    std::vector<std::unique_ptr<detail::RoutineState>> scheduled_;  // owns every routine and call
+    std::vector<Queued> frame_wait_;  // waiting for the next frame
+    std::vector<Queued> frame_due_;   // due at this frame's routine step
+    std::vector<Queued> pred_wait_, due_;
+    std::vector<Timed> scaled_wait_, real_wait_;
+    std::size_t done_states_ = 0;
+    bool in_scheduled_ = false;
     std::vector<Pending> destroys_;
     std::vector<std::pair<int, System*>> systems_;
     std::string active_scene_;
@@ -229,7 +259,7 @@ template <class F>
 void World::for_each_with_tag(std::string_view tag, F&& f) const {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
-    auto list = it->second;  // f may create or retag objects
+    auto list = it->second;  // f may create, retag or deactivate objects
     for (auto* o : list)
         if (o->active_in_hierarchy() && !o->is_being_destroyed()) f(o);
 }

@@ -22,6 +22,12 @@ void InGameGUI::Hide_Banner() {
     // there is no banner on screen to hide.
 }
 
+void InGameGUI::set_items_gui_values(int air_strikes, int medic_kits, int shields) {
+    air_strike_value = air_strikes;
+    medic_kit_value = medic_kits;
+    shield_value = shields;
+}
+
 VARNOK_REGISTER(InGameGUI) { reg.handler("Hide_Banner", &InGameGUI::Hide_Banner); }
 
 }  // namespace game

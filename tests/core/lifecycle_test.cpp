@@ -156,6 +156,45 @@ TEST_F(Lifecycle, tag_index_finds_earliest_created_active_objects_only) {
     c->transform().set_parent(parent);
     parent->set_active(false);
     EXPECT_EQ(world.find_with_tag("enemy_soldier"), nullptr) << "inactive in the hierarchy";
+    // Back in the hierarchy, each takes its place by creation order again, and a
+    // tag changed while inactive counts once it is active.
+    a->set_active(true);
+    a->set_tag("other");
+    a->set_active(false);
+    a->set_tag("enemy_soldier");
+    parent->set_active(true);
+    EXPECT_EQ(world.find_all_with_tag("enemy_soldier"), (std::vector<GameObject*>{c}));
+    a->set_active(true);
+    EXPECT_EQ(world.find_all_with_tag("enemy_soldier"), (std::vector<GameObject*>{a, c}));
+    EXPECT_EQ(world.count_with_tag("other"), 0);
+}
+
+TEST_F(Lifecycle, tag_index_follows_whole_trees_switching_and_dying) {
+    // Enough objects that a subtree switch takes the batched path.
+    auto* root = world.create_object("root");
+    std::vector<GameObject*> soldiers;
+    auto* first = world.create_object("first");
+    first->set_tag("enemy_soldier");
+    for (int i = 0; i < 100; ++i) {
+        auto* o = world.create_object("s" + std::to_string(i), root);
+        o->set_tag(i % 2 ? "enemy_soldier" : "Untagged");
+        if (i % 2) soldiers.push_back(o);
+    }
+    auto* last = world.create_object("last");
+    last->set_tag("enemy_soldier");
+    root->set_active(false);
+    EXPECT_EQ(world.find_all_with_tag("enemy_soldier"), (std::vector<GameObject*>{first, last}));
+    root->set_active(true);
+    std::vector<GameObject*> all{first};
+    all.insert(all.end(), soldiers.begin(), soldiers.end());
+    all.push_back(last);
+    EXPECT_EQ(world.find_all_with_tag("enemy_soldier"), all);
+    first->set_active(false);
+    EXPECT_EQ(world.find_with_tag("enemy_soldier"), soldiers.front());
+    world.destroy(root);
+    EXPECT_EQ(world.find_with_tag("enemy_soldier"), soldiers.front()) << "listed until destruction takes effect";
+    world.step(1.f / 60);
+    EXPECT_EQ(world.find_all_with_tag("enemy_soldier"), (std::vector<GameObject*>{last}));
 }
 
 TEST_F(Lifecycle, physics_steps_every_fixed_interval_of_scaled_time_with_a_cap) {
@@ -174,7 +213,17 @@ TEST_F(Lifecycle, physics_steps_every_fixed_interval_of_scaled_time_with_a_cap) 
     EXPECT_EQ(c->n, before);
     world.set_time_scale(1.f);
     before = c->n;
-    world.step(2.f);  // a long hitch: at most 0.333 s of steps
-    EXPECT_LE(c->n - before, 17);
-    EXPECT_GE(c->n - before, 16);
+    // Long hitches, after frames that leave some time over: one frame never
+    // simulates more than the cap, however much was left from before.
+    const float lead_ins[] = {0.f, 0.019f, 0.0199f, 1.f / 60};
+    const float cap = world.time().maximum_delta_time;
+    for (float lead : lead_ins) {
+        if (lead > 0.f) world.step(lead);
+        for (int hitch = 0; hitch < 3; ++hitch) {
+            before = c->n;
+            world.step(2.f);
+            EXPECT_LE((c->n - before) * world.time().fixed_delta_time, cap + 1e-6f) << "after " << lead;
+            EXPECT_GE(c->n - before, 16) << "after " << lead;
+        }
+    }
 }

@@ -67,6 +67,10 @@ TEST_F(Messages, values_convert_between_int_and_float_and_other_mismatches_do_no
         r->got.clear();
         obj->send_message(c.message, c.value, false);
         EXPECT_EQ(r->got, c.expected) << c.message << " with " << c.value.to_string();
+        // By a name interned once: the same calls.
+        r->got.clear();
+        obj->send_message(Message(c.message), c.value, false);
+        EXPECT_EQ(r->got, c.expected) << "interned " << c.message << " with " << c.value.to_string();
     }
 }
 

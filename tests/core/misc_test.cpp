@@ -39,6 +39,22 @@ TEST(Random, float_range_includes_both_ends_and_repeats_for_a_seed) {
     EXPECT_EQ(random::range(0, 1000), a);
 }
 
+TEST(Random, float_range_never_leaves_its_ends_when_the_unit_draw_is_one) {
+    // Seed 1 draws its first exact 1 as draw 517519; a + (b - a) * 1 rounds one
+    // step above b for these ends.
+    const struct {
+        float a, b;
+    } ranges[] = {{4.0390029f, 15.2443113f}, {15.2443113f, 4.0390029f}, {-15.2443113f, -4.0390029f}};
+    for (auto r : ranges) {
+        random::seed(1);
+        for (int i = 0; i < 517518; ++i) random::value();
+        float v = random::range(r.a, r.b);
+        EXPECT_GE(v, std::min(r.a, r.b)) << r.a << ".." << r.b;
+        EXPECT_LE(v, std::max(r.a, r.b)) << r.a << ".." << r.b;
+        EXPECT_EQ(v, r.b) << "the draw is the top of the unit range";
+    }
+}
+
 TEST(Math, euler_order_and_left_handed_turns) {
     // A positive turn about Y swings forward toward +X; a positive X turn pitches down.
     vec3 f = euler(0, 90, 0) * kForward;

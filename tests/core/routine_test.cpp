@@ -32,11 +32,33 @@ struct Waiter : Component {
     }
     int calls = 0;
     void ping() { ++calls; }
+
+    std::vector<int>* order = nullptr;
+    Routine after_seconds(int id, float s) {
+        co_await wait_seconds(s);
+        order->push_back(id);
+    }
+    Routine after_frame(int id) {
+        co_await next_frame();
+        order->push_back(id);
+    }
+    Routine after_flag(int id, const bool* flag) {
+        co_await wait_until([flag] { return *flag; });
+        order->push_back(id);
+    }
+    void log_call() { order->push_back(-1); }
+    long long ticks = 0;
+    Routine tick_forever() {
+        for (;;) {
+            ++ticks;
+            co_await next_frame();
+        }
+    }
 };
 
 }  // namespace
 
-VARNOK_REGISTER(Waiter) { reg.handler("ping", &Waiter::ping); }
+VARNOK_REGISTER(Waiter) { reg.handler("ping", &Waiter::ping).handler("log_call", &Waiter::log_call); }
 
 class Routines : public ::testing::Test {
 protected:
@@ -113,4 +135,54 @@ TEST_F(Routines, invoke_calls_the_named_method_after_game_time_and_can_be_cancel
     w->stop_routine(w->start_routine(w->wait_then_finish(0.05f)));
     frames(10);
     EXPECT_EQ(w->stage, 1);
+}
+
+TEST_F(Routines, due_routines_and_calls_run_in_creation_order_whatever_they_wait_on) {
+    std::vector<int> order;
+    bool flag = false;
+    w->order = &order;
+    w->start_routine(w->after_seconds(1, 0.01f));
+    w->start_routine(w->after_frame(2));
+    w->start_routine(w->after_flag(3, &flag));
+    w->invoke("log_call", 0.f);
+    w->start_routine(w->after_seconds(4, 0.f));
+    w->start_routine(w->after_frame(5));
+    w->start_routine(w->after_seconds(6, 0.5f));  // not due yet
+    w->start_routine(w->after_seconds(7, 0.005f));
+    flag = true;
+    frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, -1, 4, 5, 7}));
+    frames(30);
+    EXPECT_EQ(order.back(), 6);
+    EXPECT_EQ(order.size(), 8u);
+}
+
+TEST_F(Routines, many_stopped_and_finished_routines_leave_the_running_ones_alone) {
+    // Enough ended routines that their states are swept from every queue.
+    std::vector<int> order;
+    bool flag = false;
+    w->order = &order;
+    auto* other = world.create_object("other")->add_component<Waiter>();
+    other->order = &order;
+    std::uint64_t ticker = w->start_routine(w->tick_forever());
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::uint64_t> ids;
+        for (int i = 0; i < 100; ++i) {
+            ids.push_back(other->start_routine(other->after_seconds(i, 10.f)));
+            ids.push_back(other->start_routine(other->after_flag(i, &flag)));
+            other->start_routine(other->after_frame(1000));
+        }
+        for (auto id : ids) other->stop_routine(id);
+        frames(2);
+    }
+    EXPECT_EQ(order, std::vector<int>(500, 1000));
+    EXPECT_EQ(w->ticks, 11);
+    flag = true;
+    world.destroy(&other->game_object());
+    frames(700);  // past every clock: nothing stopped comes back
+    EXPECT_EQ(order.size(), 500u);
+    EXPECT_EQ(w->ticks, 711);
+    w->stop_routine(ticker);
+    frames(1);
+    EXPECT_EQ(w->ticks, 711);
 }

@@ -1,7 +1,7 @@
 """The gameplay scene "1": set-up, spawner, player, HUD, each from its own module."""
 
 from .common import obj, colour
-from . import audio_objects, hud, player_rig
+from . import audio_objects, hud, player_rig, support_items
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
@@ -71,5 +71,6 @@ def scene():
         obj("Tutorial", tag="tutorial", components=[{"type": "tutorial"}]),
         hud.hud_canvas(),
         hud.start_canvas(),
+        *support_items.objects(),
     ]
     return {"objects": audio_objects.add_to_scene(objects)}

@@ -1,80 +1,334 @@
-"""Vehicle, aircraft, barrel and bird templates."""
+"""Vehicles, aircraft, barrels, bird and the effects they leave: explosions with
+debris and smoke, wrecks, the air-strike jet and its bombs.
+
+Articulated parts move by clips of the model's Animation: rotors turn, wheels
+roll, flames flicker, smoke rises. Rotation keys are Euler degrees, a quarter
+turn apart so each step interpolates the short way round.
+"""
 
 from .common import obj, mesh, vec
 
+BLACK = (0.08, 0.08, 0.08)
+CHAR = (0.12, 0.11, 0.10)
+FIRE = (1.0, 0.48, 0.08)
+FLAME = (1.0, 0.78, 0.25)
+SMOKE = (0.22, 0.22, 0.22)
 
-def templates():
-    t = {}
-    heli_green = (0.24, 0.30, 0.22)
-    t["helicopter"] = obj("helicopter", tag="Enemy", components=[
-        {"type": "BoxCollider", "center": vec(0, 0, -1), "size": vec(3, 2.6, 9)},
-    ], children=[
-        obj("Body", scale=(3, 2.4, 6), components=[mesh("box", heli_green)]),
+
+def clear(c, a):
+    """A see-through, unshadowed mesh colour (fire, smoke)."""
+    m = mesh("sphere", c, shadows=False)
+    m["color"][3] = a
+    return m
+
+
+def spin_keys(path, axis, length, base=(0, 0, 0)):
+    """Keys turning `path` one whole turn about its local `axis` ("x" or "y") over `length` seconds."""
+    keys = []
+    for k in range(5):
+        a = 90 * k
+        r = list(base)
+        r["xyz".index(axis)] += a
+        keys.append({"path": path, "time": round(length * k / 4, 4), "rotation": vec(*r)})
+    return keys
+
+
+def clip(name, length, keys, loop=True):
+    return {"name": name, "length": length, "loop": loop, "keys": keys}
+
+
+def smoke_keys(path, start, rise, length, s0, s1):
+    x, y, z = start
+    return [{"path": path, "time": 0, "position": vec(x, y, z), "scale": vec(s0, s0, s0)},
+            {"path": path, "time": length, "position": vec(x, y + rise, z), "scale": vec(s1, s1, s1)}]
+
+
+def flicker_keys(path, s, length):
+    lo, hi = [r * 0.8 for r in s], [r * 1.15 for r in s]
+    return [{"path": path, "time": 0, "scale": vec(*s)},
+            {"path": path, "time": length / 3, "scale": vec(*hi)},
+            {"path": path, "time": 2 * length / 3, "scale": vec(*lo)},
+            {"path": path, "time": length, "scale": vec(*s)}]
+
+
+def fire_and_smoke(at, size, plumes=3):
+    """Children and clip keys of a fire that burns on with a rising smoke column."""
+    x, y, z = at
+    children = [obj("Flame", (x, y, z), scale=(size, size * 1.4, size), components=[clear(FIRE, 0.85)]),
+                obj("FlameCore", (x, y - size * 0.2, z), scale=(size * 0.6, size, size * 0.6), components=[clear(FLAME, 0.9)])]
+    keys = flicker_keys("Flame", (size, size * 1.4, size), 0.3) + flicker_keys("FlameCore", (size * 0.6, size, size * 0.6), 0.2)
+    for i in range(plumes):
+        name = "Smoke_%d" % i
+        children.append(obj(name, (x, y + size, z), scale=(size, size, size), components=[clear(SMOKE, 0.45)]))
+        # Staggered plumes: each starts lower and grows as it climbs.
+        keys += smoke_keys(name, (x + 0.3 * (i - 1), y + size * (0.8 + i * 0.9), z), size * 3.2, 2.4, size * (0.8 + i * 0.4),
+                           size * (2.0 + i * 0.5))
+    return children, keys
+
+
+def blast(name, radius, force, debris, sound, life=3.0, smoke=4):
+    """An explosion: a fireball that swells and collapses, smoke that rises, a push on loose
+    bodies around it and debris thrown out."""
+    r = radius
+    keys = [{"path": "Fireball", "time": 0, "scale": vec(0.3, 0.3, 0.3)},
+            {"path": "Fireball", "time": 0.18, "scale": vec(r * 0.55, r * 0.5, r * 0.55)},
+            {"path": "Fireball", "time": 0.6, "scale": vec(r * 0.6, r * 0.55, r * 0.6)},
+            {"path": "Fireball", "time": 0.9, "scale": vec(0.01, 0.01, 0.01)},
+            {"path": "Core", "time": 0, "scale": vec(0.2, 0.2, 0.2)},
+            {"path": "Core", "time": 0.12, "scale": vec(r * 0.35, r * 0.35, r * 0.35)},
+            {"path": "Core", "time": 0.45, "scale": vec(0.01, 0.01, 0.01)}]
+    children = [obj("Fireball", scale=(0.3, 0.3, 0.3), components=[clear(FIRE, 0.8)]),
+                obj("Core", scale=(0.2, 0.2, 0.2), components=[clear(FLAME, 0.95)])]
+    for i in range(smoke):
+        name = "Smoke_%d" % i
+        off = ((i % 2) * 2 - 1) * r * 0.12
+        children.append(obj(name, (off, 0.2 * r, 0), scale=(0.1, 0.1, 0.1), components=[clear(SMOKE, 0.5)]))
+        keys += smoke_keys(name, (off, r * 0.1 * i, off * 0.5), r * 0.5, life, r * 0.2, r * (0.45 + 0.1 * i))
+    comps = [
+        {"type": "Explosion", "Force": force, "Radius": int(r), "Sounds": [sound]},
+        {"type": "ExplosionObject", "Prefab": debris, "Num": 10, "Scale": 1, "Force": vec(220, 420, 220),
+         "LifeTimeObject": 2.5, "Sounds": []},
+        {"type": "Animation", "clips": [clip("blast", life, keys, loop=False)], "default_clip": "blast"},
+        {"type": "effect_lifetime", "seconds": life},
+    ]
+    return obj(name, components=comps, children=children)
+
+
+def helicopter():
+    green = (0.24, 0.30, 0.22)
+    airframe = obj("Airframe", children=[
+        obj("Body", scale=(3, 2.4, 6), components=[mesh("box", green)]),
         obj("Cockpit", (0, 0.1, 3.2), scale=(2.6, 2.0, 1.6), components=[mesh("sphere", (0.15, 0.2, 0.25))]),
-        obj("Tail", (0, 0.4, -5.5), scale=(0.7, 0.7, 5), components=[mesh("box", heli_green)]),
-        obj("Fin", (0, 1.2, -7.8), scale=(0.2, 1.6, 0.9), components=[mesh("box", heli_green)]),
-        obj("Rotor", (0, 1.6, 0), scale=(11, 0.08, 0.5), components=[mesh("box", (0.1, 0.1, 0.1), shadows=False)]),
-        obj("TailRotor", (0.45, 0.9, -7.8), scale=(0.08, 2.2, 0.3), components=[mesh("box", (0.1, 0.1, 0.1), shadows=False)]),
-        obj("SkidLeft", (-1.2, -1.55, 0), scale=(0.15, 0.15, 5), components=[mesh("box", (0.1, 0.1, 0.1))]),
-        obj("SkidRight", (1.2, -1.55, 0), scale=(0.15, 0.15, 5), components=[mesh("box", (0.1, 0.1, 0.1))]),
+        obj("Tail", (0, 0.4, -5.5), scale=(0.7, 0.7, 5), components=[mesh("box", green)]),
+        obj("Fin", (0, 1.2, -7.8), scale=(0.2, 1.6, 0.9), components=[mesh("box", green)]),
+        obj("Rotor", (0, 1.6, 0), children=[
+            obj("BladeA", scale=(11, 0.08, 0.5), components=[mesh("box", BLACK, shadows=False)]),
+            obj("BladeB", scale=(0.5, 0.08, 11), components=[mesh("box", BLACK, shadows=False)]),
+            obj("Hub", scale=(0.5, 0.4, 0.5), components=[mesh("cylinder", BLACK)])]),
+        obj("TailRotor", (0.45, 0.9, -7.8), children=[
+            obj("Blade", scale=(0.08, 2.2, 0.3), components=[mesh("box", BLACK, shadows=False)])]),
+        obj("SkidLeft", (-1.2, -1.55, 0), scale=(0.15, 0.15, 5), components=[mesh("box", BLACK)]),
+        obj("SkidRight", (1.2, -1.55, 0), scale=(0.15, 0.15, 5), components=[mesh("box", BLACK)]),
+        obj("PodLeft", (-1.8, -0.6, 1.0), scale=(0.35, 0.35, 1.6), components=[mesh("cylinder", BLACK)],
+            rotation=(90, 0, 0)),
+        obj("PodRight", (1.8, -0.6, 1.0), scale=(0.35, 0.35, 1.6), components=[mesh("cylinder", BLACK)],
+            rotation=(90, 0, 0)),
+    ])
+    spin = spin_keys("Airframe/Rotor", "y", 0.24) + spin_keys("Airframe/TailRotor", "x", 0.16)
+    # Hovering: the rotors keep turning and the airframe rides a slow swell.
+    hover = repeat_keys(spin, 2.4) + [
+        {"path": "Airframe", "time": 0, "position": vec(0, 0, 0), "rotation": vec(0, 0, 0)},
+        {"path": "Airframe", "time": 1.2, "position": vec(0, 0.5, 0), "rotation": vec(2, 0, 1.5)},
+        {"path": "Airframe", "time": 2.4, "position": vec(0, 0, 0), "rotation": vec(0, 0, 0)}]
+    return obj("helicopter", tag="Enemy", components=[
+        {"type": "BoxCollider", "center": vec(0, 0, -1), "size": vec(3, 2.6, 9)},
+        {"type": "Animation", "clips": [clip("rotor_spin", 0.24, spin), clip("heli_animation", 2.4, hover)],
+         "default_clip": "rotor_spin"},
+        {"type": "heli_controller", "weapon": "Weapon", "heli_moving_anim": ".", "destroyed_Heli": "destroyed_heli",
+         "air_strike_explosion": "air_strike_explosion", "arrow_Quad": "Arrow"},
+    ], children=[
+        airframe,
         obj("Weapon", (0, -1.3, 2.6), children=[
-            obj("Barrel", scale=(0.2, 0.2, 1.2), components=[mesh("box", (0.08, 0.08, 0.08))]),
+            obj("Barrel", scale=(0.2, 0.2, 1.2), components=[mesh("box", BLACK)]),
             obj("FirePos", (0, 0, 0.8)),
         ]),
-        obj("Arrow", (0, 4.5, 0), rotation=(0, 0, 0), scale=(1.5, 1.5, 1.5), active=False,
+        obj("Arrow", (0, 4.5, 0), scale=(1.5, 1.5, 1.5), active=False,
             components=[mesh("quad", (1.0, 0.2, 0.1), shadows=False)]),
     ])
 
+
+def humvee():
     sand = (0.52, 0.48, 0.34)
-    wheel = (0.08, 0.08, 0.08)
     wheels = []
+    roll = []
     for i, (x, z) in enumerate([(-1.05, 1.4), (1.05, 1.4), (-1.05, -1.4), (1.05, -1.4)]):
-        wheels.append(obj("Wheel_%d" % i, (x, 0.45, z), rotation=(0, 0, 90), scale=(0.9, 0.18, 0.9),
-                          components=[mesh("cylinder", wheel)]))
-    t["humvee"] = obj("humvee", tag="Enemy", components=[
+        name = "Wheel_%d" % i
+        wheels.append(obj(name, (x, 0.45, z), rotation=(0, 0, 90), children=[
+            obj("Tyre", scale=(0.9, 0.18, 0.9), components=[mesh("cylinder", BLACK)]),
+            obj("Hub", (0, 0.1, 0), scale=(0.45, 0.02, 0.12), components=[mesh("box", (0.4, 0.4, 0.38))])]))
+        roll += spin_keys(name, "x", 0.4, base=(0, 0, 90))
+    return obj("humvee", tag="Enemy", components=[
         {"type": "BoxCollider", "center": vec(0, 1.0, 0), "size": vec(2.3, 1.8, 4.6)},
         {"type": "NavMeshAgent", "speed": 8, "radius": 1.4, "height": 2.0, "angular_speed": 90},
+        {"type": "Animation", "clips": [clip("drive", 0.4, roll)], "default_clip": "drive"},
+        {"type": "humvee_controller", "weapon": "Weapon", "destroyed_car": "destroyed_humvee",
+         "air_strike_explosion": "air_strike_explosion"},
     ], children=[
         obj("Body", (0, 0.95, 0), scale=(2.2, 0.9, 4.5), components=[mesh("box", sand)]),
         obj("Cabin", (0, 1.7, -0.3), scale=(2.0, 0.7, 2.2), components=[mesh("box", sand)]),
         obj("Glass", (0, 1.7, 0.82), scale=(1.8, 0.5, 0.05), components=[mesh("box", (0.15, 0.2, 0.25))]),
         obj("Weapon", (0, 2.3, -0.4), children=[
             obj("Turret", scale=(0.6, 0.4, 0.6), components=[mesh("cylinder", (0.2, 0.2, 0.18))]),
-            obj("Barrel", (0, 0.1, 0.7), scale=(0.12, 0.12, 1.2), components=[mesh("box", (0.08, 0.08, 0.08))]),
+            obj("Barrel", (0, 0.1, 0.7), scale=(0.12, 0.12, 1.2), components=[mesh("box", BLACK)]),
             obj("FirePos", (0, 0.1, 1.35)),
         ]),
     ] + wheels)
 
+
+def drone():
     grey = (0.30, 0.32, 0.34)
-    arms = []
+    rotors = []
+    keys = []
     for i, (x, z) in enumerate([(-0.7, 0.7), (0.7, 0.7), (-0.7, -0.7), (0.7, -0.7)]):
-        arms.append(obj("Rotor_%d" % i, (x, 0.18, z), scale=(0.7, 0.03, 0.7), components=[mesh("cylinder", (0.1, 0.1, 0.1), shadows=False)]))
-    t["drone"] = obj("drone", tag="Enemy", components=[
+        name = "Rotor_%d" % i
+        rotors.append(obj(name, (x, 0.18, z), children=[
+            obj("Disc", scale=(0.7, 0.02, 0.7), components=[mesh("cylinder", (0.1, 0.1, 0.1), shadows=False)]),
+            obj("Blade", scale=(0.66, 0.03, 0.08), components=[mesh("box", BLACK, shadows=False)])]))
+        keys += spin_keys(name, "y", 0.12 if i % 2 == 0 else 0.14)
+    return obj("drone", tag="Enemy", components=[
         {"type": "BoxCollider", "size": vec(2.0, 0.6, 2.0)},
+        {"type": "Animation", "clips": [clip("rotors", 0.84, repeat_keys(keys, 0.84))], "default_clip": "rotors"},
+        {"type": "drone_controller", "weapon": "Weapon", "air_strike_explosion": "air_strike_explosion"},
+        {"type": "drone_moving", "enabled": False},
     ], children=[
         obj("Body", scale=(0.8, 0.3, 1.0), components=[mesh("box", grey)]),
         obj("ArmA", (0, 0.1, 0), rotation=(0, 45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
         obj("ArmB", (0, 0.1, 0), rotation=(0, -45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
+        obj("Eye", (0, -0.12, 0.5), scale=(0.18, 0.18, 0.1), components=[mesh("sphere", (0.8, 0.1, 0.1))]),
         obj("Weapon", (0, -0.25, 0.3), children=[
             obj("Barrel", scale=(0.1, 0.1, 0.5), components=[mesh("box", (0.05, 0.05, 0.05))]),
             obj("FirePos", (0, 0, 0.35)),
         ]),
-    ] + arms)
+    ] + rotors)
 
+
+def repeat_keys(keys, length):
+    """Loops keys of different periods inside one clip of `length` seconds."""
+    by_path = {}
+    for k in keys:
+        by_path.setdefault(k["path"], []).append(k)
+    out = []
+    for path, ks in by_path.items():
+        period = ks[-1]["time"]
+        n = int(round(length / period))
+        for i in range(n):
+            for k in ks:
+                if i > 0 and k["time"] == 0:
+                    continue
+                out.append(dict(k, time=round(k["time"] + i * period, 4)))
+    return out
+
+
+def wrecks():
+    t = {}
+    fire, fire_keys = fire_and_smoke((0, 1.2, 0), 1.6)
+    t["destroyed_heli"] = obj("destroyed_heli", components=[
+        {"type": "BoxCollider", "center": vec(0, 0, -1), "size": vec(3, 2.4, 8)},
+        {"type": "Rigidbody", "mass": 60, "angular_drag": 0.5},
+        {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
+        {"type": "effect_lifetime", "seconds": 20},
+    ], children=[
+        obj("Hull", rotation=(0, 0, 12), scale=(3, 2.2, 5.5), components=[mesh("box", CHAR)]),
+        obj("TailStump", (0.3, 0.4, -4.2), rotation=(8, 14, 0), scale=(0.7, 0.7, 3), components=[mesh("box", CHAR)]),
+        obj("BentBlade", (0, 1.5, 0.5), rotation=(12, 30, 18), scale=(6, 0.08, 0.4), components=[mesh("box", BLACK)]),
+    ] + fire)
+    fire, fire_keys = fire_and_smoke((0, 1.9, 0.2), 1.1)
+    t["destroyed_humvee"] = obj("destroyed_humvee", components=[
+        {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
+        {"type": "effect_lifetime", "seconds": 30},
+    ], children=[
+        obj("Body", (0, 0.75, 0), rotation=(0, 0, 4), scale=(2.2, 0.8, 4.4), components=[mesh("box", CHAR)]),
+        obj("Cabin", (0.1, 1.4, -0.4), rotation=(0, 0, -6), scale=(1.9, 0.6, 2.0), components=[mesh("box", (0.16, 0.14, 0.12))]),
+        obj("Wheel_0", (-1.05, 0.35, 1.4), rotation=(0, 0, 90), scale=(0.8, 0.16, 0.8), components=[mesh("cylinder", BLACK)]),
+        obj("Wheel_1", (1.05, 0.35, -1.4), rotation=(0, 0, 90), scale=(0.8, 0.16, 0.8), components=[mesh("cylinder", BLACK)]),
+    ] + fire)
+    return t
+
+
+def barrels():
+    t = {}
     t["explosive_barrel"] = obj("explosive_barrel", tag="explosion_barrel", components=[
         {"type": "CapsuleCollider", "center": vec(0, 0.6, 0), "radius": 0.4, "height": 1.2},
+        {"type": "on_barrel_explode", "destroy_prefab": "exploded_barrel"},
     ], children=[
         obj("Drum", (0, 0.6, 0), scale=(0.8, 0.6, 0.8), components=[mesh("cylinder", (0.70, 0.12, 0.08))]),
         obj("Band", (0, 0.6, 0), scale=(0.82, 0.06, 0.82), components=[mesh("cylinder", (0.85, 0.75, 0.15))]),
     ])
+    burst = blast("Blast", 8, 600, "debris_piece", "barrel_blast", life=2.5, smoke=3)
+    fire, fire_keys = fire_and_smoke((0, 0.6, 0), 0.5, plumes=2)
+    t["exploded_barrel"] = obj("exploded_barrel", components=[
+        {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
+        {"type": "effect_lifetime", "seconds": 12},
+    ], children=[
+        obj("Drum", (0.1, 0.25, 0), rotation=(78, 20, 0), scale=(0.8, 0.5, 0.8), components=[mesh("cylinder", CHAR)]),
+        obj("Lid", (0.9, 0.05, 0.6), rotation=(0, 0, 10), scale=(0.8, 0.04, 0.8), components=[mesh("cylinder", CHAR)]),
+        burst,
+    ] + fire)
+    return t
 
+
+def debris():
+    return {"debris_piece": obj("debris_piece", components=[
+        {"type": "BoxCollider"},
+        {"type": "Rigidbody", "mass": 1, "angular_drag": 0.2},
+        {"type": "MeshRenderer", "mesh": "box", "color": [0.1, 0.09, 0.08, 1]},
+    ], scale=(0.35, 0.2, 0.5))}
+
+
+def jet():
+    """The air-strike jet. The run the strike gives it crosses the player's post along the
+    world X axis; the airframe rides 40 units in front of the post and 14 above it, so the
+    player sees it pass over the field with its bombs."""
+    grey = (0.46, 0.50, 0.52)
+    bombs = [obj("Bomb_%d" % i, (x, -0.7, 0.4), scale=(0.35, 0.35, 1.4), components=[mesh("capsule", (0.2, 0.22, 0.18))],
+                 rotation=(90, 0, 0)) for i, x in enumerate((-2.6, -1.6, 1.6, 2.6))]
+    airframe = obj("Airframe", (-40, 14, 0), children=[
+        obj("Fuselage", scale=(1.3, 1.3, 11), components=[mesh("capsule", grey)], rotation=(90, 0, 0)),
+        obj("Canopy", (0, 0.7, 2.6), scale=(0.8, 0.6, 2.2), components=[mesh("sphere", (0.15, 0.2, 0.28))]),
+        obj("Wings", (0, -0.1, -0.6), scale=(10, 0.15, 2.8), components=[mesh("box", grey)]),
+        obj("Tailplane", (0, 0.1, -4.8), scale=(4, 0.12, 1.2), components=[mesh("box", grey)]),
+        obj("Fin", (0, 1.2, -4.8), scale=(0.15, 2.0, 1.4), components=[mesh("box", grey)]),
+        obj("Exhaust", (0, 0, -5.8), scale=(0.8, 0.8, 0.8), components=[clear(FIRE, 0.8)]),
+    ] + bombs)
+    return {"air_strike_jet": obj("air_strike_jet", components=[{"type": "air_strike_movement"}], children=[airframe])}
+
+
+def bird():
     brown = (0.36, 0.26, 0.18)
-    t["bird"] = obj("bird", tag="Enemy", components=[
+    flap = []
+    for side, sign in (("WingLeft", 1), ("WingRight", -1)):
+        flap += [{"path": side, "time": 0, "rotation": vec(0, 0, sign * 25)},
+                 {"path": side, "time": 0.25, "rotation": vec(0, 0, -sign * 20)},
+                 {"path": side, "time": 0.5, "rotation": vec(0, 0, sign * 25)}]
+    dive = []
+    for side, sign in (("WingLeft", 1), ("WingRight", -1)):
+        dive += [{"path": side, "time": 0, "rotation": vec(0, sign * 35, sign * 10)},
+                 {"path": side, "time": 1.0, "rotation": vec(0, sign * 40, sign * 12)}]
+    lunge = []
+    for side, sign in (("WingLeft", 1), ("WingRight", -1)):
+        lunge += [{"path": side, "time": 0, "rotation": vec(0, 0, sign * 60)},
+                  {"path": side, "time": 0.25, "rotation": vec(0, 0, -sign * 30)},
+                  {"path": side, "time": 0.5, "rotation": vec(0, 0, sign * 60)}]
+    lunge += [{"path": "Talons", "time": 0, "position": vec(0, -0.3, 0.2)},
+              {"path": "Talons", "time": 0.5, "position": vec(0, -0.2, 0.7)}]
+    after = []
+    for side, sign in (("WingLeft", 1), ("WingRight", -1)):
+        after += [{"path": side, "time": 0, "rotation": vec(0, 0, sign * 40)},
+                  {"path": side, "time": 0.4, "rotation": vec(0, 0, -sign * 35)},
+                  {"path": side, "time": 0.8, "rotation": vec(0, 0, sign * 40)}]
+    clips = [clip("fly", 0.5, flap), clip("dive", 1.0, dive), clip("lunge", 0.5, lunge, loop=False),
+             clip("fly_off", 0.8, after, loop=False)]
+    return obj("bird", tag="Enemy", components=[
         {"type": "SphereCollider", "radius": 0.6},
+        {"type": "Animation", "clips": clips, "default_clip": "fly"},
     ], children=[
         obj("Body", scale=(0.45, 0.4, 1.1), components=[mesh("sphere", brown)]),
         obj("Head", (0, 0.12, 0.55), scale=(0.28, 0.28, 0.3), components=[mesh("sphere", (0.9, 0.9, 0.85))]),
-        obj("WingLeft", (-0.9, 0.05, 0), rotation=(0, 0, 8), scale=(1.6, 0.05, 0.5), components=[mesh("box", brown)]),
-        obj("WingRight", (0.9, 0.05, 0), rotation=(0, 0, -8), scale=(1.6, 0.05, 0.5), components=[mesh("box", brown)]),
+        obj("Beak", (0, 0.08, 0.75), scale=(0.08, 0.08, 0.16), components=[mesh("sphere", (0.9, 0.7, 0.1))]),
+        obj("Tail", (0, 0.05, -0.65), scale=(0.4, 0.04, 0.35), components=[mesh("box", brown)]),
+        obj("WingLeft", children=[obj("Feathers", (-0.9, 0.05, 0), scale=(1.6, 0.05, 0.5), components=[mesh("box", brown)])]),
+        obj("WingRight", children=[obj("Feathers", (0.9, 0.05, 0), scale=(1.6, 0.05, 0.5), components=[mesh("box", brown)])]),
+        obj("Talons", (0, -0.3, 0.2), scale=(0.2, 0.1, 0.2), components=[mesh("box", (0.85, 0.7, 0.2))]),
     ])
+
+
+def templates():
+    t = {"helicopter": helicopter(), "humvee": humvee(), "drone": drone()}
+    t.update(wrecks())
+    t.update(barrels())
+    t.update(debris())
+    t.update(jet())
+    t["air_strike_explosion"] = blast("air_strike_explosion", 14, 900, "debris_piece", "explosion_big", life=3.0)
+    t["rocket_explosion"] = blast("rocket_explosion", 9, 600, "debris_piece", "explosion_small", life=2.5, smoke=3)
+    t["bird"] = bird()
     return t

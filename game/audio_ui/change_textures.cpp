@@ -1,0 +1,31 @@
+#include "game/audio_ui/change_textures.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace game {
+
+void change_textures::start() {
+    if (not_random || textures.empty()) return;
+    int no = engine::random::range(0, static_cast<int>(textures.size()));
+    change_tex(no);
+    // The enemy's damage component keeps the number, so a body keeps the look it died with.
+    game_object().transform().root().send_message("text_no", no, false);
+}
+
+void change_textures::change_tex(int no) {
+    if (no < 0 || no >= static_cast<int>(textures.size())) {
+        engine::log("change_textures on '" + name() + "': no texture " + std::to_string(no));
+        return;
+    }
+    if (auto* r = get_component<engine::MeshRenderer>()) r->texture = textures[static_cast<std::size_t>(no)];
+}
+
+VARNOK_REGISTER(change_textures) {
+    reg.field("not_random", &change_textures::not_random)
+        .field("textures", &change_textures::textures)
+        .handler("change_tex", &change_textures::change_tex);
+}
+
+}  // namespace game

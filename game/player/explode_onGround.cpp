@@ -1,0 +1,27 @@
+#include "game/player/explode_onGround.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collision.h"
+
+namespace game {
+
+namespace {
+constexpr float kHolderLife = 10.f;
+}
+
+void explode_onGround::start() {
+    // Scheduled on the holder rather than waited for here, so it still goes when the
+    // bomb itself has burst first.
+    if (auto* holder = transform().parent()) engine::destroy(holder, kHolderLife);
+}
+
+void explode_onGround::on_collision_enter(const engine::Collision& c) {
+    if (!c.game_object->compare_tag("blocker")) return;
+    if (air_strike_explosion)
+        engine::world().instantiate(air_strike_explosion, transform().position(), engine::identity_rotation());
+    engine::destroy(&game_object());
+}
+
+VARNOK_REGISTER(explode_onGround) { reg.field("air_strike_explosion", &explode_onGround::air_strike_explosion); }
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// A bomb: bursts when it meets a blocker; its holder goes 10 s after it appears.
+#include "engine/core/field_traits.h"
+#include "engine/core/object.h"
+
+namespace engine {
+struct Collision;
+}
+
+namespace game {
+
+class explode_onGround : public engine::Component {
+public:
+    engine::TemplateRef air_strike_explosion;
+
+    void start() override;
+    void on_collision_enter(const engine::Collision& c) override;
+};
+
+}  // namespace game
