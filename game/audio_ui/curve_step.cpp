@@ -1,22 +1,11 @@
 #include "game/audio_ui/curve_step.h"
 
 #include "engine/core/world.h"
-
-// The house interstitial lives with the ads; without them in the build none can be up.
-#if __has_include("game/ads/custom_interstitial.h")
 #include "game/ads/custom_interstitial.h"
-#define VARNOK_HAS_HOUSE_INTERSTITIAL 1
-#endif
 
 namespace game {
 
-bool house_interstitial_up() {
-#ifdef VARNOK_HAS_HOUSE_INTERSTITIAL
-    return Custom_Interstitial::custom_ins_started;
-#else
-    return false;
-#endif
-}
+bool house_interstitial_up() { return Custom_Interstitial::custom_ins_started; }
 
 void curve_step::show_next(bool on) {
     for (auto& o : next_obj)

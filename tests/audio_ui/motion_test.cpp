@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/ads/custom_interstitial.h"
 #include "game/audio_ui/change_textures.h"
 #include "game/audio_ui/curveMove.h"
 #include "game/audio_ui/curve_fadeout.h"
@@ -93,6 +94,29 @@ TEST_F(Motion, a_pop_in_reaches_its_final_scale_in_play_at_its_speed) {
     step(40);  // 0.5 s at speed 2
     EXPECT_GE(effect<game::popup_scaling>()->incrementStep, 1.f);
     EXPECT_NEAR(p->transform().local_scale().x, 1.f, 0.01f);
+}
+
+TEST_F(Motion, the_pop_in_and_the_slide_wait_behind_the_house_interstitial_and_the_others_do_not) {
+    struct Case {
+        const char* component;
+        bool freezes;
+    };
+    const Case cases[] = {{R"({"type": "popup_scaling", "curve": [[0, 0], [1, 1]]})", true},
+                          {R"({"type": "curveMove", "curve": [[0, 0], [1, 1]]})", true},
+                          {R"({"type": "popup_scaling_disable", "curve": [[0, 0], [1, 1]]})", false},
+                          {R"({"type": "curve_fadeout_image", "curve": [[0, 0], [1, 1]]})", false}};
+    for (const Case& c : cases) {
+        panel(c.component);
+        auto* fx = any("Panel")->get_component<game::curve_step>();
+        step();
+        float before = fx->incrementStep;
+        game::Custom_Interstitial::custom_ins_started = true;
+        step(10);
+        game::Custom_Interstitial::custom_ins_started = false;
+        EXPECT_EQ(fx->incrementStep == before, c.freezes) << c.component;
+        step();
+        EXPECT_GT(fx->incrementStep, before) << c.component;
+    }
 }
 
 TEST_F(Motion, a_slide_restarts_from_where_it_was_hidden_plus_its_offset) {
