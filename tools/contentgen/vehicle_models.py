@@ -311,6 +311,7 @@ def bird():
     return obj("bird", tag="Enemy", components=[
         {"type": "SphereCollider", "radius": 0.6},
         {"type": "Animation", "clips": clips, "default_clip": "fly"},
+        {"type": "bird_movement_1", "animations": ["", "fly", "dive", "lunge", "fly_off"], "anim": "."},
     ], children=[
         obj("Body", scale=(0.45, 0.4, 1.1), components=[mesh("sphere", brown)]),
         obj("Head", (0, 0.12, 0.55), scale=(0.28, 0.28, 0.3), components=[mesh("sphere", (0.9, 0.9, 0.85))]),
