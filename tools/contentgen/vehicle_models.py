@@ -94,6 +94,33 @@ def blast(name, radius, force, debris, sound, life=3.0, smoke=4):
     return obj(name, components=comps, children=children)
 
 
+def mounted_weapon(fire_rate, rockets=False):
+    """The vehicle's gun: fires once the vehicle switches it on, from its FirePos."""
+    w = {"type": "enemy_weapon_controller", "fire_rate": fire_rate, "bullet_prefab": "vehicle_bullet",
+         "bullet_pos": ["Weapon/FirePos"]}
+    if rockets:
+        w.update({"has_rocket": True, "rocket_prefab": "vehicle_rocket"})
+    return w
+
+
+def projectiles():
+    """The vehicles' rounds: a tracer, and a rocket whose impact component shows its blast."""
+    tracer = obj("vehicle_bullet", components=[
+        {"type": "BoxCollider", "is_trigger": True, "size": vec(0.1, 0.1, 3), "center": vec(0, 0, -1.5)},
+        {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+        {"type": "enemy_bullet_mover"},
+    ], children=[obj("Tracer", (0, 0, -1.2), scale=(0.06, 0.06, 2.4), components=[mesh("box", FLAME, shadows=False)])])
+    rocket = obj("vehicle_rocket", components=[
+        {"type": "SphereCollider", "is_trigger": True, "radius": 0.25},
+        {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+        {"type": "enemy_bullet_mover", "is_rocket": True, "damage": 9},
+        {"type": "Damage", "Effect": "rocket_explosion", "Damage": 20},
+    ], children=[
+        obj("Body", scale=(0.16, 0.16, 1.0), rotation=(90, 0, 0), components=[mesh("cylinder", (0.3, 0.32, 0.28))]),
+        obj("Flame", (0, 0, -0.7), scale=(0.22, 0.22, 0.5), components=[clear(FIRE, 0.85)])])
+    return {"vehicle_bullet": tracer, "vehicle_rocket": rocket}
+
+
 def helicopter():
     green = (0.24, 0.30, 0.22)
     airframe = obj("Airframe", children=[
@@ -128,7 +155,7 @@ def helicopter():
          "air_strike_explosion": "air_strike_explosion", "arrow_Quad": "Arrow"},
     ], children=[
         airframe,
-        obj("Weapon", (0, -1.3, 2.6), children=[
+        obj("Weapon", (0, -1.3, 2.6), components=[mounted_weapon(0.12, rockets=True)], children=[
             obj("Barrel", scale=(0.2, 0.2, 1.2), components=[mesh("box", BLACK)]),
             obj("FirePos", (0, 0, 0.8)),
         ]),
@@ -157,7 +184,7 @@ def humvee():
         obj("Body", (0, 0.95, 0), scale=(2.2, 0.9, 4.5), components=[mesh("box", sand)]),
         obj("Cabin", (0, 1.7, -0.3), scale=(2.0, 0.7, 2.2), components=[mesh("box", sand)]),
         obj("Glass", (0, 1.7, 0.82), scale=(1.8, 0.5, 0.05), components=[mesh("box", (0.15, 0.2, 0.25))]),
-        obj("Weapon", (0, 2.3, -0.4), children=[
+        obj("Weapon", (0, 2.3, -0.4), components=[mounted_weapon(0.15)], children=[
             obj("Turret", scale=(0.6, 0.4, 0.6), components=[mesh("cylinder", (0.2, 0.2, 0.18))]),
             obj("Barrel", (0, 0.1, 0.7), scale=(0.12, 0.12, 1.2), components=[mesh("box", BLACK)]),
             obj("FirePos", (0, 0.1, 1.35)),
@@ -185,7 +212,7 @@ def drone():
         obj("ArmA", (0, 0.1, 0), rotation=(0, 45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
         obj("ArmB", (0, 0.1, 0), rotation=(0, -45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
         obj("Eye", (0, -0.12, 0.5), scale=(0.18, 0.18, 0.1), components=[mesh("sphere", (0.8, 0.1, 0.1))]),
-        obj("Weapon", (0, -0.25, 0.3), children=[
+        obj("Weapon", (0, -0.25, 0.3), components=[mounted_weapon(0.3)], children=[
             obj("Barrel", scale=(0.1, 0.1, 0.5), components=[mesh("box", (0.05, 0.05, 0.05))]),
             obj("FirePos", (0, 0, 0.35)),
         ]),
@@ -328,6 +355,7 @@ def templates():
     t.update(wrecks())
     t.update(barrels())
     t.update(debris())
+    t.update(projectiles())
     t.update(jet())
     t["air_strike_explosion"] = blast("air_strike_explosion", 14, 900, "debris_piece", "explosion_big", life=3.0)
     t["rocket_explosion"] = blast("rocket_explosion", 9, 600, "debris_piece", "explosion_small", life=2.5, smoke=3)
