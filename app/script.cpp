@@ -8,12 +8,47 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/player/fps_controller.h"
+#include "game/player/mouse_look.h"
 
 namespace app {
 namespace {
 
 const char* const kVerbs[] = {"press",    "hold",     "release", "time_scale", "send",       "touch_down",
-                              "drag",     "touch_up", "key_down", "key_up",    "destroy_tag"};
+                              "drag",     "touch_up", "key_down", "key_up",    "destroy_tag", "aim_tag",
+                              "aim_at"};
+
+// The aim touch is the runner's own finger, apart from the script's touch 0.
+constexpr int kAimTouch = 1;
+// Part of the remaining turn dragged each frame: a frame without a physics step
+// drops its drag, and the next frame's measure makes up for it.
+constexpr float kAimGain = 0.5f;
+// About how many frames the look's smoothing trails the drags.
+constexpr float kLookLagFrames = 10.f;
+// The look turns fov / 700 degrees per dragged pixel (times the sensitivity).
+constexpr float kLookPixels = 700.f;
+
+float heading_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
+float pitch_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))); }
+
+// Where to aim at an object: the middle of what is drawn of it, else its position.
+engine::vec3 aim_point(engine::GameObject& o) {
+    bool any = false;
+    engine::Bounds all;
+    for (auto* r : o.get_components_in_children<engine::MeshRenderer>()) {
+        auto b = r->world_bounds();
+        if (!any) {
+            all = b;
+            any = true;
+        } else {
+            all.min = glm::min(all.min, b.min);
+            all.max = glm::max(all.max, b.max);
+        }
+    }
+    return any ? all.center() : o.transform().position();
+}
 
 bool read_point(const nlohmann::json& j, engine::vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -116,6 +151,13 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
                 error = where + ": \"" + act.verb + "\" takes [x, y] pixels";
                 return std::nullopt;
             }
+        } else if (act.verb == "aim_tag" || act.verb == "aim_at") {
+            if (!v.is_null() && (!v.is_string() || v.get<std::string>().empty())) {
+                error = where + ": \"" + act.verb + "\" takes " + (act.verb == "aim_tag" ? "a tag" : "an object path") +
+                        " or null";
+                return std::nullopt;
+            }
+            if (v.is_string()) act.target = v.get<std::string>();
         } else if (act.verb == "touch_up") {
             // any value
         } else if (act.verb == "key_down" || act.verb == "key_up") {
@@ -148,6 +190,72 @@ void Script::run_due(engine::World& world, long long frame) {
         bool due = a.every > 0 ? frame >= a.frame && (frame - a.frame) % a.every == 0 : frame == a.frame;
         if (due) perform(world, a);
     }
+    if (!aim_target_.empty()) aim(world);
+}
+
+void Script::stop_aiming(engine::World& world, const char* why) {
+    if (aim_touching_) engine::Input::instance().touch_up(kAimTouch, aim_touch_);
+    aim_touching_ = false;
+    if (!aim_target_.empty()) world.emit("harness", {{"action", "aim_end"}, {"target", aim_target_}, {"why", why}});
+    aim_target_.clear();
+    aimed_at_.clear();
+}
+
+void Script::aim(engine::World& world) {
+    engine::GameObject* target = nullptr;
+    auto* cam = engine::Camera::main();
+    if (aim_by_tag_) {
+        float best = 0.f;
+        for (auto* o : world.find_all_with_tag(aim_target_)) {
+            float d = cam ? glm::distance(o->transform().position(), cam->transform().position()) : 0.f;
+            if (!target || d < best) {
+                target = o;
+                best = d;
+            }
+        }
+    } else {
+        target = world.find(aim_target_);
+    }
+    if (!target) {
+        stop_aiming(world, "target gone");
+        return;
+    }
+    if (target->path() != aimed_at_) {
+        aimed_at_ = target->path();
+        world.emit("harness", {{"action", "aim"}, {"target", aimed_at_}});
+    }
+    auto* player = world.find_with_tag("Player");
+    auto* look = player ? player->get_component<game::MouseLook>() : nullptr;
+    if (!cam || !look) return;
+    auto& input = engine::Input::instance();
+    const engine::vec2 screen = engine::Camera::screen_size();
+    if (!aim_touching_) {
+        // Down away from the controls: left of the middle, where the HUD has nothing.
+        aim_touch_ = {screen.x * 0.35f, screen.y * 0.5f};
+        input.touch_down(kAimTouch, aim_touch_);
+        aim_touching_ = true;
+        return;
+    }
+    // Where the drags should aim: the player's present heading and pitch plus
+    // what the view is off by. Measured on the real camera, so the shot's kick
+    // is allowed for; taken from the present pose, so the look's smoothing does
+    // not wind the drags up.
+    const engine::vec3 view = cam->transform().forward();
+    const engine::vec3 to_target = aim_point(*target) - cam->transform().position();
+    const engine::vec3 body = player->transform().forward();
+    const float heading = look->rotationX + engine::delta_angle(look->rotationX, heading_of(body));
+    const float aim_x = heading + engine::delta_angle(heading_of(view), heading_of(to_target));
+    float aim_y = pitch_of(body) + pitch_of(to_target) - pitch_of(view);
+    // A shot's kick fades while the look catches up; aim for the kick that will be left by then.
+    if (auto* motor = player->get_component_in_children<game::FPSController>()) {
+        aim_y += motor->stunY * (1.f - std::pow(1.f - 1.f / 40.f, kLookLagFrames));
+    }
+    const float k = cam->field_of_view / kLookPixels * (game::MouseLook::sensitivity > 0.f ? game::MouseLook::sensitivity : 1.f);
+    engine::vec2 drag{(aim_x - look->rotationXtemp) / k, (aim_y - look->rotationYtemp) / k};
+    drag *= kAimGain;
+    if (glm::length(drag) < 0.01f) return;
+    aim_touch_ += drag;
+    input.touch_move(kAimTouch, aim_touch_);
 }
 
 void Script::perform(engine::World& world, const ScriptAction& a) {
@@ -192,6 +300,11 @@ void Script::perform(engine::World& world, const ScriptAction& a) {
         input.key_down(a.name);
     } else if (a.verb == "key_up") {
         input.key_up(a.name);
+    } else if (a.verb == "aim_tag" || a.verb == "aim_at") {
+        stop_aiming(world, "replaced");
+        aim_target_ = a.target;
+        aim_by_tag_ = a.verb == "aim_tag";
+        if (!aim_target_.empty()) world.emit("harness", {{"action", a.verb}, {"target", aim_target_}});
     } else if (a.verb == "destroy_tag") {
         auto objs = world.find_all_with_tag(a.target);
         for (auto* o : objs) world.destroy(o);

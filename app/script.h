@@ -9,8 +9,14 @@
 //     {"frame": 40, "touch_down": [640, 360]}, {"frame": 41, "drag": [30, -10]},
 //     {"frame": 42, "touch_up": true},
 //     {"frame": 50, "key_down": "space"}, {"frame": 51, "key_up": "space"},
-//     {"frame": 60, "every": 30, "destroy_tag": "enemy_soldier"}   // harness action
+//     {"frame": 60, "every": 30, "destroy_tag": "enemy_soldier"},  // harness action
+//     {"frame": 70, "aim_tag": "enemy_soldier"}, {"frame": 90, "aim_at": "Path/To/Object"},
+//     {"frame": 99, "aim_tag": null}
 //   ]}
+// Aiming lasts from its frame on: every frame the runner drags a touch of its
+// own toward the nearest live object with the tag (or the one object), through
+// the same touch input a player uses, until the target is gone or aiming is
+// turned off with null.
 // "frame" counts frames of this run from 1; "time" is seconds of real run time.
 // "every" repeats the action every N frames from its first frame.
 #include <optional>
@@ -30,7 +36,8 @@ namespace app {
 struct ScriptAction {
     long long frame = 1;
     long long every = 0;
-    std::string verb;  // press, hold, release, time_scale, send, touch_down, drag, touch_up, key_down, key_up, destroy_tag
+    std::string verb;  // press, hold, release, time_scale, send, touch_down, drag, touch_up, key_down, key_up,
+                       // destroy_tag, aim_tag, aim_at
     std::string target;   // object path (press/hold/release/send to) or tag
     bool by_tag = false;  // send to a tag
     std::string name;     // message or key name
@@ -49,7 +56,15 @@ public:
 
 private:
     void perform(engine::World& world, const ScriptAction& a);
+    // One frame of aiming: drags the aim touch toward the target, or lifts it when the target is gone.
+    void aim(engine::World& world);
+    void stop_aiming(engine::World& world, const char* why);
     std::vector<ScriptAction> actions_;
+    std::string aim_target_;  // tag or object path; empty: not aiming
+    bool aim_by_tag_ = false;
+    bool aim_touching_ = false;
+    engine::vec2 aim_touch_{0.f};
+    std::string aimed_at_;  // path of the object last aimed at
     engine::vec2 touch_{0.f};
     bool touching_ = false;
 };

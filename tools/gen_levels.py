@@ -6,9 +6,11 @@
 Outputs (all committed; run again after editing a module of tools/contentgen/):
   content/levels/level_01.json ... level_30.json   the level layouts (levels.py)
   content/templates/*.json                         infantry (enemy_models.py), vehicles,
-                                                   barrel and bird (vehicle_models.py)
+                                                   barrel and bird (vehicle_models.py), shot
+                                                   effects (weapon_models.py)
   content/scenes/1.json                            the gameplay scene (scene1.py, with
                                                    hud.py and player_rig.py)
+  content/sprites/*.png                            HUD pictures (hud_sprites.py)
 
 Every layout is built from a per-level seeded generator, so the output only
 changes when the generators do.
@@ -20,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import enemy_models, vehicle_models, levels, scene1  # noqa: E402
+from contentgen import enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -29,13 +31,14 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
-    for module in (enemy_models, vehicle_models):
+    for module in (enemy_models, vehicle_models, weapon_models):
         for name, t in module.templates().items():
             write(os.path.join(args.content, "templates", name + ".json"), t)
     for i, row in enumerate(levels.LEVELS):
         assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
         write(os.path.join(args.content, "levels", "level_%02d.json" % (i + 1)), levels.level_layout(i + 1, row))
     write(os.path.join(args.content, "scenes", "1.json"), scene1.scene())
+    hud_sprites.write_all(os.path.join(args.content, "sprites"))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,18 @@
 #pragma once
-// The gameplay HUD. For now it carries the play mode that every fighting
-// component consults, the level's rocket allowance, and the fire permit.
+// The gameplay HUD controller: the play mode every fighting component consults,
+// health, kills, item and rocket counts, the pause panel and the buttons that
+// leave the level, and at the end of the level the coins, the profile updates
+// and the success or fail panel with its rewards and the rate prompt.
+#include <string>
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -10,26 +20,94 @@ class InGameGUI : public engine::Component {
 public:
     // -1 not started, 0 playing, 1 paused, 2 level over.
     int Mode = 0;
+
+    // ---- state ----
+    bool is_game_ended = false;
+    bool game_status = false;  // true = won
+    int soldier_killed = 0;
+    int infantry_units_killed = 0;  // humvees destroyed
+    int heli_destroyed = 0;
+    int total_coins = 0;
+    int player_health = 100;
+    int level_no = 0;
+    engine::Ref<engine::GameObject> player;
+    int total_air_strikes = 0, total_medic_packs = 0, total_shields = 0;
+    engine::Ref<engine::GameObject> store_controller;  // the item controller's object
+    int last_saved_missile_count = 0;
+    engine::Ref<engine::GameObject> ads_obj;
     int total_level_rockets = 0;
-    // The gun may fire (set shortly after play starts).
-    bool can_fire = false;
-    // Rockets left, as the kit launcher reports them.
     int rocket_remaining = 0;
-    bool should_show_crosshair = false;
-    bool red_cross_hair = false;
-    // Item counts shown on the HUD's item buttons.
-    int air_strike_value = 0;
-    int medic_kit_value = 0;
-    int shield_value = 0;
+    bool should_show_crosshair = false, red_cross_hair = false;
+    bool can_fire = false;
+    int weapon_number_is = 0;
+
+    // ---- editor ----
+    engine::Ref<engine::GameObject> ingame_penel, pause_panel, level_success_panel, level_fail_panel, rate_us_panel,
+        want_to_rate, scrath_panel, doubled_panel, share_added_coins, store_panel, nec_panel, loading_obj, Tutorial,
+        rocket_launcher_obj;
+    engine::Ref<engine::Text> double_coins_text, air_strike_count, medi_kit_count, health_value_count,
+        enemies_killed_count, game_end_total_coins, game_end_total_headshots;
+    // The kill count of each result panel.
+    std::vector<engine::Ref<engine::Text>> game_end_enimies_killed_count;
+    engine::Ref<engine::Image> health_img;
+    engine::Ref<engine::GameObject> out_of_rockets, rocket_count_left, but;
+    std::string gunner_sprite, rocket_sprite;
 
     void awake() override;
     void start() override;
 
+    // ---- buttons ----
+    void paused_btn_pressed();
+    void resume_pressed();
+    void restart_btn_pressed();
+    void home_btn_pressed();
+    void next_button_pressed();
+    void buy_button_pressed();
+    void air_strike_pressed();
+    void medi_kit_pressed();
+    void switch_gun();
+    void rate_us_pressed();
+    void yes_or_no(int answer);
+    void reward_video_add_coins();
+    void share_game();
+    void simple_share();
+    void share_add_coins();
+    void ok_pressed_doubled();
+    void ok_pressed_share_added_coins();
+    void open_more_games();
+    void open_more_games_1();
+    void fb_link();
+    void remove_ads();
+    void open_nec_panel();
+    void Show_Banner();
+    void Hide_Banner();
+    void show_ad_without_date_checker(std::string ad_is);
+    void show_ad_with_date_checker(std::string ad_is);
+    void start_play();
+    void refresh_values();
+    void check_for_rockets();
     // Routine: lets the gun fire 0.3 s of game time later.
     engine::Routine permit_to_fire();
-    void Hide_Banner();
-    // The item controller hands over its counts.
-    void set_items_gui_values(int air_strikes, int medic_kits, int shields);
+
+    // ---- reports from the rest of the game ----
+    void game_is_ended(bool result);
+    void health_changes(int damage);
+    void update_rocket_count_left(int rockets);
+    void set_weapon_number(int number);
+    void set_items_gui_values(int air_strikes, int medic_packs, int shields);
+    void update_soldier_killed();
+
+    void calculate_scores();
+    void make_game_end_mode();
+    void oprn_rate_check();
+    void check_is_heyzap_avail();
+
+private:
+    void click_sound();
+    // Shows the loading screen and hands it the message; without one, loads directly.
+    void leave_level(std::string_view message, const std::string& scene);
+    void open_store_from(engine::GameObject* previous);
+    void show_coins();
 };
 
 }  // namespace game

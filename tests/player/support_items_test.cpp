@@ -45,12 +45,12 @@ TEST_F(Items, air_strike_with_three_saved_leaves_two_and_clears_the_field_from_o
     profile::set(profile::air_strike_count, 3);
     load(kItemsScene);
     step();
-    EXPECT_EQ(hud()->air_strike_value, 3);
+    EXPECT_EQ(hud()->total_air_strikes, 3);
     step(10);
     const double pressed = world.time().time;
     items()->bombard_enemies();
     EXPECT_EQ(profile::get(profile::air_strike_count), 2);
-    EXPECT_EQ(hud()->air_strike_value, 2);
+    EXPECT_EQ(hud()->total_air_strikes, 2);
     auto jets = log.spawns("si_jet");
     ASSERT_EQ(jets.size(), 1u);
     EXPECT_EQ(game_test::spawn_position(jets[0]), vec3(-10, 8, 0));
@@ -101,7 +101,7 @@ TEST_F(Items, medic_kit_goes_to_the_player_and_only_with_a_player) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fields["to"], "Player");
     EXPECT_EQ(profile::get(profile::medic_pack_count), 1);
-    EXPECT_EQ(hud()->medic_kit_value, 1);
+    EXPECT_EQ(hud()->total_medic_packs, 1);
     world.destroy(world.find("Player"));
     step();
     items()->use_medic_kit();
@@ -118,11 +118,11 @@ TEST_F(Items, entering_a_level_directly_creates_absent_item_keys_and_keeps_prese
     EXPECT_TRUE(profile::has("shield_count"));
     step();
     EXPECT_EQ(items()->medic_pack_count, 1);
-    EXPECT_EQ(hud()->medic_kit_value, 1);
+    EXPECT_EQ(hud()->total_medic_packs, 1);
     // A purchase elsewhere is picked up by a re-read.
     profile::set(profile::medic_pack_count, 4);
     world.find("Items")->send_message("calculate_variable_values");
-    EXPECT_EQ(hud()->medic_kit_value, 4);
+    EXPECT_EQ(hud()->total_medic_packs, 4);
 }
 
 TEST_F(Items, jet_without_a_player_logs_never_strikes_and_goes_after_eight_seconds) {

@@ -1,39 +1,240 @@
-"""The gameplay scene's HUD canvas and start panel."""
+"""The gameplay scene's HUD: the playing HUD canvas, its panels, and the start panel.
 
-from .common import obj, rect, text, label, image
+Sizes are in the 1280 x 720 reference canvas, matched by height, so at a wider
+phone screen (19.5:9) the corner groups move apart and nothing is cut off.
+"""
+
+from .common import obj, rect, text, label, image, vec
 
 BUTTON_COLOUR = (0.78, 0.55, 0.12)
+PANEL_COLOUR = (0.06, 0.07, 0.06)
+GOLD = (0.95, 0.8, 0.35)
+HUD = "HUD"  # the object tagged "ingamegui"
+PLAYER = "Player"
+CARTRIDGE_ICONS = 10
 
 # HUD pieces switched on when play starts (game_starter's start_objs).
-START_OBJS = ["HudCanvas/Crosshair", "HudCanvas/HealthBar", "HudCanvas/KillCount", "HudCanvas/RocketCount",
-              "HudCanvas/FireButton", "HudCanvas/ZoomButton", "HudCanvas/SwitchButton", "HudCanvas/PauseButton",
-              None]
+START_OBJS = ["HudCanvas/Crosshair", "HudCanvas/HealthBar", "HudCanvas/KillCount", "HudCanvas/FireButton",
+              "HudCanvas/ZoomButton", "HudCanvas/SwitchButton", "HudCanvas/PauseButton", "HudCanvas/Items",
+              "HudCanvas/Cartridges", None]
+
+GUNNER_SPRITE = "icon_rifle"
+ROCKET_SPRITE = "icon_rocket"
+
+
+def call(target, component, method, argument=None):
+    b = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def hud_call(method, argument=None):
+    return call(HUD, "InGameGUI", method, argument)
+
+
+def button(name, caption, anchor, size, position, on_click, colour=BUTTON_COLOUR, font=32, extra=None, children=None):
+    comps = [rect(anchor, anchor, size, position), image(colour, 0.9), {"type": "Button", "on_click": on_click}]
+    if extra:
+        comps.extend(extra)
+    kids = [label(caption, font)] if caption else []
+    return obj(name, components=comps, children=kids + (children or []))
+
+
+def pop_clip(name, length, peak):
+    """A pop-up's scale: up to `peak` and back to 1 over `length` seconds."""
+    return {"name": name, "length": length,
+            "keys": [{"path": "", "time": 0, "scale": vec(0.6, 0.6, 1)},
+                     {"path": "", "time": length * 0.3, "scale": vec(peak, peak, 1)},
+                     {"path": "", "time": length, "scale": vec(1, 1, 1)}]}
+
+
+def crosshair():
+    return obj("Crosshair", components=[
+        rect((0.5, 0.5), (0.5, 0.5), (56, 56)),
+        {"type": "Animation", "clips": [pop_clip("cross_hair_anim_popup", 0.25, 1.35)], "play_automatically": False}],
+        children=[
+            obj("Across", components=[rect((0, 0.5), (1, 0.5), (0, 3)), image((1, 1, 1), 0.85)]),
+            obj("Down", components=[rect((0.5, 0), (0.5, 1), (3, 0)), image((1, 1, 1), 0.85)])])
+
+
+def scope():
+    """The zoomed view: the scope picture over the middle, black bars to the screen's edges, the zoom slider."""
+    return obj("Scope", active=False, components=[rect((0, 0), (1, 1))], children=[
+        obj("Glass", components=[rect((0.5, 0.5), (0.5, 0.5), (720, 720)), image((1, 1, 1), 1, sprite="scope_overlay",
+                                                                               raycast_target=False)]),
+        obj("LeftBar", components=[rect((0, 0), (0.5, 1), (-360, 0), (-180, 0)), image((0, 0, 0), 1,
+                                                                                 raycast_target=False)]),
+        obj("RightBar", components=[rect((0.5, 0), (1, 1), (-360, 0), (180, 0)), image((0, 0, 0), 1,
+                                                                                 raycast_target=False)]),
+        obj("ZoomSlider", components=[
+            rect((1, 0.5), (1, 0.5), (44, 380), (-330, 40)), image((0.2, 0.2, 0.2), 0.8),
+            {"type": "Slider", "value": 0.5, "direction": "bottom_to_top",
+             "fill_rect": "HudCanvas/Scope/ZoomSlider/Fill", "handle_rect": "HudCanvas/Scope/ZoomSlider/Handle"}],
+            children=[
+                obj("Fill", components=[rect((0, 0), (1, 0.5), (-14, 0)), image(GOLD, 0.9, raycast_target=False)]),
+                obj("Handle", components=[rect((0.5, 0.5), (0.5, 0.5), (70, 34)), image((0.9, 0.9, 0.9), 1,
+                                                                                      raycast_target=False)]),
+                obj("Plus", components=[rect((0.5, 1), (0.5, 1), (60, 40), (0, 30)), text("+", 36)]),
+                obj("Minus", components=[rect((0.5, 0), (0.5, 0), (60, 40), (0, -30)), text("-", 36)])]),
+    ])
+
+
+def cartridges():
+    icons = [obj("Bullet_%02d" % i, components=[rect((0, 0.5), (0, 0.5), (14, 38), (10 + 18 * i, 0)),
+                                                image((1, 1, 1), 1, sprite="cartridge", raycast_target=False)])
+             for i in range(CARTRIDGE_ICONS + 1)]
+    # Icon 0 is the magazine's label and never changes.
+    icons[0] = obj("Bullet_00", components=[rect((0, 0.5), (0, 0.5), (40, 30), (-18, 0)), text("AMMO", 16, GOLD)])
+    fired = obj("Fired", active=False, components=[
+        rect((0, 0.5), (0, 0.5), (60, 30), (40, 34)), text("-1", 22, (1, 0.5, 0.3)),
+        {"type": "Animation", "clips": [pop_clip("fired_anim_1", 0.4, 1.3)], "play_automatically": False},
+        {"type": "on_enable_text", "text_field": "HudCanvas/Cartridges/Fired"}])
+    return obj("Cartridges", components=[
+        rect((0, 0), (0, 0), (220, 44), (180, 60)),
+        {"type": "clip_size_manager", "bullets": ["HudCanvas/Cartridges/Bullet_%02d" % i for i in range(CARTRIDGE_ICONS + 1)],
+         "fired_bullet_anim": "HudCanvas/Cartridges/Fired"}], children=icons + [fired])
+
+
+def items():
+    """Air strike and medic kit with their counts (left edge)."""
+    return obj("Items", components=[rect((0, 0.5), (0, 0.5), (120, 260), (90, 0))], children=[
+        button("AirStrikeButton", "", (0.5, 1), (104, 104), (0, -60), [hud_call("air_strike_pressed")],
+               colour=(0.25, 0.32, 0.22), children=[
+                   obj("Caption", components=[rect((0, 0.6), (1, 1)), {**text("AIR", 24), "raycast_target": False}]),
+                   obj("Count", components=[rect((0, 0), (1, 0.55)), {**text("0", 34, GOLD), "raycast_target": False}])]),
+        button("MedicKitButton", "", (0.5, 0), (104, 104), (0, 60), [hud_call("medi_kit_pressed")],
+               colour=(0.55, 0.15, 0.12), children=[
+                   obj("Caption", components=[rect((0, 0.6), (1, 1)), {**text("MEDIC", 22), "raycast_target": False}]),
+                   obj("Count", components=[rect((0, 0), (1, 0.55)), {**text("0", 34, GOLD), "raycast_target": False}])]),
+    ])
 
 
 def hud_canvas():
     hud = [
-        obj("Crosshair", components=[rect((0.5, 0.5), (0.5, 0.5), (56, 56))], children=[
-            obj("Across", components=[rect((0, 0.5), (1, 0.5), (0, 3)), image((1, 1, 1), 0.85)]),
-            obj("Down", components=[rect((0.5, 0), (0.5, 1), (3, 0)), image((1, 1, 1), 0.85)])]),
-        obj("HealthBar", components=[rect((0, 1), (0, 1), (320, 28), (190, -40)),
-                                     image((0.8, 0.15, 0.12), 0.9, fill_method="horizontal", fill_amount=1)]),
-        obj("KillCount", components=[rect((1, 1), (1, 1), (240, 48), (-150, -40)), text("0", 36, align="middle_right")]),
-        obj("RocketCount", components=[rect((1, 1), (1, 1), (240, 40), (-150, -90)), text("0", 28, align="middle_right")]),
+        crosshair(),
+        obj("ZoomHint", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (400, 40), (0, -120)),
+                                                  text("TAP ZOOM TO AIM", 24, GOLD)]),
+        scope(),
+        obj("HealthBar", components=[rect((0, 1), (0, 1), (320, 28), (190, -40)), image((0, 0, 0), 0.5)], children=[
+            obj("Fill", components=[rect((0, 0), (1, 1)), image((0.8, 0.15, 0.12), 0.9, fill_method="horizontal",
+                                                                fill_amount=1)]),
+            obj("Value", components=[rect((0, 0), (1, 1)), {**text("100", 22), "raycast_target": False}])]),
+        obj("KillCount", components=[rect((1, 1), (1, 1), (240, 48), (-150, -40))], children=[
+            obj("Caption", components=[rect((0, 0), (0.55, 1)), text("KILLS", 26, GOLD, align="middle_right")]),
+            obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 36, align="middle_left")])]),
+        obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -90))], children=[
+            obj("Caption", components=[rect((0, 0), (0.55, 1)), text("ROCKETS", 22, GOLD, align="middle_right")]),
+            obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 30, align="middle_left")])]),
+        obj("OutOfRockets", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (520, 60), (0, 140)),
+                                                      image((0, 0, 0), 0.55)],
+            children=[obj("Label", components=[rect((0, 0), (1, 1)), text("OUT OF ROCKETS", 34, (1, 0.45, 0.3))])]),
+        obj("HeadShot", active=False, components=[
+            rect((0.5, 0.5), (0.5, 0.5), (420, 70), (0, 110)), text("HEAD SHOT", 48, (1, 0.3, 0.2)),
+            {"type": "Animation", "clips": [pop_clip("fired_anim_1", 0.8, 1.4)], "play_automatically": False},
+            {"type": "on_enable_text", "text_field": "HudCanvas/HeadShot"}]),
+        items(),
+        cartridges(),
         obj("FireButton", components=[rect((1, 0), (1, 0), (180, 180), (-150, 150)), image(BUTTON_COLOUR, 0.85),
-                                      {"type": "Button"}], children=[label("FIRE", 40)]),
-        obj("ZoomButton", components=[rect((1, 0), (1, 0), (120, 120), (-340, 110)), image(BUTTON_COLOUR, 0.85),
-                                      {"type": "Button"}], children=[label("ZOOM", 28)]),
-        obj("SwitchButton", components=[rect((1, 0), (1, 0), (110, 110), (-150, 340)), image(BUTTON_COLOUR, 0.85),
-                                        {"type": "Button"}], children=[label("SWAP", 26)]),
-        obj("PauseButton", components=[rect((0, 1), (0, 1), (90, 90), (80, -110)), image((0.2, 0.2, 0.2), 0.7),
-                                       {"type": "Button"}], children=[label("II", 40)]),
+                                      {"type": "Button"}, {"type": "continous_clicked"}], children=[label("FIRE", 40)]),
+        button("ZoomButton", "ZOOM", (1, 0), (120, 120), (-340, 110),
+               [call(PLAYER, "FPSInputController", "zoom_pressed")], font=28),
+        obj("SwitchButton", components=[
+            rect((1, 0), (1, 0), (150, 96), (-150, 340)), image((1, 1, 1), 0.95, sprite=GUNNER_SPRITE),
+            {"type": "Button", "on_click": [hud_call("switch_gun")]}]),
+        button("PauseButton", "II", (0, 1), (90, 90), (80, -110), [hud_call("paused_btn_pressed")],
+               colour=(0.2, 0.2, 0.2), font=40),
+        obj("Scratch", active=False, components=[rect((0, 0), (1, 1)), image((0.5, 0, 0), 0.25, raycast_target=False)]),
     ]
     return obj("HudCanvas", components=[{"type": "Canvas", "sort_order": 0}], children=hud)
 
 
+def panel(name, title, title_colour, children, active=False, size=(760, 560)):
+    return obj(name, active=active, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.6)], children=[
+        obj("Box", components=[rect((0.5, 0.5), (0.5, 0.5), size), image(PANEL_COLOUR, 0.92)], children=[
+            obj("Title", components=[rect((0, 1), (1, 1), (0, 80), (0, -56)), text(title, 50, title_colour)])]
+            + children)])
+
+
+def stat(name, caption, y):
+    return obj(name, components=[rect((0.5, 1), (0.5, 1), (560, 50), (0, y))], children=[
+        obj("Caption", components=[rect((0, 0), (0.6, 1)), text(caption, 30, (0.85, 0.85, 0.85), align="middle_left")]),
+        obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 34, GOLD, align="middle_right")])])
+
+
+def box_button(name, caption, x, y, on_click, width=200, colour=BUTTON_COLOUR, font=30):
+    return button(name, caption, (0.5, 0), (width, 76), (x, y), on_click, colour=colour, font=font)
+
+
+def pause_panel():
+    return panel("PausePanel", "PAUSED", GOLD, [
+        box_button("ResumeButton", "RESUME", 0, 330, [hud_call("resume_pressed")], width=320),
+        box_button("RestartButton", "RESTART", -170, 220, [hud_call("restart_btn_pressed")], width=300),
+        box_button("HomeButton", "HOME", 170, 220, [hud_call("home_btn_pressed")], width=300),
+        box_button("MoreGamesButton", "MORE GAMES", -170, 90, [hud_call("open_more_games")], width=300,
+                   colour=(0.25, 0.3, 0.4), font=26),
+        box_button("RemoveAdsButton", "REMOVE ADS", 170, 90, [hud_call("remove_ads")], width=300,
+                   colour=(0.25, 0.3, 0.4), font=26),
+    ])
+
+
+def success_panel():
+    return panel("LevelSuccessPanel", "MISSION COMPLETE", GOLD, [
+        stat("Coins", "COINS", -140), stat("Kills", "ENEMIES KILLED", -200), stat("HeadShots", "HEAD SHOTS", -260),
+        # The rewarded video's own component answers this press (ads layer).
+        box_button("DoubleCoinsButton", "2X COINS (VIDEO)", -190, 150, [{"target": "PanelCanvas/LevelSuccessPanel/Box/DoubleCoinsButton",
+                                                                           "method": "double_coins_pressed"}],
+                   width=340, colour=(0.2, 0.45, 0.25), font=24),
+        box_button("ShareButton", "SHARE +100", 190, 150, [hud_call("share_game")], width=340,
+                   colour=(0.2, 0.35, 0.55), font=24),
+        box_button("NextButton", "NEXT", 0, 40, [hud_call("next_button_pressed")], width=220),
+        box_button("RestartButton", "RESTART", -250, 40, [hud_call("restart_btn_pressed")], width=220),
+        box_button("HomeButton", "HOME", 250, 40, [hud_call("home_btn_pressed")], width=220),
+    ])
+
+
+def fail_panel():
+    return panel("LevelFailPanel", "MISSION FAILED", (1, 0.4, 0.3), [
+        stat("Kills", "ENEMIES KILLED", -160),
+        box_button("StoreButton", "GET ITEMS", 0, 170, [hud_call("buy_button_pressed")], width=320,
+                   colour=(0.2, 0.45, 0.25)),
+        box_button("RestartButton", "RESTART", -170, 50, [hud_call("restart_btn_pressed")], width=300),
+        box_button("HomeButton", "HOME", 170, 50, [hud_call("home_btn_pressed")], width=300),
+    ])
+
+
+def notice(name, title, value_text, ok_method):
+    return panel(name, title, GOLD, [
+        obj("Value", components=[rect((0.5, 0.5), (0.5, 0.5), (400, 80), (0, 10)), text(value_text, 56)]),
+        box_button("OkButton", "OK", 0, 40, [hud_call(ok_method)], width=220),
+    ], size=(560, 340))
+
+
+def rate_panels():
+    want = panel("WantToRate", "ENJOYING THE GAME?", GOLD, [
+        box_button("YesButton", "YES", -130, 60, [hud_call("yes_or_no", 1)], width=220),
+        box_button("NoButton", "NO", 130, 60, [hud_call("yes_or_no", 0)], width=220, colour=(0.35, 0.35, 0.35)),
+    ], size=(620, 300))
+    # Sits at the top of the screen, so the result panel's buttons stay in reach.
+    rate = obj("RateUsPanel", active=False, components=[rect((0.5, 1), (0.5, 1), (640, 110), (0, -70)),
+                                                        image(PANEL_COLOUR, 0.95)], children=[
+        obj("Text", components=[rect((0, 0), (0.62, 1)), text("Rate us 5 stars!", 32, GOLD)]),
+        button("RateButton", "RATE", (1, 0.5), (200, 76), (-120, 0), [hud_call("rate_us_pressed")], font=30)])
+    return [want, rate]
+
+
+def panel_canvas():
+    """Pause and result panels, over the playing HUD."""
+    return obj("PanelCanvas", components=[{"type": "Canvas", "sort_order": 5}], children=[
+        pause_panel(), success_panel(), fail_panel(),
+        notice("DoubledPanel", "COINS DOUBLED", "0", "ok_pressed_doubled"),
+        notice("ShareAddedCoins", "THANKS FOR SHARING", "+100", "ok_pressed_share_added_coins"),
+    ] + rate_panels())
+
+
 def start_canvas():
     start_panel = obj("StartPanel", components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.65)], children=[
-        obj("Title", components=[rect((0.5, 0.72), (0.5, 0.72), (900, 90)), text("MISSION", 56, (0.95, 0.8, 0.35))]),
+        obj("Title", components=[rect((0.5, 0.72), (0.5, 0.72), (900, 90)), text("MISSION", 56, GOLD)]),
         obj("LevelText", components=[rect((0.5, 0.58), (0.5, 0.58), (600, 120)), text("1", 96)]),
         obj("StartButton", components=[
             rect((0.5, 0.3), (0.5, 0.3), (360, 110)), image(BUTTON_COLOUR),
@@ -43,6 +244,40 @@ def start_canvas():
     return obj("StartCanvas", components=[{"type": "Canvas", "sort_order": 10}], children=[start_panel])
 
 
+P = "PanelCanvas/"
+S = P + "LevelSuccessPanel/Box/"
+F = P + "LevelFailPanel/Box/"
+
+GUI_FIELDS = {
+    "ingame_penel": "HudCanvas",
+    "pause_panel": P + "PausePanel",
+    "level_success_panel": P + "LevelSuccessPanel",
+    "level_fail_panel": P + "LevelFailPanel",
+    "rate_us_panel": P + "RateUsPanel",
+    "want_to_rate": P + "WantToRate",
+    "scrath_panel": "HudCanvas/Scratch",
+    "doubled_panel": P + "DoubledPanel",
+    "share_added_coins": P + "ShareAddedCoins",
+    "Tutorial": "Tutorial",
+    "double_coins_text": P + "DoubledPanel/Box/Value",
+    "air_strike_count": "HudCanvas/Items/AirStrikeButton/Count",
+    "medi_kit_count": "HudCanvas/Items/MedicKitButton/Count",
+    "health_value_count": "HudCanvas/HealthBar/Value",
+    "enemies_killed_count": "HudCanvas/KillCount/Value",
+    "game_end_total_coins": S + "Coins/Value",
+    "game_end_enimies_killed_count": [S + "Kills/Value", F + "Kills/Value"],
+    "game_end_total_headshots": S + "HeadShots/Value",
+    "health_img": "HudCanvas/HealthBar/Fill",
+    "out_of_rockets": "HudCanvas/OutOfRockets",
+    "rocket_count_left": "HudCanvas/RocketCount",
+    "but": "HudCanvas/SwitchButton",
+    "gunner_sprite": GUNNER_SPRITE,
+    "rocket_sprite": ROCKET_SPRITE,
+}
+
+
 def hud_object():
     """The object tagged "ingamegui": session state and the HUD controller."""
-    return obj("HUD", tag="ingamegui", components=[{"type": "GameManager"}, {"type": "InGameGUI"}, {"type": "GameManager1"}])
+    gui = {"type": "InGameGUI"}
+    gui.update(GUI_FIELDS)
+    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}])

@@ -672,7 +672,8 @@ def level_layout(n, row):
         "array_enemy_pos": ["SoldierSpawns/spawn_%d" % i for i in range(len(spawn))],
         "level_elements": elements,
         "player_start_pos": "player_start_pos",
-        "rot_x_limits": vec(-plan["look"], plan["look"], 0),
+        # (right limit, left limit, starting heading): the look reads the maximum first.
+        "rot_x_limits": vec(plan["look"], -plan["look"], 0),
         "should_not_fog": p["nofog"],
         "speed_of_bird": vec(3.5 + n * 0.05, 5 + n * 0.08),
         "speed_of_chasing": r2(4 + n * 0.1),

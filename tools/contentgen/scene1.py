@@ -70,6 +70,7 @@ def scene():
                                    "sky": SKIES[0]}]),
         obj("Tutorial", tag="tutorial", components=[{"type": "tutorial"}]),
         hud.hud_canvas(),
+        hud.panel_canvas(),
         hud.start_canvas(),
         *support_items.objects(),
     ]

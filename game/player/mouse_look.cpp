@@ -1,0 +1,116 @@
+#include "game/player/mouse_look.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "game/player/fps_controller.h"
+#include "game/session/array_start_pos.h"
+#include "game/session/in_game_gui.h"
+#include "game/session/tutorial.h"
+
+namespace game {
+
+float MouseLook::sensitivity = 1.f;
+bool MouseLook::is_flag_ignore_limit = false;
+
+namespace {
+constexpr float kSwingSpeed = 300.f;  // degrees per second
+constexpr float kDragPerFov = 1.f / 700.f;
+}  // namespace
+
+void MouseLook::awake() {
+    is_flag_ignore_limit = false;
+    start_x_rot_value = 35.f;
+}
+
+void MouseLook::start() {
+    if (auto* env = engine::find_with_tag("env")) {
+        if (auto* limits = env->get_component<array_start_pos>()) {
+            maximumX = limits->rot_x_limits.x;
+            minimumX = limits->rot_x_limits.y;
+            start_x_rot_value = limits->rot_x_limits.z;
+        }
+    }
+    x_min_limit = minimumX;
+    x_max_limit = maximumX;
+    y_min_limit = minimumY;
+    y_max_limit = maximumY;
+    minimumY = 0.f;
+    maximumY = 40.f;
+    minimumX = -360.f;
+    maximumX = 360.f;
+    if (auto* hud = engine::find_with_tag("ingamegui")) gui_script = hud->get_component<InGameGUI>();
+}
+
+void MouseLook::fixed_update() {
+    if (!gui_script || gui_script->Mode != 0) return;
+    const float dt = engine::time().fixed_delta_time;
+    if (!is_flag_ignore_limit) {
+        opening_swing(dt);
+    } else {
+        // Every shell feeds touches (the desktop's mouse, the headless runner's
+        // script), so the touch look runs wherever the game does.
+        touch_look(dt);
+    }
+}
+
+void MouseLook::opening_swing(float dt) {
+    const float scale = engine::time().time_scale;
+    rotationXtemp = engine::move_towards(rotationXtemp, start_x_rot_value, kSwingSpeed * dt);
+    rotationX = rotationXtemp;
+    rotationY += scale * (rotationYtemp - rotationY) / 3.f;
+    rotationY = clamp_limits(rotationY, minimumY, maximumY);
+    rotationX = clamp_limits(rotationX, minimumX, maximumX);
+    auto& tr = transform();
+    tr.set_rotation(engine::slerp(tr.rotation(), engine::euler(rotationY, rotationX, 0.f), 100.f * dt));
+    if (rotationXtemp == start_x_rot_value) {
+        is_flag_ignore_limit = true;
+        minimumX = x_min_limit;
+        maximumX = x_max_limit;
+        minimumY = y_min_limit;
+        maximumY = y_max_limit;
+    }
+}
+
+void MouseLook::touch_look(float dt) {
+    const float scale = engine::time().time_scale;
+    const float t = static_cast<float>(engine::time().time);
+    for (const auto& touch : engine::Input::instance().touches()) {
+        if (touch.phase != engine::TouchPhase::Moved || axes != MouseXAndY) continue;
+        if (tutorial::is_tut_running) {
+            if (auto* tut = engine::find_with_tag("tutorial")) tut->send_message("off_Move_Tut");
+        }
+        auto* cam = engine::Camera::main();
+        const float k = (cam ? cam->field_of_view : 60.f) * kDragPerFov;
+        sensitivityX = sensitivityY = k;
+
+        noisedeltaX = sway_step(noisedeltaX, noiseX, std::cos(t));
+        rotationXtemp += touch.delta_position.x * k * sensitivity + noisedeltaX;
+        rotationX += scale * (rotationXtemp - rotationX) / 3.f;
+        rotationX = clamp_limits(rotationX, minimumX, maximumX);
+
+        noisedeltaY = sway_step(noisedeltaY, noiseY, std::sin(t));
+        rotationYtemp += touch.delta_position.y * k * sensitivity + noisedeltaY;
+        rotationY += scale * (rotationYtemp - rotationY) / 3.f;
+        rotationY = clamp_limits(rotationY, minimumY, maximumY);
+
+        auto& tr = transform();
+        tr.set_rotation(engine::slerp(tr.rotation(), engine::euler(-rotationY, rotationX, 0.f), 9.f * dt));
+    }
+    rotationXtemp = clamp_limits(rotationXtemp, x_min_limit, x_max_limit);
+    rotationYtemp = clamp_limits(rotationYtemp, y_min_limit, y_max_limit);
+}
+
+VARNOK_REGISTER(MouseLook) {
+    reg.field("axes", &MouseLook::axes)
+        .field("minimumX", &MouseLook::minimumX)
+        .field("maximumX", &MouseLook::maximumX)
+        .field("minimumY", &MouseLook::minimumY)
+        .field("maximumY", &MouseLook::maximumY)
+        .field("noiseX", &MouseLook::noiseX)
+        .field("noiseY", &MouseLook::noiseY);
+}
+
+}  // namespace game

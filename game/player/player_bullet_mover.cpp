@@ -1,0 +1,78 @@
+#include "game/player/player_bullet_mover.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/player/target_rules.h"
+
+namespace game {
+
+void player_bullet_mover::start() {
+    if (target == engine::vec3{0.f}) {
+        delivered = true;  // nothing to fly to
+        engine::destroy(&game_object());
+    }
+    engine::destroy(&game_object(), kLifetime);
+    const engine::vec3 to = target - transform().position();
+    if (glm::dot(to, to) > 0.f) transform().set_rotation(engine::look_rotation(to));
+}
+
+void player_bullet_mover::update() {
+    if (delivered) return;
+    if (transform().position() == target) {
+        arrive();
+        delivered = true;
+        engine::destroy(&game_object());
+        return;
+    }
+    transform().set_position(engine::move_towards(transform().position(), target, kSpeed * engine::time().delta_time));
+}
+
+void player_bullet_mover::arrive() {
+    engine::GameObject* obj = target_object.get();
+    if (is_rocket) {
+        if (obj && (obj->compare_tag("blocker") || obj->compare_tag("explosion_barrel"))) {
+            explode_here();
+            if (!is_call) {
+                is_call = true;
+                if (auto* area = engine::find_with_tag("rocket_damage_controller")) {
+                    area->send_message("rocket_hit", engine::Value(&game_object()));
+                } else {
+                    engine::log("player_bullet_mover: no rocket_damage_controller for the rocket's blast");
+                }
+            }
+        } else if (obj && is_enemy(*obj)) {
+            explode_here();
+            damage_is = 7500.f;
+            deliver_damage(obj->transform().root(), damage_is);
+        }
+        return;
+    }
+    if (obj && is_enemy(*obj)) {
+        deliver_damage(obj->transform().root(), damage_is);
+        // The player's health component raises the level's alarm once.
+        if (auto* player = engine::find_with_tag("Player")) player->send_message("alarm_enemies", {}, false);
+    } else if (obj && obj->compare_tag("explosion_barrel")) {
+        obj->send_message("explode_barrel");
+        engine::world().emit("bullet_delivered", {{"to", obj->path()}, {"message", "explode_barrel"}});
+    }
+}
+
+void player_bullet_mover::explode_here() {
+    if (explosion) engine::world().instantiate(explosion, transform().position(), engine::identity_rotation());
+}
+
+void player_bullet_mover::deliver_damage(engine::GameObject& root, float damage) {
+    engine::world().emit("bullet_delivered",
+                         {{"to", root.path()}, {"message", "damage_is"}, {"damage", damage}, {"rocket", is_rocket}});
+    root.send_message("damage_is", damage);
+}
+
+VARNOK_REGISTER(player_bullet_mover) {
+    reg.field("target", &player_bullet_mover::target)
+        .field("target_object", &player_bullet_mover::target_object)
+        .field("damage_is", &player_bullet_mover::damage_is)
+        .field("is_rocket", &player_bullet_mover::is_rocket)
+        .field("explosion", &player_bullet_mover::explosion);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// A player bullet: flies straight to the point the gun aimed at and delivers the
+// gun's decision there, once. A rocket explodes on what it strikes.
+#include "engine/core/field_traits.h"
+#include "engine/core/object.h"
+
+namespace game {
+
+class player_bullet_mover : public engine::Component {
+public:
+    static constexpr float kSpeed = 500.f;
+    static constexpr float kLifetime = 2.f;
+
+    engine::vec3 target{0.f};  // zero: no target
+    engine::Ref<engine::GameObject> target_object;
+    float damage_is = 0.f;
+    bool is_rocket = false;
+    engine::TemplateRef explosion;
+    bool is_call = false;
+    bool delivered = false;
+
+    void start() override;
+    void update() override;
+
+private:
+    void arrive();
+    void explode_here();
+    void deliver_damage(engine::GameObject& root, float damage);
+};
+
+}  // namespace game

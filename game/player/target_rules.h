@@ -1,0 +1,14 @@
+#pragma once
+// What a shot or a bullet counts as a soldier or an enemy: soldiers are found by
+// their root's tag too, since a hit lands on one of their body parts.
+#include "engine/core/object.h"
+
+namespace game {
+
+inline bool is_soldier(const engine::GameObject& obj) {
+    return obj.compare_tag("enemy_soldier") || obj.transform().root().compare_tag("enemy_soldier");
+}
+
+inline bool is_enemy(const engine::GameObject& obj) { return obj.compare_tag("Enemy") || is_soldier(obj); }
+
+}  // namespace game
