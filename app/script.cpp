@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/player/fps_controller.h"
@@ -30,11 +31,10 @@ constexpr float kLookLagFrames = 10.f;
 // The look turns fov / 700 degrees per dragged pixel (times the sensitivity).
 constexpr float kLookPixels = 700.f;
 
-float heading_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
-float pitch_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))); }
-
-// Where to aim at an object: the middle of what is drawn of it, else its position.
-engine::vec3 aim_point(engine::GameObject& o) {
+// Where to aim at an object: the middle of what is drawn of it, or higher up
+// when only its top shows over what lies between; its position when nothing of
+// it is drawn. `seen` tells whether the shot's ray would meet it there.
+engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* seen = nullptr) {
     bool any = false;
     engine::Bounds all;
     for (auto* r : o.get_components_in_children<engine::MeshRenderer>()) {
@@ -47,8 +47,23 @@ engine::vec3 aim_point(engine::GameObject& o) {
             all.max = glm::max(all.max, b.max);
         }
     }
-    return any ? all.center() : o.transform().position();
+    if (seen) *seen = false;
+    if (!any) return o.transform().position();
+    for (float height : {0.5f, 0.7f, 0.85f}) {
+        engine::vec3 p = all.center();
+        p.y = all.min.y + (all.max.y - all.min.y) * height;
+        const engine::vec3 to = p - eye;
+        auto hit = engine::physics::raycast(eye, to, glm::length(to) + 1.f, ~(1 << 8));
+        if (hit && hit->game_object && &hit->game_object->transform().root() == &o.transform().root()) {
+            if (seen) *seen = true;
+            return p;
+        }
+    }
+    return all.center();
 }
+
+float heading_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
+float pitch_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))); }
 
 bool read_point(const nlohmann::json& j, engine::vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -205,12 +220,17 @@ void Script::aim(engine::World& world) {
     engine::GameObject* target = nullptr;
     auto* cam = engine::Camera::main();
     if (aim_by_tag_) {
+        // The nearest one in sight, else the nearest: a player picks a target he can see.
         float best = 0.f;
+        bool best_seen = false;
         for (auto* o : world.find_all_with_tag(aim_target_)) {
-            float d = cam ? glm::distance(o->transform().position(), cam->transform().position()) : 0.f;
-            if (!target || d < best) {
+            const float d = cam ? glm::distance(o->transform().position(), cam->transform().position()) : 0.f;
+            bool seen = false;
+            if (cam) aim_point(*o, cam->transform().position(), &seen);
+            if (!target || (seen && !best_seen) || (seen == best_seen && d < best)) {
                 target = o;
                 best = d;
+                best_seen = seen;
             }
         }
     } else {
@@ -241,7 +261,7 @@ void Script::aim(engine::World& world) {
     // is allowed for; taken from the present pose, so the look's smoothing does
     // not wind the drags up.
     const engine::vec3 view = cam->transform().forward();
-    const engine::vec3 to_target = aim_point(*target) - cam->transform().position();
+    const engine::vec3 to_target = aim_point(*target, cam->transform().position()) - cam->transform().position();
     const engine::vec3 body = player->transform().forward();
     const float heading = look->rotationX + engine::delta_angle(look->rotationX, heading_of(body));
     const float aim_x = heading + engine::delta_angle(heading_of(view), heading_of(to_target));
