@@ -33,7 +33,11 @@ void on_enable_anim::set_text(int text) {
     } else if (text > 10) {
         text_mesh->text = "bull's eye";
     } else {
-        text_mesh->text = "+" + std::to_string(text) + " Score";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely on "+" + std::string.
+        std::string shown = "+";
+        shown += std::to_string(text);
+        shown += " Score";
+        text_mesh->text = std::move(shown);
     }
 }
 

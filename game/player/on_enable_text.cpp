@@ -16,7 +16,9 @@ void on_enable_text::on_enable() {
 
 void on_enable_text::set_added_text(int text_to_show) {
     if (!get_component<engine::Text>() || !text_field) return;
-    text_field->text = "+" + std::to_string(text_to_show);
+    std::string shown = "+";  // piece by piece, as in on_enable_anim
+    shown += std::to_string(text_to_show);
+    text_field->text = std::move(shown);
 }
 
 VARNOK_REGISTER(on_enable_text) {

@@ -257,9 +257,7 @@ class Launcher : public player_test::Rig, public ::testing::WithParamInterface<L
 TEST_P(Launcher, counts_the_level_rockets) {
     const auto& c = GetParam();
     GameManager::level_no = c.level;
-    std::string helis = "[";
-    for (std::size_t i = 0; i < c.helis.size(); ++i) helis += (i ? "," : "") + std::to_string(c.helis[i]);
-    helis += "]";
+    const std::string helis = nlohmann::json(c.helis).dump();
     load_rig(1, 1, 1,
              env() + R"(, {"name": "Spawner", "tag": "enemy_spawner", "components": [{"type": "enemy_spawner",
                  "number_of_helis": )" + helis + R"(, "number_of_humvees": )" + helis + "}]}");
@@ -364,11 +362,10 @@ TEST_F(GunTest, the_cartridge_display_shows_icon_i_while_the_count_is_at_least_i
         int count;
         bool shown[4];
     } cases[] = {{3, {true, true, true, true}}, {1, {true, true, false, false}}, {0, {true, false, false, false}}};
-    any("B0")->set_active(true);
+    const char* const icons[] = {"B0", "B1", "B2", "B3"};
     for (auto& c : cases) {
         panel->send_message("set_bullet_active", c.count);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(any("B" + std::to_string(i))->active_self(), c.shown[i]) << c.count << " icon " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(any(icons[i])->active_self(), c.shown[i]) << c.count << " icon " << i;
     }
     // Started from the first upgrade level (1): a count below it pops the fired notice.
     EXPECT_TRUE(any("Fired")->active_self());
