@@ -144,7 +144,7 @@ std::string bake_into(const std::vector<NavBox>& boxes, const std::vector<NavTri
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = kVertsPerPoly;
-    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleDist = s.detail_sample_distance > 0.f ? s.detail_sample_distance : cfg.cs * 6.f;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
     if (!std::isfinite(cfg.bmin[0] + cfg.bmin[1] + cfg.bmin[2] + cfg.bmax[0] + cfg.bmax[1] + cfg.bmax[2]))

@@ -32,6 +32,8 @@ struct NavBakeSettings {
     float max_slope = 45.f;  // degrees
     float cell_size = 0.2f;
     float cell_height = 0.1f;
+    // Spacing of the height samples that fit the mesh to curved ground; 0: six cells.
+    float detail_sample_distance = 0.f;
 };
 
 struct NavBakeResult {

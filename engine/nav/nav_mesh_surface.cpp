@@ -71,6 +71,7 @@ VARNOK_REGISTER(NavMeshSurface) {
         .field<float>("max_slope", &NavMeshSurface::max_slope)
         .field<float>("cell_size", &NavMeshSurface::cell_size)
         .field<float>("cell_height", &NavMeshSurface::cell_height)
+        .field<float>("detail_sample_distance", &NavMeshSurface::detail_sample_distance)
         .field("bake_on_start", &NavMeshSurface::bake_on_start)
         .field("include_children", &NavMeshSurface::include_children)
         .handler("bake", &NavMeshSurface::bake);

@@ -1,4 +1,5 @@
 // The gameplay scene and its thirty level layouts, as shipped in content/.
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -45,6 +46,14 @@ protected:
     game::array_start_pos* environment() {
         auto* env = world.find_with_tag("env");
         return env ? env->get_component<game::array_start_pos>() : nullptr;
+    }
+    // An agent that joins the mesh where it is put, as a spawned soldier does.
+    engine::NavMeshAgent* walker_at(const engine::vec3& at) {
+        engine::GameObject* o = world.create_object("Walker");
+        o->transform().set_position(at);
+        auto* agent = o->add_component<engine::NavMeshAgent>();
+        step();
+        return agent;
     }
     // Plays on, removing soldiers and vehicles the way a deadly player would.
     void clear_the_field(int frames) {
@@ -147,6 +156,42 @@ TEST_F(GameplayScene, layouts_carry_every_point_set_the_enemies_need) {
             auto* agent = soldier->get_component<engine::NavMeshAgent>();
             ASSERT_NE(agent, nullptr) << n;
             EXPECT_TRUE(agent->is_on_nav_mesh()) << n << ": " << soldier->name() << " stands off the walkable ground";
+        }
+    }
+}
+
+TEST_F(GameplayScene, soldiers_can_walk_from_every_spawn_point_to_its_attack_point_and_the_wandering_points) {
+    for (int n = 1; n <= kLevels; ++n) {
+        load_level(n);
+        step();
+        auto* env = environment();
+        ASSERT_NE(env, nullptr);
+        auto* firing = world.find_with_tag("dest_pos")->get_component<game::dest_positions>();
+        auto* wander = world.find_with_tag("dest_wand")->get_component<game::position_distributor>();
+        // Every point a soldier is sent to lies on the walkable ground.
+        std::vector<engine::GameObject*> points;
+        for (auto& p : env->array_enemy_pos) points.push_back(p.get());
+        for (auto& p : firing->dest_pos) {
+            points.push_back(p.get());
+            if (auto out = p->get_component<game::target_properties>()->get_pillar_new_destination()) points.push_back(out.get());
+        }
+        for (auto& p : wander->wandering_pos) points.push_back(p.get());
+        for (auto* p : points) {
+            engine::vec3 at = p->transform().position();
+            auto* walker = walker_at(at);
+            ASSERT_TRUE(walker->is_on_nav_mesh()) << n << ": " << p->name() << " off the walkable ground";
+            EXPECT_LT(std::abs(walker->transform().position().y - at.y), 0.5f) << n << ": " << p->name() << " floats or sinks";
+            world.destroy(&walker->game_object());
+        }
+        step();
+        // From each spawn point to its own attack point, and to every wandering point.
+        for (std::size_t i = 0; i < env->array_enemy_pos.size(); ++i) {
+            auto* walker = walker_at(env->array_enemy_pos[i]->transform().position());
+            EXPECT_TRUE(walker->set_destination(firing->dest_pos[i]->transform().position()))
+                << n << ": spawn " << i << " cannot reach its attack point";
+            for (auto& w : wander->wandering_pos)
+                EXPECT_TRUE(walker->set_destination(w->transform().position())) << n << ": spawn " << i << " to " << w->name();
+            world.destroy(&walker->game_object());
         }
     }
 }

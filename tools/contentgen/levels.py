@@ -85,7 +85,12 @@ GROUND_Z = (-20.0, 200.0)
 GROUND_STEP = 2.5
 COLUMNS = int((GROUND_X[1] - GROUND_X[0]) / GROUND_STEP) + 1
 ROWS = int((GROUND_Z[1] - GROUND_Z[0]) / GROUND_STEP) + 1
-MAX_POINT_SLOPE = 28.0  # degrees; soldiers' points stay well inside the walkable limit
+# Degrees. The bake's ledge filter (the layouts' 0.7 m climb over two 0.5 m cells)
+# closes slopes from about 35 degrees, so points keep well inside, with even
+# ground around them.
+MAX_POINT_SLOPE = 24.0
+MAX_WALK_SLOPE = 32.0  # what soldiers can be taken to walk on, with a margin
+WALK_CELL = 1.25  # metres; the grid the generator checks reachability on
 SEA_LEVEL = -1.2
 
 
@@ -203,13 +208,64 @@ class Site:
         self.floor = Floor()
         self.geometry, self.pillars, self.blockers, self.extra = [], [], [], []
         self.firing = []
-        self.roads = []
+        self.solids = []  # footprints of everything that blocks walking
+        self.reach = None
 
     def h(self, x, z):
         return self.relief.height(x, z)
 
     def walkable(self, x, z):
-        return self.relief.slope(x, z) <= MAX_POINT_SLOPE and self.h(x, z) > SEA_LEVEL + 0.5
+        around = [(x, z)] + [(x + 2 * math.cos(a), z + 2 * math.sin(a)) for a in (0, 1.57, 3.14, 4.71)]
+        return (all(self.relief.slope(u, v) <= MAX_POINT_SLOPE for u, v in around) and self.h(x, z) > SEA_LEVEL + 0.5
+                and self.reachable(x, z))
+
+    def cell(self, x, z):
+        return int((x - GROUND_X[0]) / WALK_CELL), int((z - GROUND_Z[0]) / WALK_CELL)
+
+    def reachable(self, x, z):
+        """In the largest stretch of ground a soldier can walk across (all of it before it is worked out)."""
+        if self.reach is None:
+            return True
+        i, j = self.cell(x, z)
+        return 0 <= j < len(self.reach) and 0 <= i < len(self.reach[0]) and self.reach[j][i]
+
+    def settle_reach(self, xs, zs):
+        """Works out the walkable stretches once the buildings stand, and keeps the one
+        that covers most of the fighting area xs x zs: points on a hilltop the slopes
+        cut off would leave their soldiers stranded."""
+        nx = int((GROUND_X[1] - GROUND_X[0]) / WALK_CELL)
+        nz = int((GROUND_Z[1] - GROUND_Z[0]) / WALK_CELL)
+        ok = [[False] * nx for _ in range(nz)]
+        for j in range(nz):
+            z = GROUND_Z[0] + (j + 0.5) * WALK_CELL
+            for i in range(nx):
+                x = GROUND_X[0] + (i + 0.5) * WALK_CELL
+                ok[j][i] = self.h(x, z) > SEA_LEVEL + 0.5 and self.relief.slope(x, z) <= MAX_WALK_SLOPE
+        for (x0, z0, x1, z1) in self.solids:
+            i0, j0 = self.cell(x0 - 0.5, z0 - 0.5)
+            i1, j1 = self.cell(x1 + 0.5, z1 + 0.5)
+            for j in range(max(j0, 0), min(j1 + 1, nz)):
+                for i in range(max(i0, 0), min(i1 + 1, nx)):
+                    ok[j][i] = False
+        label = [[-1] * nx for _ in range(nz)]
+        sizes = []
+        for j in range(nz):
+            for i in range(nx):
+                if not ok[j][i] or label[j][i] >= 0:
+                    continue
+                k, todo, count = len(sizes), [(i, j)], 0
+                label[j][i] = k
+                while todo:
+                    a, b = todo.pop()
+                    x, z = GROUND_X[0] + (a + 0.5) * WALK_CELL, GROUND_Z[0] + (b + 0.5) * WALK_CELL
+                    count += xs[0] <= x <= xs[1] and zs[0] <= z <= zs[1]
+                    for u, v in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
+                        if 0 <= u < nx and 0 <= v < nz and ok[v][u] and label[v][u] < 0:
+                            label[v][u] = k
+                            todo.append((u, v))
+                sizes.append(count)
+        main = sizes.index(max(sizes))
+        self.reach = [[label[j][i] == main for i in range(nx)] for j in range(nz)]
 
     def usable(self, x, z, clearance):
         return self.floor.free(x, z, x, z, clearance) and self.walkable(x, z)
@@ -221,14 +277,15 @@ class Site:
                 return x, z
         raise RuntimeError("level %d: no free ground left for a point in %s x %s" % (self.n, xs, zs))
 
-    def spot(self, xs, zs, w, d, margin, flat=None):
-        """A free footprint w x d; with `flat`, one whose ground rises no more than that."""
+    def spot(self, xs, zs, w, d, margin, flat=None, check=None):
+        """A free footprint w x d; with `flat`, one whose ground rises no more than that;
+        with `check`, one where check(x, z) holds."""
         for _ in range(400):
             x, z = self.rng.uniform(*xs), self.rng.uniform(*zs)
             if not self.floor.free(x - w / 2, z - d / 2, x + w / 2, z + d / 2, margin):
                 continue
             lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
-            if lo < SEA_LEVEL + 0.5 or (flat is not None and hi - lo > flat):
+            if lo < SEA_LEVEL + 0.5 or (flat is not None and hi - lo > flat) or (check and not check(x, z)):
                 continue
             self.floor.take(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
             return x, z
@@ -237,6 +294,7 @@ class Site:
     def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None):
         """A solid on the ground: it reaches below the lowest ground under it."""
         lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+        self.solids.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
         bottom, top = lo - 0.4, hi + h
         height = top - bottom
         comps = [mesh(mesh_kind, colour_of), {"type": "BoxCollider"}, {"type": "NavMeshSource", "walkable": False}]
@@ -247,6 +305,22 @@ class Site:
         o = obj(name, (x, (bottom + top) / 2, z), scale=(w, height, d), tag=tag, components=comps, children=kids)
         (into if into is not None else self.geometry).append(o)
         return top
+
+    def scatter(self, prefix, count, xs, zs, w, d, h, colour_of, margin=3, flat=2.5):
+        """Rocks or boulders: each drawn at its own size where the ground is free and even enough."""
+        for i in range(count):
+            wi, di = self.rng.uniform(*w), self.rng.uniform(*d)
+            at = self.spot(xs, zs, wi, di, margin, flat=flat)
+            if at:
+                self.block("%s_%d" % (prefix, i), at[0], at[1], wi, di, self.rng.uniform(*h), "wall", colour_of,
+                           mesh_kind="sphere")
+
+    def buildings(self, count, xs, zs, w, d, h, margin=4, flat=2.0, first=0):
+        for i in range(first, first + count):
+            wi, di = self.rng.uniform(*w), self.rng.uniform(*d)
+            at = self.spot(xs, zs, wi, di, margin, flat=flat)
+            if at:
+                self.building(i, at[0], at[1], wi, di, self.rng.uniform(*h))
 
     def building(self, i, x, z, w, d, h):
         self.block("Building_%d" % i, x, z, w, d, h, "wall", self.theme["wall"], roof=self.theme["roof"])
@@ -278,13 +352,17 @@ class Site:
         for i in range(first, first + count):
             kind = ("pillar", "blocker", "blocker", "open")[i % 4]
             if kind == "pillar":
-                at = self.spot(xs, zs, 1.2, 3.2, 2.5, flat=1.2)
-                if at and self.walkable(at[0], at[1] + 0.4):
-                    self.pillar_cover(at[0], at[1] - 1.0, 1.8 if self.rng.random() < 0.5 else -1.8, look)
+                # The soldier waits behind the pillar and steps out to one side to fire.
+                side = 1.8 if self.rng.random() < 0.5 else -1.8
+                at = self.spot(xs, zs, 1.2, 3.2, 2.5, flat=1.2,
+                               check=lambda x, z: self.walkable(x, z + 0.4) and self.walkable(x + side, z + 0.4))
+                if at:
+                    self.floor.take(at[0] + side - 0.5, at[1] - 0.1, at[0] + side + 0.5, at[1] + 0.9)
+                    self.pillar_cover(at[0], at[1] - 1.0, side, look)
                     continue
             if kind == "blocker":
-                at = self.spot(xs, zs, 3.0, 2.6, 2.5, flat=0.8)
-                if at and self.walkable(at[0], at[1] + 0.2):
+                at = self.spot(xs, zs, 3.0, 2.6, 2.5, flat=0.8, check=lambda x, z: self.walkable(x, z + 0.2))
+                if at:
                     self.blocker_cover(at[0], at[1] - 0.9)
                     continue
             x, z = self.point(xs, zs)
@@ -395,10 +473,8 @@ def compound(rng, n):
             x, z = cx + sx * hw, cz + sz * hd
             site.floor.take(x - 2, z - 2, x + 2, z + 2)
             site.block("GuardTower_%d" % j, x, z, 3, 3, 9, "wall", site.theme["accent"], roof=site.theme["roof"])
-        for i in range(3 + n // 8):
-            at = site.spot((cx - hw + 6, cx + hw - 6), (cz - hd + 6, cz + hd - 6), rng.uniform(6, 10), rng.uniform(5, 8), 3)
-            if at:
-                site.building(i, at[0], at[1], rng.uniform(6, 9), rng.uniform(5, 7), rng.uniform(3.5, 6))
+        site.buildings(3 + n // 8, (cx - hw + 6, cx + hw - 6), (cz - hd + 6, cz + hd - 6), (6, 9), (5, 7), (3.5, 6),
+                       margin=3, flat=None)
         site.birds_at = (cx, 24, cz)
         gx = cx + gate_side * (hw + 25)
         site.road = [(gx, 190), (gx, cz + 10), (cx + gate_side * hw, cz)]
@@ -421,11 +497,7 @@ def ridge(rng, n):
 
     def build(site):
         # Boulders and low walls along the forward slope.
-        for i in range(4 + n // 6):
-            at = site.spot((-55, 55), (45, 85), rng.uniform(3, 6), rng.uniform(2, 4), 3, flat=2.5)
-            if at:
-                site.block("Boulder_%d" % i, at[0], at[1], rng.uniform(3, 6), rng.uniform(2, 4), rng.uniform(1.6, 3),
-                           "wall", (0.48, 0.46, 0.42), mesh_kind="sphere")
+        site.scatter("Boulder", 4 + n // 6, (-55, 55), (45, 85), (3, 6), (2, 4), (1.6, 3), (0.48, 0.46, 0.42))
         for i in range(2 + n // 10):
             at = site.spot((-50, 50), (55, 90), 10, 0.6, 3, flat=1.5)
             if at:
@@ -449,15 +521,8 @@ def river(rng, n):
     shape = lambda x, z: hills(x, z) - depth(x) * (1 - smooth(5, 13, abs(z - course(x))))
 
     def build(site):
-        for i in range(6 + n // 5):
-            at = site.spot((-60, 60), (40, 150), rng.uniform(2, 5), rng.uniform(2, 4), 3, flat=2.0)
-            if at:
-                site.block("Rock_%d" % i, at[0], at[1], rng.uniform(2, 5), rng.uniform(2, 4), rng.uniform(1.2, 2.6),
-                           "wall", (0.46, 0.44, 0.40), mesh_kind="sphere")
-        for i in range(2 + n // 8):
-            at = site.spot((-55, 55), (course(0) + 20, 160), rng.uniform(7, 10), rng.uniform(6, 8), 4, flat=2.0)
-            if at:
-                site.building(i, at[0], at[1], rng.uniform(7, 10), rng.uniform(6, 8), rng.uniform(3.5, 6))
+        site.scatter("Rock", 6 + n // 5, (-60, 60), (40, 150), (2, 5), (2, 4), (1.2, 2.6), (0.46, 0.44, 0.40), flat=2.0)
+        site.buildings(2 + n // 8, (-55, 55), (course(0) + 20, 160), (7, 10), (6, 8), (3.5, 6))
         # The water in the bed: drawn only where the bed lies below it.
         lo = min(site.h(x, course(x)) for x in range(-70, 71, 5))
         site.extra.append(obj("River", (0, lo + 0.9, rz), scale=(14, 1, 4 + 2 * amp / 10 + 1.6),
@@ -501,11 +566,8 @@ def harbour(rng, n):
             site.extra.append(obj("CraneArm_%d" % j, (x + side * 10, top - 1, z), scale=(26, 1.2, 1.6),
                                   components=[mesh("box", (0.80, 0.62, 0.18))]))
             cranes.append((x, top, z))
-        for i in range(2 + n // 10):
-            at = site.spot((qx - side * 55, qx - side * 30) if side > 0 else (qx - side * 30, qx - side * 55),
-                           (60, 170), rng.uniform(14, 20), rng.uniform(10, 14), 4, flat=0.4)
-            if at:
-                site.building(i, at[0], at[1], rng.uniform(14, 20), rng.uniform(10, 14), rng.uniform(6, 9))
+        site.buildings(2 + n // 10, tuple(sorted((qx - side * 55, qx - side * 30))), (60, 170), (14, 20), (10, 14), (6, 9),
+                       flat=0.4)
         site.extra.append(obj("Sea", ((x0 + x1) / 2, SEA_LEVEL, 90), scale=((x1 - x0) / 10, 1, 24),
                               components=[mesh("plane", site.theme["water"], shadows=False)]))
         # Nobody wades: the basin is closed to the navigation mesh.
@@ -532,15 +594,8 @@ def mountain_pass(rng, n):
     shape = lambda x, z: 22 * smooth(narrow(z), narrow(z) + 30, abs(x - centre(z))) + 1.5 * math.sin(z / 17.0 + x / 11.0)
 
     def build(site):
-        for i in range(6 + n // 5):
-            at = site.spot((-30, 30), (40, 160), rng.uniform(3, 6), rng.uniform(3, 5), 3, flat=2.5)
-            if at:
-                site.block("Rock_%d" % i, at[0], at[1], rng.uniform(3, 6), rng.uniform(3, 5), rng.uniform(1.5, 3.5),
-                           "wall", (0.44, 0.42, 0.40), mesh_kind="sphere")
-        for i in range(1 + n // 12):
-            at = site.spot((-20, 20), (60, 150), 7, 6, 4, flat=2.0)
-            if at:
-                site.building(i, at[0], at[1], 7, 6, rng.uniform(3, 4.5))
+        site.scatter("Rock", 6 + n // 5, (-30, 30), (40, 160), (3, 6), (3, 5), (1.5, 3.5), (0.44, 0.42, 0.40))
+        site.buildings(1 + n // 12, (-20, 20), (60, 150), (7, 7), (6, 6), (3, 4.5))
         site.birds_at = (centre(110), 34, 110)
         site.road = [(centre(z), z) for z in range(195, 30, -15)]
 
@@ -615,6 +670,7 @@ def level_layout(n, row):
     plan["build"](site)
     fx, fz = plan["fight_x"], plan["fight_z"]
     fx = (max(fx[0], GROUND_X[0] + 12), min(fx[1], GROUND_X[1] - 12))
+    site.settle_reach(fx, (fz[0], plan["spawn_z"][1]))
     look = looks(theme, p["layout"])
     total_firing = p["spawns"] + 4 + n // 5
     site.cover(total_firing - len(site.firing), fx, fz, look, first=len(site.firing))
@@ -625,7 +681,7 @@ def level_layout(n, row):
         kids = None
         if kind == "pillar":
             props["pillar_new_destination"] = "FiringPoints/fire_%d/step_out" % i
-            kids = [obj("step_out", (side, 0, 0))]
+            kids = [obj("step_out", (side, site.h(x + side, z) - site.h(x, z), 0))]
         firing_children.append(obj("fire_%d" % i, site.on_ground(x, z), components=[props], children=kids))
     children.append(obj("FiringPoints", tag="dest_pos", components=[
         {"type": "dest_positions", "dest_pos": ["FiringPoints/fire_%d" % i for i in range(len(site.firing))]}],
@@ -680,7 +736,11 @@ def level_layout(n, row):
     }
     if tut:
         env["tut_Enemy_Pos"] = "tut_Enemy_Pos"
-    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.2, "agent_radius": 0.4}
+    # Fine heights and close height samples, so the walked surface keeps to the drawn
+    # relief; a climb of 0.7 m across two cells lets the bake keep slopes up to about
+    # 35 degrees.
+    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.1, "detail_sample_distance": 1.5,
+               "agent_radius": 0.4, "max_climb": 0.7}
     return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
 
 
@@ -765,13 +825,20 @@ def expected_wave(bound):
     return sum(min(10, max(2, r)) for r in draws) / len(draws)
 
 
-def difficulty(n, row=None):
-    p = dict(zip(LEVEL_COLUMNS, row or LEVELS[n - 1]))
-    score = sum(KIND_WEIGHT[e] for e in starting_enemies(n, p))
-    if n != 1:  # level 1's waves bring only vehicles
-        score += p["waves"] * expected_wave(p["bound"])
-    score += sum(VEHICLE_WEIGHT[k] * p[k] for k in VEHICLE_WEIGHT) + BIRD_WEIGHT * p["birds"]
-    return round(score, 2)
+def score(elements, waves, bound, vehicles, birds, wave_soldiers=True):
+    """Difficulty of a level: its starting enemies by kind, its waves by their mean
+    size, its vehicles (helis, humvees, drones) and its birds."""
+    total = sum(KIND_WEIGHT[e] for e in elements)
+    if wave_soldiers:
+        total += waves * expected_wave(bound)
+    total += sum(VEHICLE_WEIGHT[k] * vehicles[k] for k in VEHICLE_WEIGHT) + BIRD_WEIGHT * birds
+    return round(total, 2)
+
+
+def difficulty(n):
+    p = dict(zip(LEVEL_COLUMNS, LEVELS[n - 1]))
+    # Level 1's waves bring only vehicles.
+    return score(starting_enemies(n, p), p["waves"], p["bound"], p, p["birds"], wave_soldiers=n != 1)
 
 
 def terrain(i, theme):
