@@ -7,7 +7,8 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
   content/levels/level_01.json ... level_30.json   the level layouts (levels.py)
   content/templates/*.json                         infantry (enemy_models.py), vehicles,
                                                    barrel and bird (vehicle_models.py), shot
-                                                   effects (weapon_models.py)
+                                                   effects (weapon_models.py), the ads object,
+                                                   house banner and more-games panel (ads_objects.py)
   content/scenes/1.json                            the gameplay scene (scene1.py, with
                                                    hud.py and player_rig.py)
   content/sprites/*.png                            HUD pictures (hud_sprites.py)
@@ -22,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
+from contentgen import ads_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -31,7 +32,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
-    for module in (enemy_models, vehicle_models, weapon_models):
+    for module in (enemy_models, vehicle_models, weapon_models, ads_objects):
         for name, t in module.templates().items():
             write(os.path.join(args.content, "templates", name + ".json"), t)
     for i, row in enumerate(levels.LEVELS):

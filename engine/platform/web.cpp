@@ -288,7 +288,7 @@ WebClient& web() {
 
 namespace {
 void emit_started(std::string_view url, const char* kind) {
-    if (World::exists()) World::current().emit("web", {{"url", std::string(url)}, {"kind", kind}});
+    if (World::exists()) World::current().emit("web", {{"url", std::string(url)}, {"type", kind}});
 }
 }  // namespace
 

@@ -108,7 +108,7 @@ private:
 // The game's client; its worker starts with the first request.
 WebClient& web();
 // Short forms with the limits from settings; each writes a "web" event
-// {"url", "kind"} to the event log when started.
+// {"url", "type"} to the event log when started.
 WebRequestPtr web_get_text(std::string_view url);
 WebRequestPtr web_get_picture(std::string_view url);
 

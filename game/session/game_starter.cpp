@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/platform/ads_mediation.h"
 #include "engine/ui/text.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
@@ -29,10 +30,8 @@ InGameGUI* find_gui() {
     return hud ? hud->get_component<InGameGUI>() : nullptr;
 }
 
-// The ad layer is asked through the event log until a mediation layer listens.
-void request_custom_interstitial() {
-    engine::world().emit("ad_request", {{"kind", "custom_interstitial"}, {"from", "game_starter"}});
-}
+// The house interstitial, asked of the ads layer directly: no gate, no remove-ads test.
+void request_custom_interstitial() { engine::ads().show_custom_interstitial(); }
 
 }  // namespace
 

@@ -266,7 +266,9 @@ TEST_F(LevelSetUp, house_ads_are_asked_for_at_every_second_scene_start) {
         load(text);
         step();
         fetches.push_back(static_cast<int>(log.messages("check_more_inst_images").size()));
-        interstitials.push_back(static_cast<int>(log.of_kind("ad_request").size()));
+        int shown = 0;
+        for (auto& e : log.of_kind("ad")) shown += e.fields.value("op", "") == "custom_interstitial";
+        interstitials.push_back(shown);
     }
     EXPECT_EQ(fetches, (std::vector<int>{0, 1, 0, 1, 0}));
     EXPECT_EQ(interstitials, (std::vector<int>{0, 1, 0, 1, 0}));

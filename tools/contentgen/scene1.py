@@ -1,7 +1,7 @@
 """The gameplay scene "1": set-up, spawner, player, HUD, each from its own module."""
 
 from .common import obj, colour
-from . import audio_objects, hud, player_rig, support_items
+from . import ads_objects, audio_objects, hud, player_rig, support_items
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
@@ -73,5 +73,6 @@ def scene():
         hud.panel_canvas(),
         hud.start_canvas(),
         *support_items.objects(),
+        *ads_objects.objects(),
     ]
     return {"objects": audio_objects.add_to_scene(objects)}

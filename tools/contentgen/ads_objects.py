@@ -1,0 +1,139 @@
+"""The ads object (catalogue, ad counting, store links, house interstitial,
+network-ad panel), the house banner and the "more games" panel, as templates;
+and the gameplay scene's ads pieces (an ads object for runs that start there,
+the house banner, level-start analytics, the share component)."""
+
+from .common import obj, rect, text, label, image
+
+DARK = (0.06, 0.07, 0.09)
+ACCENT = (0.95, 0.72, 0.2)
+BUTTON = (0.78, 0.55, 0.12)
+
+
+def bind(target, component, method, argument=None):
+    b = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(name, caption, size, position, anchor, on_click, colour=BUTTON, font=28):
+    return obj(name, components=[rect(anchor, anchor, size, position), image(colour, 0.92),
+                                 {"type": "Button", "on_click": on_click}], children=[label(caption, font)])
+
+
+def house_interstitial():
+    """The full-screen house picture; its countdown covers the close button until it runs out."""
+    close = button("CloseButton", "X", (84, 84), (-60, -60), (1, 1),
+                   [bind("AdsCanvas", "Custom_Interstitial", "UI_Close_btn")], colour=(0.15, 0.15, 0.15), font=40)
+    timer = obj("Timer", active=False, components=[
+        rect((1, 1), (1, 1), (84, 84), (-60, -60)), image(ACCENT, 0.95, fill_method="radial360", fill_origin=2),
+        {"type": "timer_counter", "total_time": 5.0, "counter_text": "AdsCanvas/HouseInterstitial/Timer/Count"}],
+        children=[obj("Back", components=[rect((0.12, 0.12), (0.88, 0.88)), image(DARK, 1.0)]),
+                  obj("Count", components=[rect((0, 0), (1, 1)), text("5", 40, ACCENT)])])
+    privacy = button("PrivacyButton", "i", (56, 56), (50, -50), (0, 1),
+                     [bind("AdsCanvas", "Custom_Interstitial", "open_privacy")], colour=(0.2, 0.2, 0.2), font=30)
+    tag = obj("AdTag", components=[rect((0, 0), (0, 0), (90, 36), (60, 30)), image(ACCENT, 1.0)],
+              children=[obj("Label", components=[rect((0, 0), (1, 1)), text("AD", 24, DARK)])])
+    # The panel is the picture itself: a tap anywhere but its buttons opens the game.
+    return obj("HouseInterstitial", active=False, components=[
+        rect((0, 0), (1, 1)), {"type": "RawImage", "texture": "house_interstitial"},
+        {"type": "Button", "on_click": [bind("AdsCanvas", "Custom_Interstitial", "open_game")]}],
+        children=[tag, privacy, close, timer])
+
+
+def house_banner():
+    """The bottom strip: icon, name and a tap that opens the shown game."""
+    return obj("HouseBanner", active=False, components=[
+        rect((0.5, 0), (0.5, 0), (728, 96), (0, 56)), image((0.1, 0.12, 0.16), 0.96),
+        {"type": "Button", "on_click": [bind(".", "custom_banner_timer", "open_link")]}], children=[
+        obj("Icon", components=[rect((0, 0.5), (0, 0.5), (80, 80), (52, 0)), {"type": "RawImage"}]),
+        obj("Name", components=[rect((0, 0), (1, 1), (-240, 0), (20, 0)), text("", 30, align="middle_left")]),
+        obj("Install", components=[rect((1, 0.5), (1, 0.5), (150, 64), (-90, 0)), image(ACCENT, 1.0)],
+            children=[obj("Label", components=[rect((0, 0), (1, 1)), text("PLAY", 28, DARK)])]),
+        obj("AdTag", components=[rect((0, 1), (0, 1), (44, 22), (24, -13)), image(ACCENT, 1.0)],
+            children=[obj("Label", components=[rect((0, 0), (1, 1)), text("AD", 16, DARK)])]),
+    ])
+
+
+def house_banner_canvas():
+    """One per scene: it copies the native catalogue when its scene starts."""
+    return obj("HouseBannerCanvas", components=[
+        {"type": "Canvas", "sort_order": 40},
+        {"type": "custom_banner_timer", "banner_obj": "HouseBanner", "icon": "HouseBanner/Icon",
+         "game_name": "HouseBanner/Name"}], children=[house_banner()])
+
+
+def network_ad():
+    """Where the ads layer's network ads are drawn in this build."""
+    return obj("NetworkAd", active=False, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.96)], children=[
+        obj("Title", components=[rect((0.5, 0.55), (0.5, 0.55), (1000, 120)), text("", 48)]),
+        obj("Note", components=[rect((0.5, 0.42), (0.5, 0.42), (1000, 60)),
+                                text("advertisement", 28, (0.7, 0.7, 0.7))]),
+        button("CloseButton", "X", (84, 84), (-60, -60), (1, 1), [bind(".", "network_ad_panel", "close_network_ad")],
+               colour=(0.2, 0.2, 0.2), font=40),
+    ])
+
+
+def ads_obj():
+    canvas = obj("AdsCanvas", components=[
+        {"type": "Canvas", "sort_order": 50},
+        {"type": "Custom_Interstitial", "inst_bg": "AdsCanvas/HouseInterstitial",
+         "TimerImageObj": "AdsCanvas/HouseInterstitial/Timer",
+         # Slot 0, shown before any catalogue picture: the game's own picture and the publisher's page.
+         "links": ["https://play.google.com/store/apps/dev?id=varnok_games", "", "", "", ""]},
+    ], children=[house_interstitial(), network_ad()])
+    root = obj("AdsObject", tag="ads_obj", components=[
+        {"type": "Get_Data_From_Server"},
+        {"type": "Ads_Count_Analytics"},
+        {"type": "links", "plate_form": "android"},
+        {"type": "network_ad_panel", "panel": "AdsCanvas/NetworkAd", "title": "AdsCanvas/NetworkAd/Title"},
+    ], children=[canvas])
+    return root
+
+
+def more_games_panel():
+    """Icon ad, top new games, rate button and the privacy info, for the menus."""
+    icon_ad = obj("IconAd", components=[
+        rect((0.5, 0.62), (0.5, 0.62), (300, 330)), image((0.12, 0.14, 0.18), 0.95),
+        {"type": "native_icon_ad", "icon": "MoreGamesPanel/IconAd/Icon", "game_name": "MoreGamesPanel/IconAd/Name"},
+        {"type": "Button", "on_click": [bind("MoreGamesPanel/IconAd", "native_icon_ad", "open_link")]}], children=[
+        obj("Icon", components=[rect((0.5, 1), (0.5, 1), (220, 220), (0, -130)), {"type": "RawImage"}]),
+        obj("Name", components=[rect((0, 0), (1, 0), (0, 70), (0, 50)), text("", 28)]),
+        obj("AdTag", components=[rect((0, 1), (0, 1), (48, 24), (28, -16)), image(ACCENT, 1.0)],
+            children=[obj("Label", components=[rect((0, 0), (1, 1)), text("AD", 18, DARK)])]),
+    ])
+    top_new = obj("TopNewGames", components=[
+        rect((0.5, 0.27), (0.5, 0.27), (380, 90)), image(BUTTON, 0.95), {"type": "Top_new_games"},
+        {"type": "Button", "on_click": [bind("MoreGamesPanel/TopNewGames", "Top_new_games", "open_top_new_game")]}],
+        children=[label("TOP NEW GAMES", 30)])
+    rate = obj("RateButton", components=[
+        rect((0.5, 0.14), (0.5, 0.14), (380, 80)), image((0.25, 0.45, 0.8), 0.95), {"type": "Button"},
+        {"type": "rate_us_check", "more_Games": ""}], children=[label("RATE US", 30)])
+    privacy = button("PrivacyButton", "PRIVACY POLICY", (300, 64), (-180, 60), (1, 0),
+                     [bind("MoreGamesPanel", "i_button_listner_script", "i_button_listner")],
+                     colour=(0.2, 0.2, 0.2), font=22)
+    info = button("InfoButton", "i", (64, 64), (-50, 60), (1, 0),
+                  [bind("MoreGamesPanel", "i_button_listner_script", "i_button_listner")], colour=(0.2, 0.2, 0.2))
+    title = obj("Title", components=[rect((0.5, 0.92), (0.5, 0.92), (900, 80)), text("MORE GAMES", 52, ACCENT)])
+    panel = obj("MoreGamesPanel", components=[
+        rect((0, 0), (1, 1)), image(DARK, 0.9),
+        {"type": "i_button_listner_script", "privacy_policy_button": "MoreGamesPanel/PrivacyButton"},
+        {"type": "BannerHandlerScript", "hideOnThisPanel": True}],
+        children=[title, icon_ad, top_new, rate, privacy, info])
+    return obj("MoreGamesCanvas", components=[{"type": "Canvas", "sort_order": 20}], children=[panel])
+
+
+def templates():
+    return {"ads_obj": ads_obj(), "house_banner": house_banner_canvas(), "more_games_panel": more_games_panel()}
+
+
+def objects():
+    """The gameplay scene's ads pieces. A run that starts in the level gets its
+    own ads object; one kept from the boot scene makes it give way."""
+    return [
+        obj("AdsObject", template="ads_obj"),
+        obj("HouseBannerCanvas", template="house_banner"),
+        obj("LevelStartAnalytics", components=[{"type": "level_Start_analytics"}]),
+        obj("Share", components=[{"type": "Share"}]),
+    ]
