@@ -12,8 +12,8 @@ oggenc from vorbis-tools (encoding). On Debian:
 Voice lines are the English words of contentgen/voice_lines.py, spoken by
 espeak-ng and passed through a radio filter (band-pass, drive, compression,
 static, squelch clicks). Effects and the two music loops are synthesised with
-sox. Everything is mono at 22050 Hz and repeatable (sox -R, fixed Ogg serial),
-so running it again gives the same files.
+sox. Everything is mono at 22050 Hz, peaks at -3 dBFS, and is repeatable (sox -R,
+fixed Ogg serial), so running it again gives the same files.
 """
 
 import argparse
@@ -85,7 +85,7 @@ def gunshot(out, tmp, crack_hz, length, tail_lowpass, gain):
           "gain", "-6")
     tmp_out = os.path.join(tmp, "shot_mix.wav")
     mix(tmp_out, [boom, snap])
-    run(SOX + [tmp_out, out, "overdrive", "18", "reverb", "35", "50", "60", "trim", "0", length + 0.25,
+    run(SOX + [tmp_out, out, "overdrive", "8", "reverb", "35", "50", "60", "trim", "0", length + 0.25,
                "fade", "0", length + 0.25, "0.2", "gain", "-n", gain])
 
 
@@ -151,7 +151,7 @@ def effects(tmp, d):
     notes = []
     for i, hz in enumerate([523.25, 659.25, 783.99, 1046.5]):
         n = os.path.join(tmp, "gs%d.wav" % i)
-        synth(n, "synth", 0.16 if i < 3 else 0.5, "square", hz, "lowpass", 3000,
+        synth(n, "synth", 0.16 if i < 3 else 0.5, "triangle", hz, "lowpass", 3000,
               "fade", "0", 0.16 if i < 3 else 0.5, 0.1 if i < 3 else 0.4, "gain", "-14")
         notes.append(n)
     e["game_start"] = os.path.join(tmp, "game_start.wav")
@@ -211,8 +211,12 @@ def music(tmp, out, chords, beat, drum_every, bass_wave, pad_gain):
     run(SOX + [whole, out, "gain", "-n", "-3"])
 
 
-def encode(wav, ogg):
-    run(["oggenc", "-Q", "-q", "0", "--resample", RATE, "--serial", "7", "-o", ogg, wav])
+def encode(wav, ogg, tmp):
+    # Every clip peaks at -3 dBFS (mixing with -m halves its inputs; the codec
+    # needs a little headroom above the peak); volumes are the cues' business.
+    level = os.path.join(tmp, "level.wav")
+    run(SOX + [wav, level, "gain", "-n", "-3"])
+    run(["oggenc", "-Q", "-q", "0", "--resample", RATE, "--serial", "7", "-o", ogg, level])
 
 
 def main():
@@ -246,7 +250,7 @@ def main():
             music(tmp, clips["music_combat"], [["A2", "E3", "A3"], ["A2", "E3", "A3"], ["F3", "C4", "F3"],
                                                ["G3", "D4", "G4"]] * 2, 0.375, 2, "sawtooth", "-22")
         for name, wav in sorted(clips.items()):
-            encode(wav, os.path.join(out_dir, name + ".ogg"))
+            encode(wav, os.path.join(out_dir, name + ".ogg"), tmp)
             print("sounds/%s.ogg  %.2f s" % (name, seconds(wav)))
 
 
