@@ -4,9 +4,12 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
-#include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_requests.h"
+#include "game/ads/banner_manager.h"
+#include "game/ads/links.h"
+#include "game/ads/share.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/menus/profile_keys.h"
 #include "game/session/game_manager.h"
@@ -31,18 +34,22 @@ void set_text(const engine::Ref<engine::Text>& t, int value) {
     if (t) t->text = std::to_string(value);
 }
 
-// Store links live in the settings; an empty one opens nothing.
-void open_link(std::string_view setting) {
-    const std::string url = engine::settings().get_text(setting);
+// The links holder fills these from the settings; an empty one opens nothing.
+void open_link(const std::string& url, std::string_view which) {
     if (url.empty()) {
-        engine::log("InGameGUI: no link set for " + std::string(setting));
+        engine::log("InGameGUI: no " + std::string(which) + " link");
         return;
     }
     engine::application().open_url(url);
 }
 
-// The share bridge does its work on Android only; the request is recorded everywhere.
-void request_share(std::string_view from) { engine::world().emit("share", {{"from", std::string(from)}}); }
+void share_through_scene() {
+    if (auto* share = engine::world().find_object_of_type<Share>()) {
+        share->share_game();
+    } else {
+        engine::log("InGameGUI: no Share component in the scene");
+    }
+}
 }  // namespace
 
 void InGameGUI::awake() {
@@ -72,18 +79,17 @@ void InGameGUI::click_sound() {
     if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message("play_click_sound", {}, false);
 }
 
-void InGameGUI::Show_Banner() { engine::world().emit("ad_request", {{"kind", "banner_show"}, {"from", "InGameGUI"}}); }
-
-void InGameGUI::Hide_Banner() { engine::world().emit("ad_request", {{"kind", "banner_hide"}, {"from", "InGameGUI"}}); }
-
-void InGameGUI::show_ad_without_date_checker(std::string ad_is) {
-    engine::world().emit("ad_request", {{"kind", "interstitial"}, {"network", ad_is}, {"from", "InGameGUI"}});
+void InGameGUI::Show_Banner() {
+    if (auto* banner = BannerManager::Instance()) banner->Show_Banner();
 }
 
-void InGameGUI::show_ad_with_date_checker(std::string ad_is) {
-    engine::world().emit("ad_request",
-                         {{"kind", "interstitial"}, {"network", ad_is}, {"gated", true}, {"from", "InGameGUI"}});
+void InGameGUI::Hide_Banner() {
+    if (auto* banner = BannerManager::Instance()) banner->Hide_Banner();
 }
+
+void InGameGUI::show_ad_without_date_checker(std::string ad_is) { ad_requests::show_ad_without_date_checker(ad_is); }
+
+void InGameGUI::show_ad_with_date_checker(std::string ad_is) { ad_requests::show_ad_with_date_checker(ad_is); }
 
 void InGameGUI::paused_btn_pressed() {
     Show_Banner();
@@ -185,7 +191,7 @@ void InGameGUI::switch_gun() {
 }
 
 void InGameGUI::rate_us_pressed() {
-    open_link("rate_us_link");
+    open_link(links::rate_us_link, "rate");
     click_sound();
 }
 
@@ -215,12 +221,12 @@ void InGameGUI::reward_video_add_coins() {
 
 void InGameGUI::share_game() {
     profile::set(profile::share_us_propmt, 1);
-    request_share("InGameGUI.share_game");
+    share_through_scene();
     share_add_coins();
     show(share_added_coins, true);
 }
 
-void InGameGUI::simple_share() { request_share("InGameGUI.simple_share"); }
+void InGameGUI::simple_share() { share_through_scene(); }
 
 void InGameGUI::share_add_coins() {
     profile::add(profile::total_coins, kShareCoins);
@@ -233,11 +239,11 @@ void InGameGUI::ok_pressed_doubled() { show(doubled_panel, false); }
 
 void InGameGUI::ok_pressed_share_added_coins() { show(share_added_coins, false); }
 
-void InGameGUI::open_more_games() { open_link("more_games_link1"); }
+void InGameGUI::open_more_games() { open_link(links::more_games_link1, "more games"); }
 
-void InGameGUI::open_more_games_1() { open_link("more_games_link1"); }
+void InGameGUI::open_more_games_1() { open_link(links::more_games_link1, "more games"); }
 
-void InGameGUI::fb_link() { open_link("fb_link"); }
+void InGameGUI::fb_link() { open_link(links::fb_link, "social page"); }
 
 void InGameGUI::remove_ads() {
     if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");

@@ -162,8 +162,8 @@ def stat(name, caption, y):
         obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 34, GOLD, align="middle_right")])])
 
 
-def box_button(name, caption, x, y, on_click, width=200, colour=BUTTON_COLOUR, font=30):
-    return button(name, caption, (0.5, 0), (width, 76), (x, y), on_click, colour=colour, font=font)
+def box_button(name, caption, x, y, on_click, width=200, colour=BUTTON_COLOUR, font=30, extra=None):
+    return button(name, caption, (0.5, 0), (width, 76), (x, y), on_click, colour=colour, font=font, extra=extra)
 
 
 def pause_panel():
@@ -181,10 +181,11 @@ def pause_panel():
 def success_panel():
     return panel("LevelSuccessPanel", "MISSION COMPLETE", GOLD, [
         stat("Coins", "COINS", -140), stat("Kills", "ENEMIES KILLED", -200), stat("HeadShots", "HEAD SHOTS", -260),
-        # The rewarded video's own component answers this press (ads layer).
-        box_button("DoubleCoinsButton", "2X COINS (VIDEO)", -190, 150, [{"target": "PanelCanvas/LevelSuccessPanel/Box/DoubleCoinsButton",
-                                                                           "method": "double_coins_pressed"}],
-                   width=340, colour=(0.2, 0.45, 0.25), font=24),
+        # The rewarded video plays first; its end hands the doubled coins to the HUD.
+        box_button("DoubleCoinsButton", "2X COINS (VIDEO)", -190, 150,
+                   [call(S + "DoubleCoinsButton", "reward_video_interface", "double_coins_pressed")],
+                   width=340, colour=(0.2, 0.45, 0.25), font=24,
+                   extra=[{"type": "reward_video_interface", "is_double_coins": True}]),
         box_button("ShareButton", "SHARE +100", 190, 150, [hud_call("share_game")], width=340,
                    colour=(0.2, 0.35, 0.55), font=24),
         box_button("NextButton", "NEXT", 0, 40, [hud_call("next_button_pressed")], width=220),
@@ -226,6 +227,7 @@ def rate_panels():
 def panel_canvas():
     """Pause and result panels, over the playing HUD."""
     return obj("PanelCanvas", components=[{"type": "Canvas", "sort_order": 5}], children=[
+        obj("Share", components=[{"type": "Share"}]),
         pause_panel(), success_panel(), fail_panel(),
         notice("DoubledPanel", "COINS DOUBLED", "0", "ok_pressed_doubled"),
         notice("ShareAddedCoins", "THANKS FOR SHARING", "+100", "ok_pressed_share_added_coins"),
