@@ -12,7 +12,7 @@ BLACK = (0.08, 0.08, 0.08)
 CHAR = (0.12, 0.11, 0.10)
 FIRE = (1.0, 0.48, 0.08)
 FLAME = (1.0, 0.78, 0.25)
-SMOKE = (0.22, 0.22, 0.22)
+SMOKE = (0.12, 0.12, 0.12)
 
 
 def clear(c, a):
@@ -249,7 +249,7 @@ def wrecks():
         obj("TailStump", (0.3, 0.4, -4.2), rotation=(8, 14, 0), scale=(0.7, 0.7, 3), components=[mesh("box", CHAR)]),
         obj("BentBlade", (0, 1.5, 0.5), rotation=(12, 30, 18), scale=(6, 0.08, 0.4), components=[mesh("box", BLACK)]),
     ] + fire)
-    fire, fire_keys = fire_and_smoke((0, 1.9, 0.2), 1.1)
+    fire, fire_keys = fire_and_smoke((0, 1.9, 0.2), 1.8)
     t["destroyed_humvee"] = obj("destroyed_humvee", components=[
         {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
         {"type": "effect_lifetime", "seconds": 30},
