@@ -739,7 +739,7 @@ def level_layout(n, row):
     # Fine heights and close height samples, so the walked surface keeps to the drawn
     # relief; a climb of 0.7 m across two cells lets the bake keep slopes up to about
     # 35 degrees.
-    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.1, "detail_sample_distance": 1.5,
+    surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.1, "detail_sample_distance": 2.5,
                "agent_radius": 0.4, "max_climb": 0.7}
     return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
 
