@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import ads_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
+from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -34,6 +34,7 @@ def main():
     args = ap.parse_args()
     for module in (enemy_models, vehicle_models, weapon_models, ads_objects):
         for name, t in module.templates().items():
+            audio_objects.localise([t])
             write(os.path.join(args.content, "templates", name + ".json"), t)
     for i, row in enumerate(levels.LEVELS):
         assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
