@@ -108,11 +108,27 @@ def localise(objects):
             comps.append({"type": "Langauge_Changer_UI_Text"})
 
 
-def add_to_scene(objects):
-    """The scene's objects with sound, music, languages and subtitles added."""
+def _dress(objects):
+    """Menu sounds on the main camera, localisers on the texts; the language
+    manager first, so it is up before any text is enabled."""
     for o in _walk(objects):
         if o.get("tag") == "MainCamera":
             o.setdefault("components", []).extend(camera_sounds())
     localise(objects)
-    # The language manager first, so it is up before any text is enabled.
-    return [language_manager()] + objects + [voice_player(), music(), subtitle_canvas()]
+    return [language_manager()] + objects
+
+
+def add_to_scene(objects):
+    """The gameplay scene's objects with sound, music, languages and subtitles added."""
+    return _dress(objects) + [voice_player(), music(), subtitle_canvas()]
+
+
+def menu_music():
+    return obj("MenuMusic", components=[source("music", clip="music_calm", loop=True, play_on_awake=True),
+                                        {"type": "AudioPause1", "isMusic": True}])
+
+
+def add_to_menu_scene(objects, music=True):
+    """A menu scene's objects (boot, main menu, loading) with the language manager,
+    the camera's menu sounds, localised texts and, unless told not to, the menu music."""
+    return _dress(objects) + ([menu_music()] if music else [])
