@@ -5,10 +5,15 @@
 
 Outputs (all committed; run again after editing a module of tools/contentgen/):
   content/levels/level_01.json ... level_30.json   the level layouts (levels.py)
-  content/templates/*.json                         infantry (enemy_models.py), vehicles,
-                                                   barrel and bird (vehicle_models.py), shot
-                                                   effects (weapon_models.py), the ads object,
-                                                   house banner and more-games panel (ads_objects.py)
+  content/templates/*.json                         infantry, its projectiles and effects
+                                                   (enemy_models.py), vehicles, barrel and
+                                                   bird (vehicle_models.py), shot effects
+                                                   (weapon_models.py), the ads object, house
+                                                   banner and more-games panel (ads_objects.py),
+                                                   the golden bullet (kill_cam.py), the
+                                                   player's ragdoll (player_health.py)
+  content/controllers/soldier_*.json               the soldiers' animation controllers
+  content/sprites/damage_vignette.png, scratches.png  the player's damage overlays
   content/scenes/1.json                            the gameplay scene (scene1.py, with
                                                    hud.py and player_rig.py)
   content/sprites/*.png                            HUD pictures (hud_sprites.py)
@@ -24,6 +29,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
+from contentgen import kill_cam, player_health  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -32,10 +38,14 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
-    for module in (enemy_models, vehicle_models, weapon_models, ads_objects):
+    for module in (enemy_models, vehicle_models, weapon_models, ads_objects,
+                   kill_cam, player_health):
         for name, t in module.templates().items():
             audio_objects.localise([t])
             write(os.path.join(args.content, "templates", name + ".json"), t)
+    for name, c in enemy_models.controllers().items():
+        write(os.path.join(args.content, "controllers", name + ".json"), c)
+    player_health.write_sprites(args.content)
     for i, row in enumerate(levels.LEVELS):
         assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
         write(os.path.join(args.content, "levels", "level_%02d.json" % (i + 1)), levels.level_layout(i + 1, row))

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/class_of_trans.h"
 #include "game/enemies/dest_positions.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/position_distributor.h"
 #include "game/enemies/target_properties.h"
@@ -154,7 +155,11 @@ TEST_F(GameplayScene, layouts_carry_every_point_set_the_enemies_need) {
         step();
         for (auto* soldier : world.find_all_with_tag("enemy_soldier")) {
             auto* agent = soldier->get_component<engine::NavMeshAgent>();
-            ASSERT_NE(agent, nullptr) << n;
+            if (!agent) {
+                // Clip soldiers move by themselves (a paratrooper comes down from the sky).
+                EXPECT_TRUE(soldier->get_component<game::enemy_controller>()) << n << ": " << soldier->name();
+                continue;
+            }
             EXPECT_TRUE(agent->is_on_nav_mesh()) << n << ": " << soldier->name() << " stands off the walkable ground";
         }
     }

@@ -2,6 +2,7 @@
 
 from .common import obj, colour
 from . import ads_objects, audio_objects, hud, player_rig, support_items
+from . import kill_cam, player_health
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
@@ -75,4 +76,4 @@ def scene():
         *support_items.objects(),
         *ads_objects.objects(),
     ]
-    return {"objects": audio_objects.add_to_scene(objects)}
+    return {"objects": audio_objects.add_to_scene(kill_cam.add_to_scene(player_health.add_to_scene(objects)))}

@@ -1,0 +1,93 @@
+"""The player's side of being shot: the trigger volume that enemy projectiles
+touch and the health component on the player, the damage overlay and the
+scratches of a close-range kill, the player's ragdoll, and the level-start reset
+of the golden-bullet flag. Its sprites are drawn here too."""
+
+import math
+import os
+import struct
+import zlib
+
+from .common import obj, rect, image, mesh
+
+VIGNETTE = "damage_vignette"
+SCRATCHES = "scratches"
+
+
+def add_to_scene(objects):
+    """Puts the health pieces on the player object and adds the overlay canvas."""
+    for o in objects:
+        if o.get("tag") == "Player":
+            o.setdefault("components", []).extend([
+                # Enemy projectiles hurt the player when they pass through this volume
+                # around the post (the camera stands 1.6 above the player object).
+                {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.3, 0], "size": [2.4, 2.6, 2.4]},
+                {"type": "player_damage_controller", "damage_shower_texture": "DamageCanvas/Overlay",
+                 "scraths": "DamageCanvas/Scratches", "ingame_panel": "HudCanvas", "ragdol_player": "player_ragdoll"},
+            ])
+    objects.append(obj("DamageCanvas", components=[{"type": "Canvas", "sort_order": 5}], children=[
+        obj("Overlay", components=[rect((0, 0), (1, 1)), image((0.75, 0.04, 0.02), 1.0, sprite=VIGNETTE,
+                                                               raycast_target=False)]),
+        obj("Scratches", active=False, components=[rect((0, 0), (1, 1)), image((1, 1, 1), 0.9, sprite=SCRATCHES,
+                                                                              raycast_target=False)]),
+    ]))
+    objects.append(obj("GoldenBulletSetter", components=[{"type": "golden_bullet_setter"}]))
+    return objects
+
+
+def player_ragdoll():
+    """The player's body thrown down by a close-range kill."""
+    uniform = (0.28, 0.30, 0.24)
+    parts = [("Chest", (0, 1.2, 0), (0.44, 0.5, 0.26), uniform, 3.0),
+             ("Head", (0, 1.62, 0), (0.24, 0.26, 0.24), (0.80, 0.62, 0.48), 0.6),
+             ("ArmL", (-0.32, 1.15, 0), (0.11, 0.56, 0.11), uniform, 0.6),
+             ("ArmR", (0.32, 1.15, 0), (0.11, 0.56, 0.11), uniform, 0.6),
+             ("LegL", (-0.11, 0.48, 0), (0.15, 0.86, 0.15), uniform, 1.2),
+             ("LegR", (0.11, 0.48, 0), (0.15, 0.86, 0.15), uniform, 1.2)]
+    children = [obj(n, p, scale=s, components=[mesh("sphere" if n == "Head" else "box", c),
+                                               {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": m}])
+                for n, p, s, c, m in parts]
+    return obj("player_ragdoll", components=[{"type": "timed_remove", "seconds": 6}], children=children)
+
+
+def templates():
+    return {"player_ragdoll": player_ragdoll()}
+
+
+# ---- sprites ---------------------------------------------------------------
+
+def _png(path, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def _vignette(x, y, w=256, h=144):
+    # Clear in the middle, thickening to the edges; the image colour tints it.
+    dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+    d = math.sqrt(dx * dx * 0.8 + dy * dy)
+    a = max(0.0, min(1.0, (d - 0.45) / 0.6))
+    return 255, 255, 255, int(255 * a ** 1.5)
+
+
+def _scratches(x, y, w=256, h=144):
+    # Three torn strokes across the view, the way a bird's claws would leave them.
+    a = 0
+    for i, (x0, slope) in enumerate([(60, 0.9), (105, 0.85), (150, 0.95)]):
+        d = abs((x - x0) - slope * (y - 20))
+        width = 3.5 - 0.012 * abs(y - 70)
+        if 10 < y < 135 and d < width:
+            a = max(a, int(230 * (1 - d / width)))
+    return 150, 20, 15, a
+
+
+def write_sprites(content_dir):
+    folder = os.path.join(content_dir, "sprites")
+    os.makedirs(folder, exist_ok=True)
+    _png(os.path.join(folder, VIGNETTE + ".png"), 256, 144, _vignette)
+    _png(os.path.join(folder, SCRATCHES + ".png"), 256, 144, _scratches)
