@@ -365,11 +365,11 @@ def blood():
     drops = [obj("Drop_%d" % i, (0.12 * math.cos(i * 2.1), 1.3 + 0.1 * math.sin(i * 1.3), 0.12 * math.sin(i * 2.1)),
                  scale=(0.09, 0.09, 0.09), components=[mesh("sphere", (0.55, 0.02, 0.02), shadows=False)])
              for i in range(5)]
-    return obj("blood", components=[{"type": "timed_remove", "seconds": 0.6}], children=drops)
+    return obj("blood", components=[{"type": "effect_lifetime", "seconds": 0.6}], children=drops)
 
 
 def soldier_blast():
-    return obj("soldier_blast", components=[{"type": "timed_remove", "seconds": 1.0}], children=[
+    return obj("soldier_blast", components=[{"type": "effect_lifetime", "seconds": 1.0}], children=[
         obj("Fire", (0, 1.0, 0), scale=(2.4, 2.0, 2.4), components=[mesh("sphere", (1.0, 0.5, 0.1), shadows=False)]),
         obj("Smoke", (0, 2.2, 0), scale=(3.0, 2.0, 3.0), components=[mesh("sphere", (0.2, 0.2, 0.2), shadows=False)]),
     ])

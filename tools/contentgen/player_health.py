@@ -47,7 +47,7 @@ def player_ragdoll():
     children = [obj(n, p, scale=s, components=[mesh("sphere" if n == "Head" else "box", c),
                                                {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": m}])
                 for n, p, s, c, m in parts]
-    return obj("player_ragdoll", components=[{"type": "timed_remove", "seconds": 6}], children=children)
+    return obj("player_ragdoll", components=[{"type": "effect_lifetime", "seconds": 6}], children=children)
 
 
 def templates():
