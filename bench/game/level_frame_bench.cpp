@@ -1,4 +1,5 @@
-// A whole headless frame of a level in play, against the 16.67 ms frame budget.
+// A whole headless frame of a level in play, against the 16.67 ms frame budget:
+// the level alone, with blasts going off, and with the player firing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,6 +58,36 @@ struct LevelRun {
     }
 };
 
+// Counts the shots the gun reports, and those that struck something (each sends a bullet).
+class ShotCounter : public engine::EventSink {
+public:
+    long long shots = 0, hits = 0;
+    void emit(std::string_view kind, nlohmann::json fields) override {
+        if (kind != "shot") return;
+        ++shots;
+        if (!fields.value("hit", nlohmann::json()).is_null()) ++hits;
+    }
+};
+
+// The median and slow frames (p99) of frames timed one by one, and p99 as a
+// share of the 16.67 ms budget.
+void report_frames(benchmark::State& state, std::vector<double>& frames, const engine::World& world) {
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    const double p50 = frames[frames.size() / 2];
+    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["p99_budget_pct"] = 100.0 * p99 / 16667.0;
+    state.counters["objects"] = static_cast<double>(world.object_count());
+}
+
+double timed_step(engine::World& world) {
+    const auto t0 = std::chrono::steady_clock::now();
+    world.step(1.f / 60);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void quiet_profile() {
     engine::set_log_quiet(true);
     engine::set_prefs(engine::make_memory_pref_store());
@@ -97,19 +128,42 @@ void BM_level_frame_blasts(benchmark::State& state) {
                 b->send_message("explode_barrel");
             }
         }
-        const auto t0 = std::chrono::steady_clock::now();
-        run.world.step(1.f / 60);
-        frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        frames.push_back(timed_step(run.world));
     }
-    std::sort(frames.begin(), frames.end());
-    const double p50 = frames[frames.size() / 2];
-    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["p50_us"] = p50;
-    state.counters["p99_us"] = p99;
-    state.counters["p99_budget_pct"] = 100.0 * p99 / 16667.0;
-    state.counters["objects"] = static_cast<double>(run.world.object_count());
+    report_frames(state, frames, run.world);
 }
 BENCHMARK(BM_level_frame_blasts)->Arg(15)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// The same levels with the fire button held and the fastest semi-automatic
+// rifle in hand: a shot, its bullet, its case and its flash every 0.15 s. The
+// view is tipped toward the ground ahead so every shot strikes something even
+// with its kick (a shot into the sky spawns nothing).
+void BM_level_frame_firing(benchmark::State& state) {
+    quiet_profile();
+    game::profile::set(game::profile::weapon_sel_1, 4);
+    LevelRun run(static_cast<int>(state.range(0)));
+    ShotCounter shots;
+    run.world.set_event_sink(&shots);
+    if (!run.start(state)) return;
+    auto* player = run.world.find_with_tag("Player");
+    engine::Binding fire;
+    fire.target = run.world.find("HudCanvas/FireButton");
+    fire.method = "hold";
+    if (!player || !fire.invoke()) {
+        state.SkipWithError("no player or fire button");
+        return;
+    }
+    const engine::vec3 e = player->transform().euler_angles();
+    player->transform().set_euler_angles({25.f, e.y, 0.f});
+    std::vector<double> frames;
+    const long long before = shots.shots, hits_before = shots.hits;
+    for (auto _ : state) frames.push_back(timed_step(run.world));
+    report_frames(state, frames, run.world);
+    state.counters["shots"] = static_cast<double>(shots.shots - before);
+    state.counters["bullets"] = static_cast<double>(shots.hits - hits_before);
+    run.world.set_event_sink(nullptr);
+}
+BENCHMARK(BM_level_frame_firing)->Arg(1)->Arg(15)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

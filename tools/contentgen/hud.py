@@ -68,7 +68,7 @@ def scope():
         obj("RightBar", components=[rect((0.5, 0), (1, 1), (-360, 0), (180, 0)), image((0, 0, 0), 1,
                                                                                  raycast_target=False)]),
         obj("ZoomSlider", components=[
-            rect((1, 0.5), (1, 0.5), (44, 380), (-330, 40)), image((0.2, 0.2, 0.2), 0.8),
+            rect((1, 0.5), (1, 0.5), (44, 300), (-255, 110)), image((0.2, 0.2, 0.2), 0.8),
             {"type": "Slider", "value": 0.5, "direction": "bottom_to_top",
              "fill_rect": "HudCanvas/Scope/ZoomSlider/Fill", "handle_rect": "HudCanvas/Scope/ZoomSlider/Handle"}],
             children=[

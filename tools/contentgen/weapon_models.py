@@ -27,8 +27,9 @@ RIFLES = [
     ("rifle_5", (0.20, 0.22, 0.20), STEEL, False, 0.86, 0.42, True, True, 0.4, 14.0, 1.2),
 ]
 
-# Where a weapon rests in front of the weapon camera.
-HOLD_POSITION = (0.26, -0.24, 0.5)
+# Where a weapon rests in front of the weapon camera, and the size it is drawn at there.
+HOLD_POSITION = (0.2, -0.19, 0.42)
+HOLD_SCALE = 0.5
 
 
 def on_layer(o, layer):
@@ -141,7 +142,7 @@ def weapon(base, name, model_parts, clips, gun, muzzle_z, shell_spawn=None):
     children = [obj("Model", children=model_parts), obj("Muzzle", (0, 0.005, muzzle_z))]
     if shell_spawn:
         children.append(obj("ShellSpawn", shell_spawn, rotation=(0, 90, 0)))
-    return on_layer(obj(name, HOLD_POSITION, components=[
+    return on_layer(obj(name, HOLD_POSITION, scale=(HOLD_SCALE,) * 3, components=[
         gun,
         {"type": "Animation", "clips": clips, "default_clip": "Idle", "play_automatically": True},
         {"type": "AudioSource", "bus": "sound"},

@@ -1,0 +1,80 @@
+// The gameplay HUD as shipped fits a 16:9 screen and a 19.5:9 phone: every
+// control is on screen, none covers another, and the panels stay whole.
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "game/session/game_manager.h"
+#include "tests/session/game_test_support.h"
+
+namespace {
+
+struct Screen {
+    int width, height;
+};
+
+class HudLayout : public game_test::GameWorld, public ::testing::WithParamInterface<Screen> {
+protected:
+    void TearDown() override { engine::Input::instance().set_screen_size(1280, 720); }
+    engine::PixelRect rect_of(const char* path) {
+        auto* o = world.find(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto* r = o ? o->get_component<engine::RectTransform>() : nullptr;
+        return r ? r->rect() : engine::PixelRect{};
+    }
+};
+
+bool overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
+    auto i = a.intersect(b);
+    return i.size().x > 0.f && i.size().y > 0.f;
+}
+
+TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
+    const auto s = GetParam();
+    engine::Input::instance().set_screen_size(s.width, s.height);
+    game::GameManager::level_no = 3;
+    std::string err;
+    ASSERT_TRUE(world.load_scene("1", &err)) << err;
+    step();
+    const char* controls[] = {"HudCanvas/FireButton", "HudCanvas/ZoomButton", "HudCanvas/SwitchButton",
+                              "HudCanvas/PauseButton", "HudCanvas/Items/AirStrikeButton",
+                              "HudCanvas/Items/MedicKitButton", "HudCanvas/HealthBar", "HudCanvas/KillCount",
+                              "HudCanvas/Cartridges"};
+    const engine::PixelRect screen{{0.f, 0.f}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
+    for (const char* a : controls) {
+        auto ra = rect_of(a);
+        EXPECT_GE(ra.min.x, 0.f) << a;
+        EXPECT_GE(ra.min.y, 0.f) << a;
+        EXPECT_LE(ra.max.x, screen.max.x) << a;
+        EXPECT_LE(ra.max.y, screen.max.y) << a;
+        // A finger-sized target: at least 7 % of the screen height.
+        if (std::string(a).find("Button") != std::string::npos) {
+            EXPECT_GE(ra.size().y, 0.07f * static_cast<float>(s.height)) << a;
+        }
+        for (const char* b : controls) {
+            if (std::string(a) < std::string(b)) {
+                EXPECT_FALSE(overlap(ra, rect_of(b))) << a << " covers " << b;
+            }
+        }
+    }
+    for (const char* box : {"PanelCanvas/PausePanel/Box", "PanelCanvas/LevelSuccessPanel/Box",
+                            "PanelCanvas/LevelFailPanel/Box"}) {
+        // The panels start hidden: show each while it is measured.
+        const std::string path = box;
+        const std::string name = path.substr(path.find('/') + 1, path.rfind('/') - path.find('/') - 1);
+        auto* panel = game_test::find_any(world, name);
+        ASSERT_NE(panel, nullptr) << box;
+        panel->set_active(true);
+        auto r = rect_of(box);
+        EXPECT_GE(r.min.y, 0.f) << box;
+        EXPECT_LE(r.max.y, screen.max.y) << box;
+        EXPECT_GE(r.min.x, 0.f) << box;
+        EXPECT_LE(r.max.x, screen.max.x) << box;
+        panel->set_active(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{1280, 720}, Screen{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
