@@ -201,6 +201,21 @@ TEST_F(GameplayScene, soldiers_can_walk_from_every_spawn_point_to_its_attack_poi
     }
 }
 
+TEST_F(GameplayScene, humvees_can_drive_from_each_spawn_point_to_its_end_point) {
+    for (int n = 1; n <= kLevels; ++n) {
+        load_level(n);
+        step();
+        auto* from = world.find_with_tag("humvee_spawn_pos")->get_component<game::class_of_trans>();
+        auto* to = world.find_with_tag("humvee_end_pos")->get_component<game::class_of_trans>();
+        for (std::size_t i = 0; i < from->trasn.size(); ++i) {
+            auto* driver = walker_at(from->trasn[i]->transform().position());
+            ASSERT_TRUE(driver->is_on_nav_mesh()) << n << ": humvee spawn " << i << " off the road";
+            EXPECT_TRUE(driver->set_destination(to->trasn[i]->transform().position())) << n << ": humvee " << i;
+            world.destroy(&driver->game_object());
+        }
+    }
+}
+
 TEST_F(GameplayScene, difficulty_rises_over_the_thirty_levels) {
     load_level(1);
     auto* s = world.find_with_tag("enemy_spawner")->get_component<game::enemy_spawner>();

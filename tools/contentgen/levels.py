@@ -209,14 +209,18 @@ class Site:
         self.geometry, self.pillars, self.blockers, self.extra = [], [], [], []
         self.firing = []
         self.solids = []  # footprints of everything that blocks walking
+        self.sea = False  # the layout has water a soldier may not wade into
         self.reach = None
 
     def h(self, x, z):
         return self.relief.height(x, z)
 
+    def dry(self, x, z):
+        return not self.sea or self.h(x, z) > SEA_LEVEL + 0.5
+
     def walkable(self, x, z):
         around = [(x, z)] + [(x + 2 * math.cos(a), z + 2 * math.sin(a)) for a in (0, 1.57, 3.14, 4.71)]
-        return (all(self.relief.slope(u, v) <= MAX_POINT_SLOPE for u, v in around) and self.h(x, z) > SEA_LEVEL + 0.5
+        return (all(self.relief.slope(u, v) <= MAX_POINT_SLOPE for u, v in around) and self.dry(x, z)
                 and self.reachable(x, z))
 
     def cell(self, x, z):
@@ -240,7 +244,7 @@ class Site:
             z = GROUND_Z[0] + (j + 0.5) * WALK_CELL
             for i in range(nx):
                 x = GROUND_X[0] + (i + 0.5) * WALK_CELL
-                ok[j][i] = self.h(x, z) > SEA_LEVEL + 0.5 and self.relief.slope(x, z) <= MAX_WALK_SLOPE
+                ok[j][i] = self.dry(x, z) and self.relief.slope(x, z) <= MAX_WALK_SLOPE
         for (x0, z0, x1, z1) in self.solids:
             i0, j0 = self.cell(x0 - 0.5, z0 - 0.5)
             i1, j1 = self.cell(x1 + 0.5, z1 + 0.5)
@@ -285,7 +289,7 @@ class Site:
             if not self.floor.free(x - w / 2, z - d / 2, x + w / 2, z + d / 2, margin):
                 continue
             lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
-            if lo < SEA_LEVEL + 0.5 or (flat is not None and hi - lo > flat) or (check and not check(x, z)):
+            if (self.sea and lo < SEA_LEVEL + 0.5) or (flat is not None and hi - lo > flat) or (check and not check(x, z)):
                 continue
             self.floor.take(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
             return x, z
@@ -306,19 +310,19 @@ class Site:
         (into if into is not None else self.geometry).append(o)
         return top
 
-    def scatter(self, prefix, count, xs, zs, w, d, h, colour_of, margin=3, flat=2.5):
+    def scatter(self, prefix, count, xs, zs, w, d, h, colour_of, margin=3, flat=2.5, check=None):
         """Rocks or boulders: each drawn at its own size where the ground is free and even enough."""
         for i in range(count):
             wi, di = self.rng.uniform(*w), self.rng.uniform(*d)
-            at = self.spot(xs, zs, wi, di, margin, flat=flat)
+            at = self.spot(xs, zs, wi, di, margin, flat=flat, check=check)
             if at:
                 self.block("%s_%d" % (prefix, i), at[0], at[1], wi, di, self.rng.uniform(*h), "wall", colour_of,
                            mesh_kind="sphere")
 
-    def buildings(self, count, xs, zs, w, d, h, margin=4, flat=2.0, first=0):
-        for i in range(first, first + count):
+    def buildings(self, count, xs, zs, w, d, h, margin=4, flat=2.0, check=None):
+        for i in range(count):
             wi, di = self.rng.uniform(*w), self.rng.uniform(*d)
-            at = self.spot(xs, zs, wi, di, margin, flat=flat)
+            at = self.spot(xs, zs, wi, di, margin, flat=flat, check=check)
             if at:
                 self.building(i, at[0], at[1], wi, di, self.rng.uniform(*h))
 
@@ -377,6 +381,15 @@ class Site:
             out.append((x, z))
         return out
 
+    def nearest_usable(self, x, z, clearance=2.0):
+        """(x, z), or the closest point around it a vehicle can stand on and drive from."""
+        for r in [0.0] + [1.5 * k for k in range(1, 20)]:
+            for a in range(0, 360, 30 if r else 360):
+                u, v = x + r * math.cos(math.radians(a)), z + r * math.sin(math.radians(a))
+                if self.usable(u, v, clearance):
+                    return u, v
+        raise RuntimeError("level %d: no ground to drive on near (%.1f, %.1f)" % (self.n, x, z))
+
     def on_ground(self, x, z, lift=0.02):
         return (x, self.h(x, z) + lift, z)
 
@@ -434,7 +447,8 @@ def village(rng, n):
             if site.floor.free(x - 0.3, z - 4, x + 0.3, z + 4, 2):
                 site.floor.take(x - 0.3, z - 4, x + 0.3, z + 4)
                 site.wall(k, x, z, 0.6, 8, 2.2)
-        site.road = [(street[k][0], street[k][1]) for k in range(len(street))]
+        # Humvees come down the street from its far end.
+        site.road = [(sx + bend * math.sin(z / 60.0), z) for z in range(195, 35, -10)]
 
     return {"shape": shape, "build": build, "post": (sx + rng.uniform(-4, 4), 8.5 + rng.uniform(0, 2.5)),
             "look": rng.uniform(40, 50), "fight_x": (sx - 30, sx + 30), "fight_z": (36, 120), "spawn_z": (125, 165),
@@ -445,7 +459,7 @@ def compound(rng, n):
     """A walled compound on a low rise, guard towers at its corners, a gate toward the road."""
     cx, cz = rng.uniform(-15, 15), rng.uniform(85, 105)
     hw, hd = rng.uniform(20, 26), rng.uniform(16, 22)
-    hills = rolling(rng, 6)
+    hills = rolling(rng, 3.5)
     shape = lambda x, z: 2.5 * (1 - smooth(0.6, 1.4, max(abs(x - cx) / hw, abs(z - cz) / hd))) + \
         hills(x, z) * smooth(0.9, 1.6, max(abs(x - cx) / hw, abs(z - cz) / hd))
     gate_side = rng.choice((-1, 1))
@@ -502,6 +516,12 @@ def ridge(rng, n):
             at = site.spot((-50, 50), (55, 90), 10, 0.6, 3, flat=1.5)
             if at:
                 site.wall(i, at[0], at[1], 10, 0.6, 1.8)
+        # The crest itself is cover: soldiers crouch behind it between bursts.
+        for x in [rng.uniform(-50, 50) for _ in range(3 + n // 8)]:
+            z = line(x) + 3.5
+            if site.usable(x, z, 1.5):
+                site.floor.take(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
+                site.firing.append(("blocker", x, z, 0))
         site.birds_at = (saddle, line(saddle) + 22, line(saddle))
         site.road = [(saddle, 195), (saddle, line(saddle)), (saddle * 0.5, 60), (0, 40)]
 
@@ -581,7 +601,7 @@ def harbour(rng, n):
     lo, hi = sorted((qx - side * 60, qx - side * 3))
     return {"shape": shape, "build": build, "post": (qx - side * rng.uniform(25, 35), 10 + rng.uniform(0, 3)),
             "look": rng.uniform(55, 68), "fight_x": (lo, hi), "fight_z": (40, 130), "spawn_z": (135, 172),
-            "flight": (qx - side * 20, 1.0), "ease": False,
+            "flight": (qx - side * 20, 1.0), "ease": False, "sea": True,
             # Helicopters come in low over the sea.
             "heli_spawn": [(side * 190, 30 + 6 * i, 70 + 45 * i) for i in range(3)]}
 
@@ -594,8 +614,11 @@ def mountain_pass(rng, n):
     shape = lambda x, z: 22 * smooth(narrow(z), narrow(z) + 30, abs(x - centre(z))) + 1.5 * math.sin(z / 17.0 + x / 11.0)
 
     def build(site):
-        site.scatter("Rock", 6 + n // 5, (-30, 30), (40, 160), (3, 6), (3, 5), (1.5, 3.5), (0.44, 0.42, 0.40))
-        site.buildings(1 + n // 12, (-20, 20), (60, 150), (7, 7), (6, 6), (3, 4.5))
+        # Nothing stands on the road through the pass.
+        off_road = lambda x, z: abs(x - centre(z)) > 9
+        site.scatter("Rock", 6 + n // 5, (-30, 30), (40, 160), (3, 6), (3, 5), (1.5, 3.5), (0.44, 0.42, 0.40),
+                     check=off_road)
+        site.buildings(1 + n // 12, (-20, 20), (60, 150), (7, 7), (6, 6), (3, 4.5), check=off_road)
         site.birds_at = (centre(110), 34, 110)
         site.road = [(centre(z), z) for z in range(195, 30, -15)]
 
@@ -655,6 +678,7 @@ def level_layout(n, row):
     plan = ARRANGEMENTS[p["layout"]](rng, n)
     relief = Relief(plan["shape"], ease=plan.get("ease", True))
     site = Site(n, theme, relief, rng)
+    site.sea = plan.get("sea", False)
     children = [relief.ground(theme)]
 
     # The player's post: a tower at the near edge, on the ground under it.
@@ -755,8 +779,8 @@ def vehicle_points(site, plan, rng):
         sx += (i - 1) * 3.5
         ex, ez = along(road[-2:], 3, rng, 0)[i]
         ex += (i - 1) * 3.5
-        humvee_spawn.append(site.on_ground(sx, sz))
-        humvee_end.append(site.on_ground(ex, ez))
+        humvee_spawn.append(site.on_ground(*site.nearest_usable(sx, sz)))
+        humvee_end.append(site.on_ground(*site.nearest_usable(ex, ez)))
     # Helicopters come in along the corridor; with no corridor, over the far hills.
     cx, bias = plan["flight"]
     if cx is None:
