@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen import kill_cam, player_health  # noqa: E402
+from contentgen import kit_range  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -39,7 +40,7 @@ def main():
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
     for module in (enemy_models, vehicle_models, weapon_models, ads_objects,
-                   kill_cam, player_health):
+                   kill_cam, player_health, kit_range):
         for name, t in module.templates().items():
             audio_objects.localise([t])
             write(os.path.join(args.content, "templates", name + ".json"), t)
@@ -50,6 +51,7 @@ def main():
         assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
         write(os.path.join(args.content, "levels", "level_%02d.json" % (i + 1)), levels.level_layout(i + 1, row))
     write(os.path.join(args.content, "scenes", "1.json"), scene1.scene())
+    write(os.path.join(args.content, "scenes", "range.json"), kit_range.scene())
     hud_sprites.write_all(os.path.join(args.content, "sprites"))
 
 

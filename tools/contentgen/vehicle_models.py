@@ -15,6 +15,10 @@ FLAME = (1.0, 0.78, 0.25)
 SMOKE = (0.12, 0.12, 0.12)
 
 
+# Meshes are scaled in their own axes before they are turned: a cylinder or capsule
+# (long along Y) laid along Z by a quarter turn about X keeps its length in Y.
+
+
 def clear(c, a):
     """A see-through, unshadowed mesh colour (fire, smoke)."""
     m = mesh("sphere", c, shadows=False)
@@ -116,7 +120,7 @@ def projectiles():
         {"type": "enemy_bullet_mover", "is_rocket": True, "damage": 9},
         {"type": "Damage", "Effect": "rocket_explosion", "Damage": 20},
     ], children=[
-        obj("Body", scale=(0.16, 0.16, 1.0), rotation=(90, 0, 0), components=[mesh("cylinder", (0.3, 0.32, 0.28))]),
+        obj("Body", scale=(0.16, 0.5, 0.16), rotation=(90, 0, 0), components=[mesh("cylinder", (0.3, 0.32, 0.28))]),
         obj("Flame", (0, 0, -0.7), scale=(0.22, 0.22, 0.5), components=[clear(FIRE, 0.85)])])
     return {"vehicle_bullet": tracer, "vehicle_rocket": rocket}
 
@@ -136,9 +140,9 @@ def helicopter():
             obj("Blade", scale=(0.08, 2.2, 0.3), components=[mesh("box", BLACK, shadows=False)])]),
         obj("SkidLeft", (-1.2, -1.55, 0), scale=(0.15, 0.15, 5), components=[mesh("box", BLACK)]),
         obj("SkidRight", (1.2, -1.55, 0), scale=(0.15, 0.15, 5), components=[mesh("box", BLACK)]),
-        obj("PodLeft", (-1.8, -0.6, 1.0), scale=(0.35, 0.35, 1.6), components=[mesh("cylinder", BLACK)],
+        obj("PodLeft", (-1.8, -0.6, 1.0), scale=(0.35, 0.8, 0.35), components=[mesh("cylinder", BLACK)],
             rotation=(90, 0, 0)),
-        obj("PodRight", (1.8, -0.6, 1.0), scale=(0.35, 0.35, 1.6), components=[mesh("cylinder", BLACK)],
+        obj("PodRight", (1.8, -0.6, 1.0), scale=(0.35, 0.8, 0.35), components=[mesh("cylinder", BLACK)],
             rotation=(90, 0, 0)),
     ])
     spin = spin_keys("Airframe/Rotor", "y", 0.24) + spin_keys("Airframe/TailRotor", "x", 0.16)
@@ -293,14 +297,14 @@ def debris():
 
 
 def jet():
-    """The air-strike jet. The run the strike gives it crosses the player's post along the
-    world X axis; the airframe rides 40 units in front of the post and 14 above it, so the
-    player sees it pass over the field with its bombs."""
+    """The air-strike jet. Its run crosses the player's post along the world X axis, from
+    +X to -X, so its own right points the way the post looks (+Z): the airframe rides 40
+    units to its right and 14 up, in front of the post, where the player sees it pass."""
     grey = (0.46, 0.50, 0.52)
-    bombs = [obj("Bomb_%d" % i, (x, -0.7, 0.4), scale=(0.35, 0.35, 1.4), components=[mesh("capsule", (0.2, 0.22, 0.18))],
+    bombs = [obj("Bomb_%d" % i, (x, -0.7, 0.4), scale=(0.35, 0.7, 0.35), components=[mesh("capsule", (0.2, 0.22, 0.18))],
                  rotation=(90, 0, 0)) for i, x in enumerate((-2.6, -1.6, 1.6, 2.6))]
-    airframe = obj("Airframe", (-40, 14, 0), children=[
-        obj("Fuselage", scale=(1.3, 1.3, 11), components=[mesh("capsule", grey)], rotation=(90, 0, 0)),
+    airframe = obj("Airframe", (40, 14, 0), children=[
+        obj("Fuselage", scale=(1.3, 5.5, 1.3), components=[mesh("capsule", grey)], rotation=(90, 0, 0)),
         obj("Canopy", (0, 0.7, 2.6), scale=(0.8, 0.6, 2.2), components=[mesh("sphere", (0.15, 0.2, 0.28))]),
         obj("Wings", (0, -0.1, -0.6), scale=(10, 0.15, 2.8), components=[mesh("box", grey)]),
         obj("Tailplane", (0, 0.1, -4.8), scale=(4, 0.12, 1.2), components=[mesh("box", grey)]),
