@@ -8,6 +8,7 @@
 #include "game/audio_ui/Langauge_Changer_UI_Text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/audio_ui/interactive_sound_player.h"
+#include "game/audio_ui/subtitles_switch.h"
 #include "game/audio_ui/voice_subtitles.h"
 #include "game/menus/profile_keys.h"
 #include "game/session/game_manager1.h"
@@ -215,4 +216,22 @@ TEST_F(Languages, a_voice_line_shows_its_subtitle_while_it_sounds_unless_turned_
     v->send_message("play_wave_sound");
     EXPECT_FALSE(panel->active_self());
     EXPECT_EQ(sounds().size(), 3u);
+}
+
+TEST_F(Languages, the_subtitles_switch_flips_the_setting_and_says_so_in_the_language) {
+    write("fr", R"(<Language ID="1" LANG="Français"><t key="YES">OUI</t><t key="NO">NON</t></Language>)");
+    make_manager(1);
+    engine::GameObject* o = world.create_object("Setting");
+    auto* label = o->add_component<engine::Text>();
+    auto* sw = o->add_component<game::subtitles_switch>();
+    sw->text = label;
+    step();
+    EXPECT_EQ(label->text, "OUI") << "on by default";
+    EXPECT_TRUE(game::subtitles_enabled());
+    o->send_message("toggle_subtitles");
+    EXPECT_EQ(label->text, "NON");
+    EXPECT_EQ(profile::get(profile::subtitles, -1), 0);
+    o->send_message("toggle_subtitles");
+    EXPECT_EQ(profile::get(profile::subtitles, -1), 1);
+    EXPECT_EQ(label->text, "OUI");
 }

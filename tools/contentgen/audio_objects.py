@@ -2,7 +2,7 @@
 music, the language manager, the subtitle canvas, the main camera's menu sounds,
 and a localiser on every text whose authored words are a key of the language table."""
 
-from .common import obj, rect, text, image
+from .common import obj, rect, text, image, label
 from .language_table import LANGUAGES, UI_TEXTS
 
 VOICE_CLIPS = {
@@ -48,6 +48,8 @@ MENU_CLIPS = {
 }
 
 SUBTITLES = "SubtitleCanvas"
+# Where the in-game subtitles setting goes: the pause panel's box, above its buttons.
+PAUSE_BOX = "PanelCanvas/PausePanel/Box"
 
 
 def source(bus, **extra):
@@ -85,6 +87,21 @@ def subtitle_canvas():
         children=[panel])
 
 
+def subtitle_setting(parent_path, y, camera_path=None):
+    """A row "SUBTITLES" with a YES / NO toggle (the profile's "subtitles")."""
+    me = parent_path + "/SubtitlesSetting"
+    clicks = [{"target": me, "component": "subtitles_switch", "method": "toggle_subtitles"}]
+    if camera_path:
+        clicks.append({"target": camera_path, "component": "play_fx", "method": "play_click_sound"})
+    caption = text("SUBTITLES", 30, (0.85, 0.85, 0.85), align="middle_left")
+    return obj("SubtitlesSetting", components=[rect((0.5, 0), (0.5, 0), (560, 56), (0, y)),
+                                              {"type": "subtitles_switch", "text": me + "/Toggle/Label"}],
+               children=[obj("Caption", components=[rect((0, 0), (0.6, 1)), caption]),
+                         obj("Toggle", components=[rect((0.65, 0), (1, 1)), image((0.78, 0.55, 0.12), 0.9),
+                                                   {"type": "Button", "on_click": clicks}],
+                             children=[label("", 30)])])  # the switch writes YES or NO
+
+
 def camera_sounds():
     fx = {"type": "PlayFX"}
     fx.update(MENU_CLIPS)
@@ -108,6 +125,25 @@ def localise(objects):
             comps.append({"type": "Langauge_Changer_UI_Text"})
 
 
+def _find(objects, path):
+    head, _, rest = path.partition("/")
+    for o in objects:
+        if o.get("name") == head:
+            return _find(o.get("children", []), rest) if rest else o
+    return None
+
+
+def _path_of_tag(objects, tag, prefix=""):
+    for o in objects:
+        p = prefix + o["name"]
+        if o.get("tag") == tag:
+            return p
+        found = _path_of_tag(o.get("children", []), tag, p + "/")
+        if found:
+            return found
+    return None
+
+
 def _dress(objects):
     """Menu sounds on the main camera, localisers on the texts; the language
     manager first, so it is up before any text is enabled."""
@@ -119,7 +155,11 @@ def _dress(objects):
 
 
 def add_to_scene(objects):
-    """The gameplay scene's objects with sound, music, languages and subtitles added."""
+    """The gameplay scene's objects with sound, music, languages and subtitles
+    (their setting in the pause panel) added."""
+    box = _find(objects, PAUSE_BOX)
+    if box is not None:
+        box.setdefault("children", []).append(subtitle_setting(PAUSE_BOX, 422, _path_of_tag(objects, "MainCamera")))
     return _dress(objects) + [voice_player(), music(), subtitle_canvas()]
 
 
