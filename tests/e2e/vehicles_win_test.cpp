@@ -1,0 +1,66 @@
+// A level with a helicopter and a humvee won the way a player wins it: the rifle
+// aimed at soldiers, a rocket aimed at the helicopter, an air strike on the
+// humvee and the wave then in the field, and the rifle again until the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_varnok.h"
+
+TEST(VehiclesWin, a_rocket_and_an_air_strike_destroy_the_vehicles_and_the_level_is_won) {
+    auto script = e2e::scratch("vehicles_win.json");
+    std::ofstream(script) << R"({"actions": [
+        {"frame": 2, "press": "StartCanvas/StartPanel/StartButton"},
+        {"frame": 20, "aim_tag": "enemy_soldier"},
+        {"frame": 40, "hold": "HudCanvas/FireButton"},
+        {"frame": 1300, "release": "HudCanvas/FireButton"},
+        {"frame": 1302, "press": "HudCanvas/SwitchButton"},
+        {"frame": 1304, "aim_at": "helicopter"},
+        {"frame": 1400, "hold": "HudCanvas/FireButton"},
+        {"frame": 1700, "release": "HudCanvas/FireButton"},
+        {"frame": 1702, "press": "HudCanvas/Items/AirStrikeButton"},
+        {"frame": 1710, "press": "HudCanvas/SwitchButton"},
+        {"frame": 1712, "aim_tag": "enemy_soldier"},
+        {"frame": 1760, "hold": "HudCanvas/FireButton"},
+        {"frame": 1850, "every": 120, "aim_tag": "enemy_soldier"}]})";
+    auto events = e2e::scratch("vehicles_win.jsonl");
+    auto r = e2e::run("--headless --scene 1 --level 5 --frames 3200 --seed 7 --profile " +
+                          e2e::scratch("vehicles_win.db").string() + " --events " + events.string() + " --script " +
+                          script.string(),
+                      events.string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    int heli_count = 0, humvee_count = 0, strikes = 0, rockets_on_heli = 0;
+    long long heli_frame = 0, humvee_frame = 0, strike_frame = 0;
+    bool won = false, ended_true = false;
+    for (auto& e : r.events) {
+        const std::string kind = e.value("kind", "");
+        if (kind == "log") {
+            EXPECT_FALSE(e.value("error", false)) << e.dump();
+        } else if (kind == "vehicle_destroyed") {
+            const std::string v = e.value("vehicle", "");
+            if (v == "helicopter") {
+                heli_count = e.value("count", 0);
+                heli_frame = e.value("frame", 0LL);
+            } else if (v == "humvee") {
+                humvee_count = e.value("count", 0);
+                humvee_frame = e.value("frame", 0LL);
+            }
+        } else if (kind == "shot" && e.value("weapon", "") == "rocket_launcher" && e.value("hit", "") == "helicopter") {
+            ++rockets_on_heli;
+        } else if (kind == "message") {
+            const std::string name = e.value("name", "");
+            if (name == "bombard_enemies" && !strikes++) strike_frame = e.value("frame", 0LL);
+            if (name == "game_is_ended" && e.value("value", "") == "true") ended_true = true;
+        } else if (kind == "level_end") {
+            won = e.value("won", false);
+        }
+    }
+    EXPECT_EQ(rockets_on_heli, 1) << "one rocket for the level's one helicopter";
+    EXPECT_EQ(heli_count, 1);
+    EXPECT_LT(heli_frame, strike_frame) << "the rocket brought the helicopter down, before any strike";
+    EXPECT_EQ(strikes, 1);
+    EXPECT_EQ(humvee_count, 1);
+    EXPECT_NEAR(static_cast<double>(humvee_frame - strike_frame), 1.5 * 60, 3) << "the strike, 1.5 s after the button";
+    EXPECT_TRUE(won) << r.output;
+    EXPECT_TRUE(ended_true);
+}
