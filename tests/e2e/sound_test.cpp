@@ -1,0 +1,40 @@
+// A headless run records every sound it starts, so play can be checked without a device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "tests/e2e/run_varnok.h"
+
+TEST(Sound, a_headless_level_logs_its_music_voice_lines_and_clicks_with_source_and_bus) {
+    auto script = e2e::scratch("sound.json");
+    std::ofstream(script) << R"({"actions": [
+        {"frame": 2, "press": "StartCanvas/StartPanel/StartButton"},
+        {"frame": 20, "send": "play_wave_sound", "tag": "interactive_sound"},
+        {"frame": 21, "send": "play_head_shot", "tag": "interactive_sound"}]})";
+    auto events = e2e::scratch("sound.jsonl");
+    auto profile = e2e::scratch("sound.db");
+    std::filesystem::remove(profile);
+    auto r = e2e::run("--headless --scene 1 --level 2 --frames 200 --seed 3 --profile " + profile.string() +
+                          " --events " + events.string() + " --script " + script.string(),
+                      events.string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    std::set<std::string> heard;
+    double wave_at = -1, head_at = -1;
+    for (auto& e : r.events) {
+        if (e.value("kind", "") != "sound") continue;
+        std::string clip = e.value("clip", ""), source = e.value("source", ""), bus = e.value("bus", "");
+        heard.insert(source + ":" + bus + ":" + clip.substr(0, clip.find('_')));
+        if (clip.rfind("wave_", 0) == 0) wave_at = e.value("time", -1.0);
+        if (clip == "head_shot") head_at = e.value("time", -1.0);
+    }
+    EXPECT_TRUE(heard.count("Music:music:music")) << r.output;
+    EXPECT_TRUE(heard.count("MainCamera:sound:click"));
+    EXPECT_TRUE(heard.count("InteractiveSound:sound:wave"));
+    // Both lines sound, one of them held in the queue (which one waits depends
+    // on whether the level opened with its own line).
+    ASSERT_GT(wave_at, 0);
+    ASSERT_GT(head_at, 0);
+    EXPECT_GT(std::abs(head_at - wave_at), 0.9);
+}
