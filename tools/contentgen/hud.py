@@ -123,9 +123,10 @@ def hud_canvas():
         obj("KillCount", components=[rect((1, 1), (1, 1), (240, 48), (-150, -40))], children=[
             obj("Caption", components=[rect((0, 0), (0.55, 1)), text("KILLS", 26, GOLD, align="middle_right")]),
             obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 36, align="middle_left")])]),
-        obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -90))], children=[
-            obj("Caption", components=[rect((0, 0), (0.55, 1)), text("ROCKETS", 22, GOLD, align="middle_right")]),
-            obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 30, align="middle_left")])]),
+        # The count is the object's own text, the first the HUD finds on it.
+        obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -90)),
+                                                     text("0", 30, align="middle_right")], children=[
+            obj("Caption", components=[rect((0, 0), (0.7, 1)), text("ROCKETS", 22, GOLD, align="middle_right")])]),
         obj("OutOfRockets", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (520, 60), (0, 140)),
                                                       image((0, 0, 0), 0.55)],
             children=[obj("Label", components=[rect((0, 0), (1, 1)), text("OUT OF ROCKETS", 34, (1, 0.45, 0.3))])]),
