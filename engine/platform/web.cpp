@@ -279,6 +279,16 @@ WebRequestPtr WebClient::post(std::string_view url, std::string body, std::strin
     return start(std::move(r));
 }
 
+WebRequestPtr WebClient::offline(std::string_view url, WebRequest::Kind kind) {
+    auto r = std::make_shared<WebRequest>();
+    r->kind_ = kind;
+    r->url_ = std::string(url);
+    r->network_error_ = true;
+    r->transfer_error_ = "no network connection";
+    r->done_.store(true, std::memory_order_release);
+    return r;
+}
+
 int WebClient::in_flight() const { return worker_->in_flight.load(); }
 
 WebClient& web() {
@@ -294,11 +304,13 @@ void emit_started(std::string_view url, const char* kind) {
 
 WebRequestPtr web_get_text(std::string_view url) {
     emit_started(url, "text");
+    if (!network_reachable()) return WebClient::offline(url, WebRequest::Kind::Text);
     return web().get_text(url, web_limits_from_settings());
 }
 
 WebRequestPtr web_get_picture(std::string_view url) {
     emit_started(url, "picture");
+    if (!network_reachable()) return WebClient::offline(url, WebRequest::Kind::Picture);
     return web().get_picture(url, web_limits_from_settings());
 }
 

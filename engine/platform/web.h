@@ -99,6 +99,8 @@ public:
     WebRequestPtr post(std::string_view url, std::string body, std::string content_type, const WebLimits& limits);
     // Requests started and not yet done.
     int in_flight() const;
+    // A request that failed at once: the device reports no connection.
+    static WebRequestPtr offline(std::string_view url, WebRequest::Kind kind);
 
 private:
     WebRequestPtr start(WebRequestPtr r);
@@ -108,7 +110,8 @@ private:
 // The game's client; its worker starts with the first request.
 WebClient& web();
 // Short forms with the limits from settings; each writes a "web" event
-// {"url", "type"} to the event log when started.
+// {"url", "type"} to the event log when started. While the device reports no
+// connection they fail at once with "no network connection".
 WebRequestPtr web_get_text(std::string_view url);
 WebRequestPtr web_get_picture(std::string_view url);
 

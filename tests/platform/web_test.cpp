@@ -189,6 +189,11 @@ TEST_F(Web, a_routine_resumes_when_its_request_is_done) {
 TEST(Reachability, the_setting_decides_when_given) {
     settings().set_override("network_reachable", "false");
     EXPECT_FALSE(network_reachable());
+    // An offline device fails requests at once, without asking the network.
+    auto r = web_get_text("https://example.invalid/x");
+    EXPECT_TRUE(r->done());
+    EXPECT_TRUE(r->is_network_error());
+    EXPECT_EQ(r->error(), "no network connection");
     settings().set_override("network_reachable", "true");
     EXPECT_TRUE(network_reachable());
     settings().clear_overrides();

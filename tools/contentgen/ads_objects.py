@@ -137,3 +137,27 @@ def objects():
         obj("LevelStartAnalytics", components=[{"type": "level_Start_analytics"}]),
         obj("Share", components=[{"type": "Share"}]),
     ]
+
+
+def _walk(objects):
+    for o in objects:
+        yield o
+        yield from _walk(o.get("children", []))
+
+
+# Components the ads layer adds to the HUD's own objects: the result panels report
+# analytics when they first show, and the double-coins button plays a rewarded video.
+_ON_HUD_OBJECTS = {
+    "LevelSuccessPanel": {"type": "level_complete_analytics"},
+    "LevelFailPanel": {"type": "Level_Fail_Analytics"},
+    "DoubleCoinsButton": {"type": "reward_video_interface", "is_double_coins": True},
+}
+
+
+def add_to_scene(objects):
+    """The gameplay scene's objects with the ads components put on the HUD's pieces."""
+    for o in _walk(objects):
+        extra = _ON_HUD_OBJECTS.get(o["name"])
+        if extra and not any(c.get("type") == extra["type"] for c in o.get("components", [])):
+            o.setdefault("components", []).append(dict(extra))
+    return objects

@@ -76,4 +76,4 @@ def scene():
         *support_items.objects(),
         *ads_objects.objects(),
     ]
-    return {"objects": audio_objects.add_to_scene(kill_cam.add_to_scene(player_health.add_to_scene(objects)))}
+    return {"objects": ads_objects.add_to_scene(audio_objects.add_to_scene(kill_cam.add_to_scene(player_health.add_to_scene(objects))))}

@@ -1,0 +1,115 @@
+// The headless game against a catalogue served on the loopback address: what it
+// asks for, what it stores, and the analytics file it leaves beside the profile.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_varnok.h"
+#include "tests/support/loopback_server.h"
+
+namespace {
+
+using test_support::LoopbackServer;
+
+std::string store_link(const std::string& package) {
+    return "https://play.google.com/store/apps/details?id=" + package;
+}
+
+class AdsRun : public ::testing::Test {
+protected:
+    LoopbackServer server;
+    std::filesystem::path dir = e2e::scratch("ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+
+    AdsRun() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string list;
+        for (int n = 1; n <= 8; ++n) {
+            list += store_link("com.pub.inst" + std::to_string(n)) + (n < 8 ? ",\n" : "");
+            server.put("/g/inst/" + std::to_string(n) + ".jpg",
+                       {test_support::make_jpeg(64, 36, static_cast<unsigned char>(n * 25), 90, 60), 200, 0, "image/jpeg"});
+        }
+        server.put("/g/inst/inst_links.html", list);
+        std::string natives;
+        for (int i = 1; i <= 5; ++i) {
+            std::string dir_name = "dir" + std::to_string(i), stem = "game-" + std::to_string(i);
+            natives += stem + "-" + dir_name + (i < 5 ? "," : "");
+            server.put("/g/" + dir_name + "/" + stem + ".html", store_link("com.pub.native" + std::to_string(i)) + ",Game " + std::to_string(i));
+            server.put("/g/" + dir_name + "/" + stem + ".jpg", {test_support::make_jpeg(32, 32, 200, 40, 40), 200, 0, "image/jpeg"});
+        }
+        server.put("/g/com.varnok.sniper/links.html", natives);
+        server.put("/geo/json/", R"({"country_code":"FR","country_name":"France"})");
+    }
+
+    e2e::Result play(int level, const std::string& script_actions, int frames, const std::string& name,
+                     const std::string& extra = "") {
+        auto script = dir / (name + ".json");
+        std::ofstream(script) << R"({"actions": [{"frame": 2, "press": "StartCanvas/StartPanel/StartButton"})"
+                              << script_actions << "]}";
+        auto events = dir / (name + ".jsonl");
+        std::string args = "--headless --scene 1 --level " + std::to_string(level) + " --frames " + std::to_string(frames);
+        args += " --seed 7 --profile " + (dir / "profile.db").string() + " --events " + events.string();
+        args += " --script " + script.string() + " --set network_reachable=true";
+        args += " --set xpromo_global_root=" + server.base() + "/g/ --set geoip_root=" + server.base() + "/geo/";
+        args += " " + extra;
+        return e2e::run(args, events.string());
+    }
+    std::vector<nlohmann::json> analytics_file() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream f(dir / "analytics.jsonl");
+        std::string line;
+        while (std::getline(f, line)) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    static std::string last_pref(const e2e::Result& r, const std::string& key) {
+        std::string v;
+        for (auto& e : r.events)
+            if (e.value("kind", "") == "pref" && e.value("key", "") == key) v = e["value"].dump();
+        return v;
+    }
+};
+
+const std::string kLose = R"(, {"frame": 40, "send": "player_dead", "tag": "ingamegui"})";
+
+TEST_F(AdsRun, levels_played_and_lost_leave_their_events_in_the_analytics_file) {
+    struct Play {
+        int level;
+        const char* name;
+    };
+    const Play plays[] = {{1, "first"}, {2, "lose_2a"}, {2, "lose_2b"}, {1, "replay_1"}, {6, "lose_6"}};
+    for (auto& p : plays) {
+        auto r = play(p.level, p.level == 1 ? "" : kLose, 200, p.name);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        for (auto& e : r.events)
+            if (e.value("kind", "") == "log") {
+                EXPECT_FALSE(e.value("error", false)) << p.name << ": " << e.dump();
+            }
+        EXPECT_EQ(last_pref(r, "which_country"), "\"France\"") << p.name;
+    }
+    std::vector<std::pair<std::string, std::string>> got;
+    for (auto& e : analytics_file()) got.emplace_back(e["event"], e["params"].dump());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"vargam_Level_Start", R"({"level_number":1})"},
+        {"vargam_Level_Start", R"({"level_number":2})"},
+        {"vargam_Level_no_2", R"({"_Fail_count_is":1})"},
+        {"vargam_Level_no_2", R"({"_Fail_count_is":2})"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(AdsRun, the_start_up_requests_reach_the_server_and_offline_runs_play_on) {
+    auto r = play(1, "", 90, "online");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto paths = server.paths();
+    for (const char* p : {"/geo/json/", "/g/com.varnok.sniper/links.html", "/g/inst/inst_links.html",
+                          "/g/dir5/game-5.html", "/g/dir5/game-5.jpg"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
+
+    server.clear_paths();
+    auto off = play(1, kLose, 90, "offline", "--set network_reachable=false");
+    ASSERT_EQ(off.exit_code, 0) << off.output;
+    EXPECT_TRUE(server.paths().empty());
+    EXPECT_EQ(last_pref(off, "which_country"), "\"Pakistan\"");
+}
+
+}  // namespace
