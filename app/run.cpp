@@ -49,6 +49,9 @@ bool Run::begin(engine::World& world, std::string& error) {
         return false;
     }
     if (o.seed) engine::random::seed(*o.seed);
+    // A headless run repeats exactly for a seed, so it does not reach for the
+    // network unless told to (--set network_reachable=true).
+    if (o.headless) engine::settings().set_override("network_reachable", "false");
     for (auto& [k, v] : o.settings) engine::settings().set_override(k, v);
     engine::application().set_platform_kind(o.headless ? engine::PlatformKind::Headless
                                                         : engine::PlatformKind::Desktop);

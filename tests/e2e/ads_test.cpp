@@ -88,11 +88,15 @@ TEST_F(AdsRun, levels_played_and_lost_leave_their_events_in_the_analytics_file) 
     }
     std::vector<std::pair<std::string, std::string>> got;
     for (auto& e : analytics_file()) got.emplace_back(e["event"], e["params"].dump());
+    // Each level end asks for an interstitial; the "unity" network's one is counted.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"vargam_Level_Start", R"({"level_number":1})"},
         {"vargam_Level_Start", R"({"level_number":2})"},
+        {"vargam_For_Unity", R"({"_Ad_count":1})"},
         {"vargam_Level_no_2", R"({"_Fail_count_is":1})"},
+        {"vargam_For_Unity", R"({"_Ad_count":2})"},
         {"vargam_Level_no_2", R"({"_Fail_count_is":2})"},
+        {"vargam_For_Unity", R"({"_Ad_count":3})"},
     };
     EXPECT_EQ(got, expected);
 }
@@ -100,10 +104,19 @@ TEST_F(AdsRun, levels_played_and_lost_leave_their_events_in_the_analytics_file) 
 TEST_F(AdsRun, the_start_up_requests_reach_the_server_and_offline_runs_play_on) {
     auto r = play(1, "", 90, "online");
     ASSERT_EQ(r.exit_code, 0) << r.output;
+    // The order the game starts them in; each reached the server.
+    std::vector<std::string> started;
+    for (auto& e : r.events)
+        if (e.value("kind", "") == "web" && e.value("frame", -1) == 0) started.push_back(e.value("url", ""));
+    const std::string b = server.base();
+    ASSERT_EQ(started.size(), 5u);
+    EXPECT_EQ(started[0], b + "/geo/json/");
+    EXPECT_EQ(started[1], b + "/g/com.varnok.sniper/links.html");
+    EXPECT_EQ(started[2], b + "/g/inst/inst_links.html");
+    EXPECT_EQ(started[3], b + "/g/inst/inst_links.html");
+    EXPECT_EQ(started[4].rfind(b + "/g/inst/", 0), 0u);
     auto paths = server.paths();
-    for (const char* p : {"/geo/json/", "/g/com.varnok.sniper/links.html", "/g/inst/inst_links.html",
-                          "/g/dir5/game-5.html", "/g/dir5/game-5.jpg"})
-        EXPECT_NE(std::find(paths.begin(), paths.end(), p), paths.end()) << p;
+    for (auto& u : started) EXPECT_NE(std::find(paths.begin(), paths.end(), u.substr(b.size())), paths.end()) << u;
 
     server.clear_paths();
     auto off = play(1, kLose, 90, "offline", "--set network_reachable=false");
