@@ -165,7 +165,7 @@ TEST_F(GameplayScene, layouts_carry_every_point_set_the_enemies_need) {
     }
 }
 
-TEST_F(GameplayScene, soldiers_can_walk_from_every_spawn_point_to_its_attack_point_and_the_wandering_points) {
+TEST_F(GameplayScene, soldiers_and_humvees_reach_their_points_over_the_relief) {
     for (int n = 1; n <= kLevels; ++n) {
         load_level(n);
         step();
@@ -198,13 +198,7 @@ TEST_F(GameplayScene, soldiers_can_walk_from_every_spawn_point_to_its_attack_poi
                 EXPECT_TRUE(walker->set_destination(w->transform().position())) << n << ": spawn " << i << " to " << w->name();
             world.destroy(&walker->game_object());
         }
-    }
-}
-
-TEST_F(GameplayScene, humvees_can_drive_from_each_spawn_point_to_its_end_point) {
-    for (int n = 1; n <= kLevels; ++n) {
-        load_level(n);
-        step();
+        // Humvee i drives from its spawn point to end point i.
         auto* from = world.find_with_tag("humvee_spawn_pos")->get_component<game::class_of_trans>();
         auto* to = world.find_with_tag("humvee_end_pos")->get_component<game::class_of_trans>();
         for (std::size_t i = 0; i < from->trasn.size(); ++i) {
