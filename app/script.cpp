@@ -26,6 +26,8 @@ constexpr int kAimTouch = 1;
 // Part of the remaining turn dragged each frame: a frame without a physics step
 // drops its drag, and the next frame's measure makes up for it.
 constexpr float kAimGain = 0.5f;
+// How far a shot reaches (the gun's ray).
+constexpr float kShotRange = 1500.f;
 // About how many frames the look's smoothing trails the drags.
 constexpr float kLookLagFrames = 10.f;
 // The look turns fov / 700 degrees per dragged pixel (times the sensitivity).
@@ -266,9 +268,12 @@ void Script::aim(engine::World& world) {
     const float heading = look->rotationX + engine::delta_angle(look->rotationX, heading_of(body));
     const float aim_x = heading + engine::delta_angle(heading_of(view), heading_of(to_target));
     float aim_y = pitch_of(body) + pitch_of(to_target) - pitch_of(view);
-    // A shot's kick fades while the look catches up; aim for the kick that will be left by then.
+    // A shot's kick fades while the look catches up; aim for the kick that will be
+    // left by then. While the view points at the sky every held frame fires and
+    // kicks again, so the kick stays whole: allow for all of it.
     if (auto* motor = player->get_component_in_children<game::FPSController>()) {
-        aim_y += motor->stunY * (1.f - std::pow(1.f - 1.f / 40.f, kLookLagFrames));
+        const bool sky = !engine::physics::raycast(cam->transform().position(), view, kShotRange, ~(1 << 8));
+        if (!sky) aim_y += motor->stunY * (1.f - std::pow(1.f - 1.f / 40.f, kLookLagFrames));
     }
     const float k = cam->field_of_view / kLookPixels * (game::MouseLook::sensitivity > 0.f ? game::MouseLook::sensitivity : 1.f);
     engine::vec2 drag{(aim_x - look->rotationXtemp) / k, (aim_y - look->rotationYtemp) / k};
