@@ -58,6 +58,8 @@ bool Run::begin(engine::World& world, std::string& error) {
     if (!o.events.empty()) {
         if (!impl_->events.open(o.events, error)) return false;
     }
+    // Headless frames outrun real time: parse scenes in step with them so runs repeat.
+    world.set_background_loading(!o.headless);
     impl_->events.set_world(&world);
     world.set_event_sink(&impl_->events);
     impl_->log_listener = engine::add_log_listener([this, &world](std::string_view text, bool is_error) {

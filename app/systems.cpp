@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs_system.h"
+#include "engine/platform/purchases.h"
 #include "engine/ui/ui_system.h"
 #include "game/session/game_manager.h"
 
@@ -17,6 +18,7 @@ struct EngineSystems::Impl {
     engine::World& world;
     engine::InputSystem input;
     engine::PrefsFrameSystem prefs;
+    engine::PurchaseFrameSystem purchases;
     engine::AudioMixer audio;
     engine::UiSystem ui;
 
@@ -24,11 +26,13 @@ struct EngineSystems::Impl {
         : world(w), audio(o.headless ? engine::AudioDevice::None : engine::AudioDevice::Open), ui(w) {
         world.add_system(&input, -100);
         world.add_system(&audio, 50);
+        world.add_system(&purchases, 90);
         world.add_system(&prefs, 100);
     }
     ~Impl() {
         world.remove_system(&input);
         world.remove_system(&audio);
+        world.remove_system(&purchases);
         world.remove_system(&prefs);
     }
 };

@@ -12,6 +12,7 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
                                                    banner and more-games panel (ads_objects.py),
                                                    the golden bullet (kill_cam.py), the
                                                    player's ragdoll (player_health.py)
+                                                   the tutorial's hint marker (tutorial_hints.py)
   content/controllers/soldier_*.json               the soldiers' animation controllers
   content/sprites/damage_vignette.png, scratches.png  the player's damage overlays
   content/scenes/1.json                            the gameplay scene (scene1.py, with
@@ -31,6 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen import kill_cam, player_health  # noqa: E402
 from contentgen import kit_range  # noqa: E402
+from contentgen import tutorial_hints  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -40,7 +42,8 @@ def main():
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
     for module in (enemy_models, vehicle_models, weapon_models, ads_objects,
-                   kill_cam, player_health, kit_range):
+                   kill_cam, player_health, kit_range,
+                   tutorial_hints):
         for name, t in module.templates().items():
             audio_objects.localise([t])
             write(os.path.join(args.content, "templates", name + ".json"), t)

@@ -278,8 +278,7 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
     if (async_ && async_->worker_.joinable()) async_->worker_.join();
     async_ = op;
     AsyncLoad* raw = op.get();
-    // The worker only parses; objects are created on the game thread.
-    op->worker_ = std::thread([raw] {
+    auto parse = [raw] {
         raw->progress_ = 0.1f;
         std::string err;
         auto desc = Assets::instance().parse_scene(raw->scene_, err);
@@ -291,7 +290,10 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
         }
         raw->progress_ = 0.9f;
         raw->parsed_ = true;
-    });
+    };
+    // The worker only parses; objects are created on the game thread.
+    if (background_loading_) op->worker_ = std::thread(parse);
+    else parse();
     return op;
 }
 

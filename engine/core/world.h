@@ -132,6 +132,9 @@ public:
     // Parses on a worker; progress holds at 0.9 until allow_activation, then the
     // objects are created at the start of the next frame.
     std::shared_ptr<AsyncLoad> load_scene_async(std::string_view name);
+    // Off: load_scene_async parses at once on the game thread, so a run that
+    // steps frames faster than real time (headless) repeats frame for frame.
+    void set_background_loading(bool on) { background_loading_ = on; }
     const std::string& active_scene() const { return active_scene_; }
     // Builds a copy of a template at a position and rotation (world space).
     GameObject* instantiate(const Template& t, const vec3& position, const quat& rotation,
@@ -243,6 +246,7 @@ private:
     std::uint64_t next_serial_ = 1;
     std::uint64_t next_routine_id_ = 1;
     bool compact_needed_ = false;
+    bool background_loading_ = true;
     bool in_frame_ = false;
     int scene_id_ = 1;
     World* previous_ = nullptr;

@@ -25,6 +25,8 @@ public:
     // The shell ends the run after the frame in which quit was asked for.
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
+    // Forgets a quit request (a test's fresh start).
+    void clear_quit_request() { quit_requested_ = false; }
 
     ScreenOrientation orientation() const { return orientation_; }
     void set_orientation(ScreenOrientation o) { orientation_ = o; }

@@ -251,6 +251,8 @@ TEST_F(GameplayScene, the_start_button_starts_play_and_the_waves_run_out) {
     for (int n : {1, 2, 17}) {
         log.events.clear();
         GameManager::waves_completed = false;
+        // Each level as the first of a run: level 1's tutorial flag would otherwise hold back level 2's soldiers.
+        game::tutorial::is_tut_running = game::tutorial::tut_heli = false;
         load_level(n);
         step(2);
         auto* gui = world.find_with_tag("ingamegui")->get_component<game::InGameGUI>();

@@ -88,6 +88,7 @@ def ads_obj():
         {"type": "Ads_Count_Analytics"},
         {"type": "links", "plate_form": "android"},
         {"type": "network_ad_panel", "panel": "AdsCanvas/NetworkAd", "title": "AdsCanvas/NetworkAd/Title"},
+        {"type": "purchase_handler"},
     ], children=[canvas])
     return root
 

@@ -3,6 +3,7 @@
 from .common import obj, colour
 from . import ads_objects, audio_objects, hud, player_rig, support_items
 from . import kill_cam, player_health
+from . import loading_screen, tutorial_hints
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
@@ -69,11 +70,13 @@ def scene():
         obj("Render", components=[{"type": "RenderSettings", "fog": True, "fog_mode": "exponential", "fog_density": 0.004,
                                    "fog_color": colour(SKY_FOG[0]), "ambient_color": colour(SKY_AMBIENT[0]),
                                    "sky": SKIES[0]}]),
-        obj("Tutorial", tag="tutorial", components=[{"type": "tutorial"}]),
+        tutorial_hints.tutorial_object(),
+        tutorial_hints.tut_manager(),
         hud.hud_canvas(),
         hud.panel_canvas(),
         hud.start_canvas(),
         *support_items.objects(),
         *ads_objects.objects(),
+        loading_screen.loading_canvas(["HudCanvas"]),
     ]
     return {"objects": ads_objects.add_to_scene(audio_objects.add_to_scene(kill_cam.add_to_scene(player_health.add_to_scene(objects))))}

@@ -1,0 +1,45 @@
+#include "game/menus/menu_common.h"
+
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/menus/show_values.h"
+
+namespace game::menu {
+
+void click(std::string_view message) {
+    if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message(message);
+}
+
+void refresh_value_displays() {
+    for (auto* display : engine::world().find_objects_of_type<show_values>()) display->show();
+}
+
+void set_active(const engine::Ref<engine::GameObject>& panel, bool active) {
+    if (auto* o = panel.get()) o->set_active(active);
+}
+
+void set_all_active(const std::vector<engine::Ref<engine::GameObject>>& panels, bool active) {
+    for (auto& p : panels) set_active(p, active);
+}
+
+bool is_active(const engine::Ref<engine::GameObject>& panel) {
+    auto* o = panel.get();
+    return o && o->active_self();
+}
+
+engine::GameObject* object_at(const std::string& path, std::string_view who) {
+    engine::GameObject* o = engine::world().find(path);
+    if (!o) engine::log(std::string(who) + ": no object at '" + path + "'");
+    return o;
+}
+
+bool parse_price(const std::string& text, int& out) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && b != e;
+}
+
+}  // namespace game::menu

@@ -1,0 +1,18 @@
+#include "game/menus/music_value.h"
+
+#include "engine/ui/slider.h"
+#include "game/menus/profile_keys.h"
+#include "game/session/game_manager1.h"
+
+namespace game {
+
+namespace {
+void apply(float shown) { GameManager1::music_volume = shown; }
+constexpr slider_rule kRule{profile::music_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
+}  // namespace
+
+const slider_rule& music_value::rule() const { return kRule; }
+
+VARNOK_REGISTER(music_value) { describe_settings_slider(reg); }
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+// The music volume slider.
+#include "game/menus/settings_slider.h"
+
+namespace game {
+
+class music_value : public settings_slider {
+protected:
+    const slider_rule& rule() const override;
+};
+
+}  // namespace game

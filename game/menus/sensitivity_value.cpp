@@ -1,0 +1,19 @@
+#include "game/menus/sensitivity_value.h"
+
+#include "engine/ui/slider.h"
+#include "game/menus/profile_keys.h"
+
+namespace game {
+
+namespace {
+void apply_look_sensitivity(float shown) {
+    (void)shown;  // the look component's class-level sensitivity = 2 x shown
+}
+constexpr slider_rule kRule{profile::sen_value.name, 1.0f, 0.5f, 2.0f, 0.1f, 2.0f, &apply_look_sensitivity};
+}  // namespace
+
+const slider_rule& sensitivity_value::rule() const { return kRule; }
+
+VARNOK_REGISTER(sensitivity_value) { describe_settings_slider(reg); }
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/session/tut_manager.h"
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "game/session/game_manager.h"
+
+namespace game {
+
+namespace {
+constexpr int kLastHelpedLevel = 3;
+}
+
+void tut_manager::custom_start() {
+    if (auto* cam = engine::Camera::main()) main_camera_obj = &cam->game_object();
+    else main_camera_obj = engine::find_with_tag("MainCamera");
+    if (GameManager::level_no > kLastHelpedLevel || !enemy_hint_obj) return;
+    engine::vec3 from = main_camera_obj ? main_camera_obj->transform().position() : engine::vec3{0.f};
+    for (auto* soldier : engine::world().find_all_with_tag("enemy_soldier")) {
+        auto* marker = engine::world().instantiate(enemy_hint_obj, from, engine::identity_rotation());
+        if (marker) marker->send_message("get_enemy_obj", engine::Value(soldier));
+    }
+}
+
+void tut_manager::stop_help() {
+    should_show_help = false;
+    game_object().set_active(false);
+}
+
+VARNOK_REGISTER(tut_manager) {
+    reg.field("enemy_hint_obj", &tut_manager::enemy_hint_obj)
+        .field("should_show_help", &tut_manager::should_show_help)
+        .handler("custom_start", &tut_manager::custom_start)
+        .handler("stop_help", &tut_manager::stop_help);
+}
+
+}  // namespace game

@@ -1,0 +1,431 @@
+"""The main menu scene "main_menu": a 3D backdrop and every panel of the menu
+(main, level grid and missions, weapon cards with upgrades, settings,
+languages, store, coin packs, rate and exit prompts, loading screen)."""
+
+from .common import obj, rect, colour, mesh, text, image
+from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
+                     GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
+from . import loading_screen, audio_objects
+from .language_table import LANGUAGES as LANGUAGE_FILES
+
+C = "MenuCanvas"
+MENU = "Menu"  # the object carrying main_menu_1
+WS = C + "/Weapon_Selection"
+LS = C + "/LevelSelection"
+STORE = C + "/Store"
+PACKS = C + "/CoinPacks"
+NOT_ENOUGH = C + "/NotEnoughCoins"
+
+LEVELS = 30
+GRID_ROWS = 3
+CELL_W, CELL_H = 200, 130
+
+# Language buttons in language-number order (the language files' order).
+LANGUAGES = [name for _, name in LANGUAGE_FILES]
+
+# Weapon cards 1..5: name, price in coins, upgrade price factor. 1 is the
+# starter weapon and 5 the weapon every profile owns; their prices show only if
+# a profile does not own them.
+WEAPONS = [
+    ("RANGER", 0, 1.0),
+    ("VIPER", 1500, 1.3),
+    ("HAWK", 3000, 1.6),
+    ("TITAN", 6000, 2.0),
+    ("NOMAD", 0, 1.2),
+]
+UPGRADES = [  # row name, key word, prices of levels 2..5 before the weapon's factor
+    ("DAMAGE", "damage", [150, 300, 600, 1200]),
+    ("ZOOM", "zoom", [120, 250, 500, 1000]),
+    ("CLIP SIZE", "clipsize", [200, 400, 800, 1600]),
+]
+UPGRADE_LEVELS = 5
+
+# Store offers: tab, method, [(caption, items, price)].
+STORE_TABS = [
+    ("MEDIC KITS", "buy_medic_pack", [("1 KIT", 1, 40), ("3 KITS", 3, 100), ("8 KITS", 8, 240)]),
+    ("AIR STRIKES", "buy_air_strike_pack", [("1 STRIKE", 1, 60), ("3 STRIKES", 3, 150), ("6 STRIKES", 6, 280)]),
+    ("ARMOUR", "buy_armour_pack", [("BODY ARMOUR", 1, 200)]),
+]
+COIN_PACKS = [("500 COINS", "$0.99"), ("1,200 COINS", "$1.99"), ("3,000 COINS", "$3.99"), ("7,000 COINS", "$7.99"),
+              ("16,000 COINS", "$14.99")]
+PACK_METHODS = ["buy_coins_pack_one", "buy_coins_pack_two", "buy_coins_pack_three", "buy_coins_pack_fourth",
+                "buy_coins_pack_fifth"]
+
+
+# Buttons that follow the ads rules (can_enable): the remove-ads buttons go once
+# ads are removed, the cross-promotion button too, the language button never.
+AD_BUTTONS = {
+    "RemoveAds": [{"type": "can_enable", "is_remove_button": True}],
+    "MoreGames": [{"type": "can_enable", "can_show_without_date": True}],
+    "Language": [{"type": "can_enable", "is_language_changer_button": True}],
+}
+
+
+def links_object():
+    """The links holder (store page, publisher pages); the settings win over these."""
+    return obj("Links", components=[{"type": "links", "plate_form": "android",
+                                     "android_app_link": "https://play.google.com/store/apps/details?id=com.varnok.sniper",
+                                     "android_more_games": "https://play.google.com/store/apps/developer?id=Varnok+Games"}])
+
+
+def menu_call(method, argument=None):
+    return bind(MENU, method, "main_menu_1", argument)
+
+
+def back_button(method, target=MENU, component="main_menu_1"):
+    return button("Back", "BACK", at(100, -125, 160, 70, anchor=(0, 1)), [bind(target, method, component)], GREY, 28)
+
+
+# ---- 3D backdrop ---------------------------------------------------------------------------
+
+def backdrop():
+    sand = (0.55, 0.5, 0.38)
+    parts = [
+        obj("Ground", (0, 0, 20), scale=(120, 1, 120), components=[mesh("plane", (0.42, 0.4, 0.3))]),
+        obj("Hill1", (-40, -6, 70), scale=(60, 22, 30), components=[mesh("sphere", (0.36, 0.38, 0.28))]),
+        obj("Hill2", (35, -8, 80), scale=(70, 26, 34), components=[mesh("sphere", (0.33, 0.35, 0.26))]),
+        obj("Tower", (9, 4, 26), scale=(1.2, 8, 1.2), components=[mesh("box", (0.35, 0.27, 0.18))]),
+        obj("TowerHut", (9, 8.8, 26), scale=(3.4, 2, 3.4), components=[mesh("box", (0.4, 0.31, 0.2))]),
+        obj("TowerRoof", (9, 10.1, 26), scale=(4.2, 0.4, 4.2), components=[mesh("box", (0.25, 0.2, 0.14))]),
+        obj("Bunker", (-8, 1, 22), scale=(7, 2, 4), components=[mesh("box", (0.45, 0.44, 0.4))]),
+        obj("BunkerSlit", (-8, 1.3, 19.95), scale=(4, 0.35, 0.1), components=[mesh("box", (0.08, 0.08, 0.08))]),
+        obj("Tank", (3, 0.8, 34), rotation=(0, -25, 0), scale=(5, 1.6, 3), components=[mesh("box", OLIVE)]),
+        obj("TankTurret", (3, 2.0, 34), rotation=(0, 10, 0), scale=(2.4, 1, 2), components=[mesh("box", OLIVE)]),
+        obj("TankGun", (0.6, 2.1, 32.6), rotation=(0, 55, 0), scale=(0.25, 0.25, 4),
+            components=[mesh("cylinder", (0.2, 0.23, 0.14))]),
+    ]
+    for i in range(7):
+        parts.append(obj("Sandbag%d" % i, (-4 + i * 1.3, 0.5, 8 + (i % 2) * 0.2), scale=(1.3, 0.7, 0.8),
+                         components=[mesh("capsule", sand)]))
+    for i in range(4):
+        parts.append(obj("Crate%d" % i, (6 + (i % 2) * 1.3, 0.6 + (i // 2) * 1.2, 11 + (i % 2) * 0.4),
+                         rotation=(0, i * 17, 0), scale=(1.2, 1.2, 1.2), components=[mesh("box", (0.5, 0.38, 0.2))]))
+    return obj("Backdrop", active=False, children=parts)
+
+
+# ---- main panel, header, store entry -------------------------------------------------------
+
+def header():
+    return group("Header", [
+        panel("Strip", [], rect((0, 1), (1, 1), (0, 80), (0, -40)), c=DARK, alpha=0.75),
+        caption("CoinIcon", "COINS", 22, at(-330, -40, 90, 40, anchor=(1, 1)), GOLD),
+        value_display("Coins", "coins", at(-190, -40, 180, 44, anchor=(1, 1)), 32, GOLD),
+        button("AddCoins", "+", at(-70, -40, 56, 56, anchor=(1, 1)), [menu_call("open_nec_panel")], GREEN, 36),
+        caption("MedicIcon", "MEDIC", 22, at(400, -40, 90, 40, anchor=(0, 1)), (0.9, 0.4, 0.4)),
+        value_display("Medic", "medic", at(500, -40, 80, 44, anchor=(0, 1)), 30),
+        caption("StrikeIcon", "STRIKES", 22, at(600, -40, 110, 40, anchor=(0, 1)), (0.6, 0.75, 1)),
+        value_display("Strikes", "airstrike", at(710, -40, 80, 44, anchor=(0, 1)), 30),
+    ], rect((0, 0), (1, 1)))
+
+
+def main_panel():
+    col = [("Play", "PLAY", "play_btn_presssed", GREEN), ("StoreButton2", "STORE", "open_store_panel", BUTTON),
+           ("Settings", "SETTINGS", "setting_btn_pressed", BUTTON), ("Language", "LANGUAGE", "language_change", BUTTON),
+           ("Exit", "EXIT", "exit", RED)]
+    buttons = [button(n, label, at(250, 95 - i * 88, 380, 76, anchor=(0, 0.5)), [menu_call(m)], c, 34,
+                      extra=AD_BUTTONS.get(n))
+               for i, (n, label, m, c) in enumerate(col)]
+    small = [("Rate", "RATE US", "rate_us_btn_pressed"), ("MoreGames", "MORE GAMES", "more_game_pressed"),
+             ("RemoveAds", "NO ADS", "remove_ads"), ("Privacy", "PRIVACY", "privacy_btn"),
+             ("Share", "SHARE", "share_game")]
+    buttons += [button(n, label, at(-120, 170 - i * 80, 200, 64, anchor=(1, 0.5)), [menu_call(m)], GREY, 22,
+                       extra=AD_BUTTONS.get(n))
+                for i, (n, label, m) in enumerate(small)]
+    return group("MainPanel", [
+        caption("Title", "VARNOK", 96, at(360, -140, 600, 110, anchor=(0, 1)), GOLD, "middle_left"),
+        caption("Subtitle", "SNIPER  ·  30 LEVELS", 28, at(365, -205, 600, 40, anchor=(0, 1)), WHITE, "middle_left"),
+    ] + buttons, active=False)
+
+
+def offers_button_and_panel():
+    """A small offers drawer on the right edge of the main menu."""
+    b = button("StoreButton", "OFFERS", at(100, -40, 150, 56, anchor=(0, 1)), [menu_call("store_button_pressed")],
+               GOLD, 24)
+    p = panel("StorePanel", [
+        caption("Heading", "OFFERS", 30, at(0, 120, 300, 50), GOLD),
+        button("Coins", "COIN PACKS", at(0, 40, 260, 64), [menu_call("open_nec_panel")], GREEN, 24),
+        button("NoAds", "REMOVE ADS", at(0, -40, 260, 64), [menu_call("remove_ads")], BUTTON, 24,
+               extra=AD_BUTTONS["RemoveAds"]),
+        button("Close", "CLOSE", at(0, -120, 200, 56), [menu_call("store_panel_back")], GREY, 22),
+    ], at(190, -260, 320, 320, anchor=(0, 1)), active=False)
+    return [b, p]
+
+
+# ---- level selection -----------------------------------------------------------------------
+
+def level_cell(n):
+    col, row = (n - 1) // GRID_ROWS, (n - 1) % GRID_ROWS
+    x = -(CELL_W * LEVELS // GRID_ROWS) / 2 + CELL_W / 2 + col * CELL_W
+    y = CELL_H - row * CELL_H
+    return group("Level_%d" % n, [
+        button("Open", str(n), fill(6), [menu_call("level_btn_pressed", n)], GREEN, 48, active=False),
+        panel("Locked", [caption("Number", str(n), 40, rect((0, 0.3), (1, 1)), (0.6, 0.6, 0.58)),
+                         caption("Lock", "LOCKED", 18, rect((0, 0), (1, 0.35)), (0.75, 0.75, 0.7))],
+              fill(6), c=GREY, alpha=0.85),
+    ], at(x, y, CELL_W, CELL_H))
+
+
+def level_selection():
+    content_w = CELL_W * LEVELS // GRID_ROWS
+    view_w, view_h = 1180, 400
+    view = LS + "/Grid/View"
+    grid_rows = [level_cell(n) for n in range(1, LEVELS + 1)]
+    content = group("Content", grid_rows, at((content_w - view_w) / 2, 0, content_w, view_h))
+    com1_x = -view_w / 2 + CELL_W / 2
+    view_obj = obj("View", components=[
+        at(0, 0, view_w, view_h), image((0, 0, 0), 0.25),
+        {"type": "ScrollRect", "content": view + "/Content", "horizontal": True, "vertical": False,
+         "on_begin_drag": [bind(view, "StartDrag", "LevelSelectionScroll")]},
+        {"type": "LevelSelectionScroll", "Scroll_Type": "HORIZONTAL", "frames": 20, "Com1": view + "/Com1",
+         "panel": view + "/Content"}],
+        children=[content, group("Com1", [], at(com1_x, 0, 10, 10))])
+    grid = group("Grid", [view_obj], at(0, -95, view_w, view_h), extra=[{
+        "type": "level_selection_locking",
+        "unlocked_levels": [None] + [view + "/Content/Level_%d/Open" % n for n in range(1, LEVELS + 1)],
+        "locked_levels": [None] + [view + "/Content/Level_%d/Locked" % n for n in range(1, LEVELS + 1)]}])
+    missions = group("Missions", [
+        group("Mission%d" % (i + 1), [
+            panel("Open", [caption("Label", "MISSION %d" % (i + 1), 28, fill(), WHITE)], fill(4), c=OLIVE,
+                  alpha=0.95, active=False),
+            panel("Locked", [caption("Label", "MISSION %d  LOCKED" % (i + 1), 22, fill(), (0.7, 0.7, 0.68))],
+                  fill(4), c=GREY, alpha=0.8)], at(-300 + i * 300, 0, 290, 60))
+        for i in range(3)], at(0, 160, 900, 60), extra=[{
+            "type": "mission_sel_locking",
+            "mission_unlocked": [LS + "/Missions/Mission%d/Open" % (i + 1) for i in range(3)],
+            "mission_locked": [LS + "/Missions/Mission%d/Locked" % (i + 1) for i in range(3)]}])
+    return panel("LevelSelection", [
+        caption("Title", "SELECT A LEVEL", 44, at(0, -125, 600, 60, anchor=(0.5, 1)), GOLD),
+        missions, grid, back_button("back_of_level_selection_pressed"),
+    ], alpha=0.55, active=False)
+
+
+# ---- weapon selection ----------------------------------------------------------------------
+
+def rifle_picture(tint):
+    metal, wood = (0.16, 0.17, 0.17), tint
+    return group("Picture", [
+        obj("Stock", components=[at(-190, -10, 150, 46), image(wood)]),
+        obj("Body", components=[at(-40, 0, 190, 40), image(metal)]),
+        obj("Barrel", components=[at(150, 8, 250, 14), image(metal)]),
+        obj("Scope", components=[at(-30, 42, 160, 26), image((0.08, 0.08, 0.09))]),
+        obj("Lens", components=[at(52, 42, 10, 30), image((0.3, 0.55, 0.7))]),
+        obj("Grip", components=[at(-60, -40, 30, 56), image(wood)]),
+        obj("Mag", components=[at(10, -40, 40, 50), image(metal)]),
+    ], at(-250, 10, 560, 160))
+
+
+def upgrade_row(card, weapon, i, name, stat, prices, factor):
+    row = "%s/Owned/Stats/%s" % (card, stat)
+    table = [0, 0] + [int(round(p * factor / 10.0)) * 10 for p in prices]
+    return group(stat, [
+        caption("Name", name, 24, at(-190, 0, 160, 40), WHITE, "middle_left"),
+        obj("BarBack", components=[at(20, 0, 240, 22), image((0.2, 0.2, 0.18))],
+            children=[bar("Bar", rect((0, 0), (1, 1), (-4, -4)), GOLD, 0.2)]),
+        button("Upgrade", None, at(200, 0, 120, 48), [bind(row, "upgrade_pressed", "inventory")], GREEN, extra=None,
+               children=[caption("Price", "", 24, fill(), WHITE)]),
+    ], at(0, 70 - i * 70, 560, 60), extra=[{
+        "type": "inventory", "inventory_name": stat, "weapon_number": weapon, "initial_value": 1,
+        "final_value": UPGRADE_LEVELS, "upgrade_prices": table, "upgrade_price_text": row + "/Upgrade/Price",
+        "upgrade_btn": row + "/Upgrade", "not_enough_coinobj": NOT_ENOUGH, "bar_image": row + "/BarBack/Bar"}])
+
+
+def weapon_card(n):
+    name, price, factor = WEAPONS[n - 1]
+    card = "%s/Cards/Gun_%d" % (WS, n)
+    tints = [(0.45, 0.3, 0.16), (0.2, 0.24, 0.16), (0.3, 0.3, 0.32), (0.12, 0.12, 0.12), (0.5, 0.42, 0.3)]
+    stats = group("Stats", [upgrade_row(card, n, i, *u, factor=factor) for i, u in enumerate(UPGRADES)] + [
+        group("Magazine", [caption("Name", "MAGAZINE", 20, at(-200, 0, 160, 30), (0.8, 0.8, 0.75), "middle_left")] +
+              [obj("Pip%d" % k, components=[at(-90 + k * 34, 0, 24, 24), image(GOLD)]) for k in range(1, UPGRADE_LEVELS + 1)],
+              at(0, -150, 560, 40), extra=[{
+                  "type": "clip_size_controller", "weapon_number": n, "initial_value": 1, "final_value": UPGRADE_LEVELS,
+                  "blips": [None] + ["%s/Owned/Stats/Magazine/Pip%d" % (card, k) for k in range(1, UPGRADE_LEVELS + 1)]}]),
+    ], at(360, -10, 560, 360))
+    locked = group("Locked", [
+        panel("Shade", [caption("Text", "LOCKED", 60, fill(), (0.9, 0.85, 0.8))], at(360, 0, 540, 300),
+              c=(0, 0, 0), alpha=0.6),
+        # Covers the store and play buttons: an unowned weapon cannot be taken into a level.
+        panel("Cover", [
+            caption("Ask", "BUY THIS RIFLE TO PLAY WITH IT", 22, at(-90, 0, 300, 80), WHITE),
+            caption("Price", str(price), 30, at(105, 0, 90, 60), GOLD),
+            button("Buy", "BUY", at(195, 0, 90, 64), [bind(WS, "buy_weapon", "weapon_selection", card + "/Locked/Cover/Price")],
+                   GREEN, 28),
+        ], at(395, -290, 520, 100, anchor=(0.5, 0.5)), c=RED, alpha=1.0),
+    ], active=False)
+    return group("Gun_%d" % n, [
+        caption("Name", name, 52, at(-250, 165, 560, 70), GOLD),
+        caption("Number", "RIFLE %d OF %d" % (n, len(WEAPONS)), 22, at(-250, 120, 400, 40), (0.8, 0.8, 0.75)),
+        rifle_picture(tints[n - 1]),
+        group("Owned", [stats], active=False),
+        locked,
+    ], active=False, extra=[{"type": "guns", "this_weapon_no": n, "locked_obj": card + "/Locked",
+                             "unlocked_obj": card + "/Owned"}])
+
+
+def weapon_selection():
+    comp = {
+        "type": "weapon_selection",
+        "guns": [None] + ["%s/Cards/Gun_%d" % (WS, n) for n in range(1, len(WEAPONS) + 1)],
+        "total_weapons": len(WEAPONS),
+        "not_enough_coinobj": NOT_ENOUGH,
+        "level_sel_panel": LS,
+        "store_panel": STORE,
+        "loading_panel": loading_screen.PANEL,
+        "rpg_indexer": 5,
+        "starter_weapon": 1,
+    }
+    return panel("Weapon_Selection", [
+        caption("Title", "CHOOSE YOUR RIFLE", 40, at(0, -125, 700, 60, anchor=(0.5, 1)), GOLD),
+        back_button("back_pressed", WS, "weapon_selection"),
+        button("Prev", "<", at(-590, 10, 70, 120), [bind(WS, "prev_weapon_btn_click", "weapon_selection")], GREY, 60),
+        button("Next", ">", at(55, 10, 70, 120), [bind(WS, "next_weapon_btn_click", "weapon_selection", -1)], GREY, 60),
+        button("NextButton", "STORE", at(250, -290, 200, 80), [bind(WS, "next_pressed", "weapon_selection")], BUTTON, 32),
+        button("PlayButton", "PLAY", at(520, -290, 220, 80), [bind(WS, "play_btn_pressed", "weapon_selection")], GREEN, 36),
+        group("Cards", [weapon_card(n) for n in range(1, len(WEAPONS) + 1)]),
+    ], alpha=0.6, active=False, extra=[comp])
+
+
+# ---- settings and languages ----------------------------------------------------------------
+
+def slider_row(name, label, component, y):
+    row = C + "/Settings/" + name
+    s = row + "/Slider"
+    return group(name, [
+        caption("Label", label, 28, at(-330, 0, 300, 50), WHITE, "middle_left"),
+        obj("Slider", components=[at(80, 0, 460, 24), image((0.2, 0.2, 0.18)), {
+            "type": "Slider", "min": 0, "max": 1, "value": 0.5, "fill_rect": s + "/Fill", "handle_rect": s + "/Handle",
+            "on_value_changed": [bind(row, "value_changed", component)]}], children=[
+            obj("Fill", components=[rect((0, 0), (0.5, 1)), image(GOLD)]),
+            obj("Handle", components=[rect((0.5, 0.5), (0.5, 0.5), (34, 50)), image(WHITE)])]),
+    ], at(0, y, 900, 70), extra=[{"type": component, "sen_slider": s}])
+
+
+def settings_panel():
+    st = C + "/Settings"
+    return panel("Settings", [
+        caption("Title", "SETTINGS", 48, at(0, -125, 600, 70, anchor=(0.5, 1)), GOLD),
+        slider_row("Sensitivity", "LOOK SPEED", "sensitivity_value", 130),
+        slider_row("MusicVolume", "MUSIC VOLUME", "music_value", 40),
+        slider_row("SoundVolume", "SOUND VOLUME", "sound_value", -50),
+        button("Music", "MUSIC ON / OFF", at(-170, -170, 300, 70), [menu_call("music_clicked", st + "/Music")], BUTTON, 26),
+        button("Sound", "SOUND ON / OFF", at(170, -170, 300, 70), [menu_call("sound_clicked", st + "/Sound")], BUTTON, 26),
+        back_button("back_of_setting_pressed"),
+    ], alpha=0.85, active=False)
+
+
+def languages_panel():
+    buttons = []
+    for i, lang in enumerate(LANGUAGES):
+        x, y = -200 + (i % 2) * 400, 120 - (i // 2) * 100
+        buttons.append(button("Lang%d" % i, lang, at(x, y, 360, 78),
+                              [menu_call("language_selection_panel", i), menu_call("language_has_been_changed")],
+                              BUTTON, 32, children=[obj("Selected", active=False,
+                                                        components=[rect((0, 0), (0.03, 1)), image(GOLD)])]))
+    return panel("Languages", [
+        caption("Title", "CHOOSE YOUR LANGUAGE", 44, at(0, -125, 800, 70, anchor=(0.5, 1)), GOLD),
+        group("List", buttons, at(0, -30, 900, 500)),
+    ], alpha=0.9, active=False)
+
+
+# ---- store, coin packs, prompts ------------------------------------------------------------
+
+def store_panel():
+    tabs, pages = [], []
+    for t, (title, method, offers) in enumerate(STORE_TABS):
+        tabs.append(button("Tab%d" % t, title, at(-330 + t * 330, 135, 310, 70), [bind(STORE, "btn_item_clicked",
+                           "store_selection", t)], GREY, 28,
+                           children=[obj("Active", active=False, components=[rect((0, 0), (1, 0.1)), image(GOLD)])]))
+        cards = []
+        for k, (label, items, price) in enumerate(offers):
+            path = "%s/Page%d/Offer%d" % (STORE, t, k)
+            x = (k - (len(offers) - 1) / 2.0) * 320
+            cards.append(button("Offer%d" % k, None, at(x, 0, 290, 220), [bind(STORE, method, "store_selection", path)],
+                                OLIVE, extra=[{"type": "purchase_meta", "number_of_items": items, "price": price,
+                                               "text_label": path + "/Price"}],
+                                children=[caption("Name", label, 30, at(0, 50, 270, 60), WHITE),
+                                          caption("Price", str(price), 40, at(0, -40, 200, 60), GOLD),
+                                          caption("Unit", "COINS", 18, at(0, -80, 200, 30), (0.8, 0.8, 0.7))]))
+        pages.append(group("Page%d" % t, cards, at(0, -60, 1000, 260), active=False))
+    comp = {"type": "store_selection",
+            "btn_active": ["%s/Tab%d/Active" % (STORE, t) for t in range(len(STORE_TABS))],
+            "panels": ["%s/Page%d" % (STORE, t) for t in range(len(STORE_TABS))],
+            "nec_panel": PACKS, "main_menu_panel": C + "/MainPanel"}
+    return panel("Store", tabs + pages + [
+        caption("Title", "STORE", 48, at(0, -125, 600, 70, anchor=(0.5, 1)), GOLD),
+        button("Back", "BACK", at(100, -125, 160, 70, anchor=(0, 1)), [bind(STORE, "back_pressed", "store_selection")],
+               GREY, 28),
+        button("Play", "PLAY", at(-150, 80, 220, 80, anchor=(1, 0)), [bind(STORE, "play_btn_pressed", "store_selection"),
+                                                                     bind(WS, "play_btn_pressed", "weapon_selection")],
+               GREEN, 36),
+        button("Coins", "GET COINS", at(150, 80, 240, 70, anchor=(0, 0)), [menu_call("open_nec_panel")], BUTTON, 28),
+    ], tag="store", alpha=0.94, active=False, extra=[comp])
+
+
+def coin_packs():
+    packs = []
+    for k, (label, money) in enumerate(COIN_PACKS):
+        packs.append(button("Pack%d" % (k + 1), None, at(-440 + k * 220, 0, 200, 240),
+                            [bind(PACKS, PACK_METHODS[k], "nec_selection")], OLIVE,
+                            children=[caption("Coins", label, 24, at(0, 50, 190, 60), GOLD),
+                                      caption("Money", money, 32, at(0, -50, 190, 60), WHITE)]))
+    return panel("CoinPacks", [
+        caption("Title", "COIN PACKS", 48, at(0, 220, 600, 70), GOLD),
+        group("Packs", packs, at(0, 0, 1100, 260)),
+        button("Ok", "OK", at(0, -230, 200, 70), [bind(PACKS, "ok_pressed", "nec_selection")], GREY, 30),
+    ], c=DARK, alpha=0.96, active=False, extra=[{"type": "nec_selection"}])
+
+
+def prompts():
+    rate = panel("RatePanel", [panel("Box", [
+        caption("Heading", "ENJOYING VARNOK?", 40, at(0, 130, 700, 60), GOLD),
+        caption("Body", "A rating helps other snipers find us.", 26, at(0, 60, 700, 50), WHITE),
+        button("Rate", "RATE US", at(-210, -40, 200, 70), [menu_call("rate_us_btn_pressed")], GREEN, 26),
+        button("More", "MORE GAMES", at(0, -40, 200, 70), [menu_call("open_more_games1")], BUTTON, 24),
+        button("Quit", "QUIT", at(210, -40, 200, 70), [menu_call("close_main_menu_pressed")], RED, 26),
+        button("Back", "BACK", at(0, -140, 200, 60), [menu_call("back_of_rate_pressed")], GREY, 24),
+    ], at(0, 0, 760, 380), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False)
+    want = panel("WantToRate", [panel("Box", [
+        caption("Heading", "WOULD YOU RATE US?", 40, at(0, 80, 700, 60), GOLD),
+        button("Yes", "YES", at(-130, -50, 200, 80), [menu_call("yes_or_no", 1)], GREEN, 32),
+        button("No", "NO", at(130, -50, 200, 80), [menu_call("yes_or_no", 0)], GREY, 32),
+    ], at(0, 0, 640, 300), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False)
+    notice = panel("NotEnoughCoins", [panel("Box", [
+        caption("Heading", "NOT ENOUGH COINS", 40, at(0, 70, 600, 60), GOLD),
+        button("Get", "GET COINS", at(-130, -50, 220, 70), [menu_call("open_nec_panel"),
+                                                           bind(NOT_ENOUGH, "close_panel", "panel_toggle")], GREEN, 26),
+        button("Ok", "OK", at(130, -50, 200, 70), [bind(NOT_ENOUGH, "close_panel", "panel_toggle")], GREY, 28),
+    ], at(0, 0, 620, 280), alpha=0.97)], c=(0, 0, 0), alpha=0.5, active=False, extra=[{"type": "panel_toggle"}])
+    return [rate, want, notice]
+
+
+def menu_object():
+    p = C + "/"
+    return obj("Menu", components=[{
+        "type": "main_menu_1",
+        "main_menu_panel": p + "MainPanel", "level_selection_panel": LS, "Weapon_Selection": WS,
+        "setting_menu_panel": p + "Settings", "languages_panel": p + "Languages", "rate_us_panel": p + "RatePanel",
+        "want_to_rate": p + "WantToRate", "nec_panel": PACKS, "store": STORE, "store_panel": p + "StorePanel",
+        "store_button": p + "StoreButton", "header_panel": p + "Header", "env_obj": "Backdrop"}])
+
+
+def scene():
+    menu_canvas = canvas(C, [main_panel(), level_selection(), weapon_selection(), settings_panel(), languages_panel(),
+                             header()] + offers_button_and_panel() + [store_panel(), coin_packs()] + prompts())
+    return {"objects": audio_objects.add_to_scene([
+        obj("MainCamera", (0, 3.2, -6), rotation=(6, 8, 0), tag="MainCamera",
+            components=[{"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 600}]),
+        obj("Sun", (0, 60, 0), rotation=(35, -40, 0),
+            components=[{"type": "Light", "color": colour((1, 0.85, 0.65)), "intensity": 1.0}]),
+        obj("Render", components=[{"type": "RenderSettings", "fog": True, "fog_mode": "exponential",
+                                   "fog_density": 0.01, "fog_color": colour((0.62, 0.5, 0.38)),
+                                   "ambient_color": colour((0.45, 0.4, 0.34)), "sky": "dusk"}]),
+        backdrop(),
+        menu_object(),
+        links_object(),
+        # For runs that start here; one kept from the boot scene makes it give way.
+        obj("AdsObject", template="ads_obj"),
+        obj("HouseBannerCanvas", template="house_banner"),
+        obj("Share", components=[{"type": "Share"}]),
+        obj("Purchases", components=[{"type": "purchase_succeeded", "scene_no": 0}]),
+        menu_canvas,
+        loading_screen.loading_canvas([C]),
+    ])}

@@ -1,0 +1,57 @@
+"""The tutorial in the gameplay scene: the tutorial object with its hint
+panels (its own canvas, so the hints go when the tutorial ends), the hint
+manager and the marker that flies to each soldier on the first levels."""
+
+from .common import obj, mesh, rect, colour
+from .ui_kit import canvas, panel, caption, button, at, bind, group, GOLD, WHITE, GREEN, DARK
+
+T = "Tutorial"
+
+
+def hint(name, lines, place, ok=None, arrow=None, active=False):
+    """A hint card; `ok` is the tutorial method its OK button calls, `arrow`
+    an (x, y) offset of a pointer block toward the control it is about."""
+    kids = [caption("Text", lines, 30, rect((0, 0.3), (1, 1), (-30, 0)), WHITE)]
+    if ok:
+        kids.append(button("Ok", "OK", at(0, 34, 140, 52, anchor=(0.5, 0)), [bind(T, ok, "tutorial")], GREEN, 26))
+    if arrow:
+        kids.append(obj("Arrow", components=[at(arrow[0], arrow[1], 36, 36), {"type": "Image", "color": colour(GOLD)}]))
+    return panel(name, kids, place, c=DARK, alpha=0.8, active=active)
+
+
+def tutorial_object():
+    p = T + "/"
+    hints = [
+        hint("CameraMove", "DRAG ANYWHERE TO LOOK AROUND", at(0, 230, 620, 170), ok="camera_move_tut_complete"),
+        # Press zoom and then slide to zoom in: one card for both steps.
+        hint("Zoom", "TAP ZOOM, THEN SLIDE TO ZOOM IN", at(180, -120, 560, 170, anchor=(0.5, 0.5)),
+             ok="zoom_slider_tut_complete", arrow=(300, -60)),
+        hint("AimAtSoldier", "PUT THE CROSSHAIR ON THE SOLDIER", at(0, 230, 680, 120)),
+        hint("ShootButton", "TAP FIRE!", at(-330, 150, 360, 120, anchor=(1, 0)), arrow=(200, -40)),
+        hint("SwitchWeapon", "A HELICOPTER! SWAP TO THE ROCKET LAUNCHER", at(-420, 340, 560, 130, anchor=(1, 0)),
+             arrow=(300, 0)),
+        hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 230, 600, 120)),
+        hint("AirStrike", "CALL AN AIR STRIKE TO HIT THEM ALL", at(0, 230, 640, 170), ok="airstrike_tut_complete"),
+        hint("Medic", "LOW ON HEALTH? USE A MEDIC KIT", at(0, 230, 640, 170), ok="medic_btn_complte"),
+        hint("DestroyTank", "NOW DESTROY THE TANK", at(0, 230, 600, 120)),
+    ]
+    comp = {
+        "type": "tutorial",
+        "camera_move": p + "CameraMove", "zoom_btn_tut": p + "Zoom", "zoom_slider_tut": p + "Zoom",
+        "aim_to_soldier": p + "AimAtSoldier", "shoot_btn_tut": p + "ShootButton",
+        "switch_Weapon_tut": p + "SwitchWeapon", "shoot_Heli_Panel": p + "ShootHeli", "airstrike_tut": p + "AirStrike",
+        "medic_tut": p + "Medic", "destroy_tank": p + "DestroyTank",
+        "main_camera": "Player/MainCamera", "mouse_look_script": "Player", "testing": False,
+    }
+    return canvas(T, hints, sort_order=5, tag="tutorial", extra=[comp])
+
+
+def tut_manager():
+    return obj("TutManager", tag="tut_manager", components=[{"type": "tut_manager", "enemy_hint_obj": "hint_marker"}])
+
+
+def templates():
+    marker = obj("hint_marker", scale=(0.6, 0.6, 0.6), components=[
+        mesh("sphere", (1.0, 0.82, 0.2), shadows=False), {"type": "hint_mover", "speed": 25}],
+        children=[obj("Ring", scale=(2.2, 0.15, 2.2), components=[mesh("cylinder", (1.0, 0.6, 0.1), shadows=False)])])
+    return {"hint_marker": marker}
