@@ -2,13 +2,12 @@
 
 #include "engine/ui/slider.h"
 #include "game/menus/profile_keys.h"
+#include "game/player/mouse_look.h"
 
 namespace game {
 
 namespace {
-void apply_look_sensitivity(float shown) {
-    (void)shown;  // the look component's class-level sensitivity = 2 x shown
-}
+void apply_look_sensitivity(float shown) { MouseLook::sensitivity = 2.f * shown; }
 constexpr slider_rule kRule{profile::sen_value.name, 1.0f, 0.5f, 2.0f, 0.1f, 2.0f, &apply_look_sensitivity};
 }  // namespace
 

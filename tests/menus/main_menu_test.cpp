@@ -4,6 +4,7 @@
 #include "game/menus/main_menu_1.h"
 #include "game/menus/profile_keys.h"
 #include "game/menus/sensitivity_value.h"
+#include "game/player/mouse_look.h"
 #include "tests/menus/menu_fixture.h"
 
 using game::main_menu_1;
@@ -250,6 +251,9 @@ TEST_P(SettingsSliders, a_change_stores_the_clamped_value_and_shows_it_again) {
     EXPECT_FLOAT_EQ(at("row/slider")->get_component<engine::Slider>()->value, c.shown);
     if (std::string(c.key) == "music_value") {
         EXPECT_FLOAT_EQ(game::GameManager1::music_volume, c.shown);
+    }
+    if (std::string(c.key) == "sen_value") {
+        EXPECT_FLOAT_EQ(game::MouseLook::sensitivity, c.stored) << "the look follows twice the slider";
     }
     if (std::string(c.key) == "sound_value") {
         EXPECT_FLOAT_EQ(game::GameManager1::sound_volume, c.shown);

@@ -252,6 +252,7 @@ S = P + "LevelSuccessPanel/Box/"
 F = P + "LevelFailPanel/Box/"
 
 GUI_FIELDS = {
+    "loading_obj": "LoadingCanvas/LoadingPanel",  # loading_screen.py
     "ingame_penel": "HudCanvas",
     "pause_panel": P + "PausePanel",
     "level_success_panel": P + "LevelSuccessPanel",

@@ -18,7 +18,7 @@ NOT_ENOUGH = C + "/NotEnoughCoins"
 
 LEVELS = 30
 GRID_ROWS = 3
-CELL_W, CELL_H = 200, 130
+CELL_W, CELL_H = 200, 115
 
 # Language buttons in language-number order (the language files' order).
 LANGUAGES = [name for _, name in LANGUAGE_FILES]
@@ -167,7 +167,7 @@ def level_cell(n):
 
 def level_selection():
     content_w = CELL_W * LEVELS // GRID_ROWS
-    view_w, view_h = 1180, 400
+    view_w, view_h = 1180, 350
     view = LS + "/Grid/View"
     grid_rows = [level_cell(n) for n in range(1, LEVELS + 1)]
     content = group("Content", grid_rows, at((content_w - view_w) / 2, 0, content_w, view_h))
@@ -179,7 +179,7 @@ def level_selection():
         {"type": "LevelSelectionScroll", "Scroll_Type": "HORIZONTAL", "frames": 20, "Com1": view + "/Com1",
          "panel": view + "/Content"}],
         children=[content, group("Com1", [], at(com1_x, 0, 10, 10))])
-    grid = group("Grid", [view_obj], at(0, -95, view_w, view_h), extra=[{
+    grid = group("Grid", [view_obj], at(0, -70, view_w, view_h), extra=[{
         "type": "level_selection_locking",
         "unlocked_levels": [None] + [view + "/Content/Level_%d/Open" % n for n in range(1, LEVELS + 1)],
         "locked_levels": [None] + [view + "/Content/Level_%d/Locked" % n for n in range(1, LEVELS + 1)]}])
@@ -243,13 +243,13 @@ def weapon_card(n):
     locked = group("Locked", [
         panel("Shade", [caption("Text", "LOCKED", 60, fill(), (0.9, 0.85, 0.8))], at(360, 0, 540, 300),
               c=(0, 0, 0), alpha=0.6),
-        # Covers the store and play buttons: an unowned weapon cannot be taken into a level.
+        # Covers the store and play buttons (above the banner strip): an unowned weapon cannot be taken into a level.
         panel("Cover", [
             caption("Ask", "BUY THIS RIFLE TO PLAY WITH IT", 22, at(-90, 0, 300, 80), WHITE),
             caption("Price", str(price), 30, at(105, 0, 90, 60), GOLD),
             button("Buy", "BUY", at(195, 0, 90, 64), [bind(WS, "buy_weapon", "weapon_selection", card + "/Locked/Cover/Price")],
                    GREEN, 28),
-        ], at(395, -290, 520, 100, anchor=(0.5, 0.5)), c=RED, alpha=1.0),
+        ], at(395, -210, 520, 96, anchor=(0.5, 0.5)), c=RED, alpha=1.0),
     ], active=False)
     return group("Gun_%d" % n, [
         caption("Name", name, 52, at(-250, 165, 560, 70), GOLD),
@@ -278,8 +278,8 @@ def weapon_selection():
         back_button("back_pressed", WS, "weapon_selection"),
         button("Prev", "<", at(-590, 10, 70, 120), [bind(WS, "prev_weapon_btn_click", "weapon_selection")], GREY, 60),
         button("Next", ">", at(55, 10, 70, 120), [bind(WS, "next_weapon_btn_click", "weapon_selection", -1)], GREY, 60),
-        button("NextButton", "STORE", at(250, -290, 200, 80), [bind(WS, "next_pressed", "weapon_selection")], BUTTON, 32),
-        button("PlayButton", "PLAY", at(520, -290, 220, 80), [bind(WS, "play_btn_pressed", "weapon_selection")], GREEN, 36),
+        button("NextButton", "STORE", at(250, -210, 200, 80), [bind(WS, "next_pressed", "weapon_selection")], BUTTON, 32),
+        button("PlayButton", "PLAY", at(520, -210, 220, 80), [bind(WS, "play_btn_pressed", "weapon_selection")], GREEN, 36),
         group("Cards", [weapon_card(n) for n in range(1, len(WEAPONS) + 1)]),
     ], alpha=0.6, active=False, extra=[comp])
 

@@ -3,6 +3,7 @@ panels (its own canvas, so the hints go when the tutorial ends), the hint
 manager and the marker that flies to each soldier on the first levels."""
 
 from .common import obj, mesh, rect, colour
+from .player_rig import PLAYER, VIEW
 from .ui_kit import canvas, panel, caption, button, at, bind, group, GOLD, WHITE, GREEN, DARK
 
 T = "Tutorial"
@@ -41,7 +42,7 @@ def tutorial_object():
         "aim_to_soldier": p + "AimAtSoldier", "shoot_btn_tut": p + "ShootButton",
         "switch_Weapon_tut": p + "SwitchWeapon", "shoot_Heli_Panel": p + "ShootHeli", "airstrike_tut": p + "AirStrike",
         "medic_tut": p + "Medic", "destroy_tank": p + "DestroyTank",
-        "main_camera": "Player/MainCamera", "mouse_look_script": "Player", "testing": False,
+        "main_camera": VIEW, "mouse_look_script": PLAYER, "testing": False,
     }
     return canvas(T, hints, sort_order=5, tag="tutorial", extra=[comp])
 
