@@ -34,8 +34,8 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
     std::string err;
     ASSERT_TRUE(world.load_scene("1", &err)) << err;
     step();
-    const char* controls[] = {"HudCanvas/FireButton", "HudCanvas/ZoomButton", "HudCanvas/SwitchButton",
-                              "HudCanvas/PauseButton", "HudCanvas/Items/AirStrikeButton",
+    const char* controls[] = {"HudCanvas/FireButton", "HudCanvas/ZoomButton", "HudCanvas/ReloadButton",
+                              "HudCanvas/SwitchButton", "HudCanvas/PauseButton", "HudCanvas/Items/AirStrikeButton",
                               "HudCanvas/Items/MedicKitButton", "HudCanvas/HealthBar", "HudCanvas/KillCount",
                               "HudCanvas/Cartridges"};
     const engine::PixelRect screen{{0.f, 0.f}, {static_cast<float>(s.width), static_cast<float>(s.height)}};

@@ -15,8 +15,8 @@ CARTRIDGE_ICONS = 10
 
 # HUD pieces switched on when play starts (game_starter's start_objs).
 START_OBJS = ["HudCanvas/Crosshair", "HudCanvas/HealthBar", "HudCanvas/KillCount", "HudCanvas/FireButton",
-              "HudCanvas/ZoomButton", "HudCanvas/SwitchButton", "HudCanvas/PauseButton", "HudCanvas/Items",
-              "HudCanvas/Cartridges", None]
+              "HudCanvas/ZoomButton", "HudCanvas/ReloadButton", "HudCanvas/SwitchButton", "HudCanvas/PauseButton",
+              "HudCanvas/Items", "HudCanvas/Cartridges", None]
 
 GUNNER_SPRITE = "icon_rifle"
 ROCKET_SPRITE = "icon_rocket"
@@ -140,6 +140,8 @@ def hud_canvas():
                                       {"type": "Button"}, {"type": "continous_clicked"}], children=[label("FIRE", 40)]),
         button("ZoomButton", "ZOOM", (1, 0), (120, 120), (-340, 110),
                [call(PLAYER, "FPSInputController", "zoom_pressed")], font=28),
+        button("ReloadButton", "RELOAD", (1, 0), (110, 80), (-340, 250), [call(PLAYER, "GunHanddle", "Reload")],
+               colour=(0.45, 0.4, 0.3), font=22),
         obj("SwitchButton", components=[
             rect((1, 0), (1, 0), (150, 96), (-150, 340)), image((1, 1, 1), 0.95, sprite=GUNNER_SPRITE),
             {"type": "Button", "on_click": [hud_call("switch_gun")]}]),
