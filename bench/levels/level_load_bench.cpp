@@ -78,9 +78,10 @@ void run(benchmark::State& state, int level) {
 void BM_load_empty_scene(benchmark::State& state) { run(state, 0); }
 void BM_load_level(benchmark::State& state) { run(state, static_cast<int>(state.range(0))); }
 
-// The empty scene first: its peak is the baseline. Level 18 (a ridge line: the most
-// relief to bake) was the slowest of the thirty in BM_load_every_level, which
-// measures each once to find the heaviest again when the layouts change.
+// The empty scene first: its peak is the baseline. Level 18 stands for the heaviest
+// layouts, the ridge lines (3, 12, 18, 25: the most relief to bake), which are the
+// slowest in BM_load_every_level; that one loads each level once, to find the
+// heaviest again when the layouts change (its first load also fills the caches).
 BENCHMARK(BM_load_empty_scene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load_level)->Arg(18)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load_level)->Name("BM_load_every_level")->DenseRange(1, 30)->Iterations(1)->Unit(benchmark::kMillisecond);
