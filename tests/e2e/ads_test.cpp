@@ -101,6 +101,35 @@ TEST_F(AdsRun, levels_played_and_lost_leave_their_events_in_the_analytics_file) 
     EXPECT_EQ(got, expected);
 }
 
+// Level 5 won the way the vehicles-win run wins it: rifle, a rocket on the
+// helicopter, an air strike, the rifle again.
+const std::string kWinLevel5 = R"(,
+    {"frame": 20, "aim_tag": "enemy_soldier"}, {"frame": 40, "hold": "HudCanvas/FireButton"},
+    {"frame": 1300, "release": "HudCanvas/FireButton"}, {"frame": 1302, "press": "HudCanvas/SwitchButton"},
+    {"frame": 1304, "aim_at": "helicopter"}, {"frame": 1400, "hold": "HudCanvas/FireButton"},
+    {"frame": 1700, "release": "HudCanvas/FireButton"}, {"frame": 1702, "press": "HudCanvas/Items/AirStrikeButton"},
+    {"frame": 1710, "press": "HudCanvas/SwitchButton"}, {"frame": 1712, "aim_tag": "enemy_soldier"},
+    {"frame": 1760, "hold": "HudCanvas/FireButton"}, {"frame": 1850, "every": 120, "aim_tag": "enemy_soldier"})";
+
+TEST_F(AdsRun, a_won_level_beyond_the_unlocked_ones_reports_its_completion) {
+    // Offline and with its seed, as the vehicles-win run plays it.
+    auto r = play(5, kWinLevel5, 3200, "win_5", "--seed 2 --set network_reachable=false");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    bool won = false;
+    for (auto& e : r.events)
+        if (e.value("kind", "") == "level_end") won = e.value("won", false);
+    ASSERT_TRUE(won) << r.output;
+    std::vector<std::string> names;
+    for (auto& e : analytics_file()) {
+        names.push_back(e["event"]);
+        if (e["event"] == "vargam_Level_Complete") {
+            EXPECT_EQ(e["params"]["level_number"], 5);
+        }
+    }
+    // Level 1 is the next whose start is reported, so level 5 sends no start.
+    EXPECT_EQ(names, (std::vector<std::string>{"vargam_For_Unity", "vargam_Level_Complete"}));
+}
+
 TEST_F(AdsRun, the_start_up_requests_reach_the_server_and_offline_runs_play_on) {
     auto r = play(1, "", 90, "online");
     ASSERT_EQ(r.exit_code, 0) << r.output;
