@@ -2,6 +2,8 @@
 
 import json
 import os
+import struct
+import zlib
 
 
 def r2(v):
@@ -73,6 +75,15 @@ def image(c, a=1.0, **extra):
     i = {"type": "Image", "color": colour(c, a)}
     i.update(extra)
     return i
+
+
+def png_bytes(width, height, rows):
+    """An 8-bit RGBA PNG from `height` rows of `width` * 4 bytes, top row first."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def write(path, data):

@@ -7,19 +7,10 @@ standard library alone.
 
 import math
 import os
-import struct
-import zlib
+
+from .common import png_bytes
 
 SAMPLES = 3  # per axis
-
-
-def png_bytes(width, height, rgba_rows):
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def render(size, shade):

@@ -6,9 +6,8 @@ of the golden-bullet flag. Its sprites are drawn here too."""
 import math
 import os
 import struct
-import zlib
 
-from .common import obj, rect, image, mesh
+from .common import obj, rect, image, mesh, png_bytes
 
 VIGNETTE = "damage_vignette"
 SCRATCHES = "scratches"
@@ -57,14 +56,9 @@ def templates():
 # ---- sprites ---------------------------------------------------------------
 
 def _png(path, w, h, pixel):
-    rows = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *pixel(x, y)) for x in range(w)) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
+    rows = [b"".join(struct.pack("BBBB", *pixel(x, y)) for x in range(w)) for y in range(h)]
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+        f.write(png_bytes(w, h, rows))
 
 
 def _vignette(x, y, w=256, h=144):
