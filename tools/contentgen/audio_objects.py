@@ -48,8 +48,10 @@ MENU_CLIPS = {
 }
 
 SUBTITLES = "SubtitleCanvas"
-# Where the in-game subtitles setting goes: the pause panel's box, above its buttons.
+# Where the subtitles setting goes: the pause panel's box, above its buttons, and
+# the main menu's settings panel, under the music and sound switches.
 PAUSE_BOX = "PanelCanvas/PausePanel/Box"
+MENU_SETTINGS = "MenuCanvas/Settings"
 
 
 def source(bus, **extra):
@@ -87,14 +89,14 @@ def subtitle_canvas():
         children=[panel])
 
 
-def subtitle_setting(parent_path, y, camera_path=None):
+def subtitle_setting(parent_path, anchor, y, camera_path=None, click=("play_fx", "play_click_sound"), height=56):
     """A row "SUBTITLES" with a YES / NO toggle (the profile's "subtitles")."""
     me = parent_path + "/SubtitlesSetting"
     clicks = [{"target": me, "component": "subtitles_switch", "method": "toggle_subtitles"}]
     if camera_path:
-        clicks.append({"target": camera_path, "component": "play_fx", "method": "play_click_sound"})
+        clicks.append({"target": camera_path, "component": click[0], "method": click[1]})
     caption = text("SUBTITLES", 30, (0.85, 0.85, 0.85), align="middle_left")
-    return obj("SubtitlesSetting", components=[rect((0.5, 0), (0.5, 0), (560, 56), (0, y)),
+    return obj("SubtitlesSetting", components=[rect(anchor, anchor, (560, height), (0, y)),
                                               {"type": "subtitles_switch", "text": me + "/Toggle/Label"}],
                children=[obj("Caption", components=[rect((0, 0), (0.6, 1)), caption]),
                          obj("Toggle", components=[rect((0.65, 0), (1, 1)), image((0.78, 0.55, 0.12), 0.9),
@@ -144,6 +146,13 @@ def _path_of_tag(objects, tag, prefix=""):
     return None
 
 
+def _add_setting(objects, parent_path, anchor, y, click, height=56):
+    parent = _find(objects, parent_path)
+    if parent is not None:
+        row = subtitle_setting(parent_path, anchor, y, _path_of_tag(objects, "MainCamera"), click, height)
+        parent.setdefault("children", []).append(row)
+
+
 def _dress(objects):
     """Menu sounds on the main camera, localisers on the texts; the language
     manager first, so it is up before any text is enabled."""
@@ -157,9 +166,7 @@ def _dress(objects):
 def add_to_scene(objects):
     """The gameplay scene's objects with sound, music, languages and subtitles
     (their setting in the pause panel) added."""
-    box = _find(objects, PAUSE_BOX)
-    if box is not None:
-        box.setdefault("children", []).append(subtitle_setting(PAUSE_BOX, 422, _path_of_tag(objects, "MainCamera")))
+    _add_setting(objects, PAUSE_BOX, (0.5, 0), 422, ("play_fx", "play_click_sound"))
     return _dress(objects) + [voice_player(), music(), subtitle_canvas()]
 
 
@@ -171,4 +178,7 @@ def menu_music():
 def add_to_menu_scene(objects, music=True):
     """A menu scene's objects (boot, main menu, loading) with the language manager,
     the camera's menu sounds, localised texts and, unless told not to, the menu music."""
+    # Menu buttons click through PlayFX ("Click"), which the sound mute silences.
+    # Between the music and sound switches and the house banner's strip.
+    _add_setting(objects, MENU_SETTINGS, (0.5, 0.5), -231, ("PlayFX", "Click"), height=46)
     return _dress(objects) + ([menu_music()] if music else [])

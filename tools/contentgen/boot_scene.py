@@ -53,7 +53,7 @@ def boot_canvas():
 
 
 def scene():
-    return {"objects": audio_objects.add_to_scene([
+    return {"objects": audio_objects.add_to_menu_scene([
         obj("MainCamera", (0, 1, -10), tag="MainCamera",
             components=[{"type": "Camera", "field_of_view": 60, "clear": "color",
                          "background": colour((0.05, 0.06, 0.05))}]),

@@ -410,7 +410,7 @@ def menu_object():
 def scene():
     menu_canvas = canvas(C, [main_panel(), level_selection(), weapon_selection(), settings_panel(), languages_panel(),
                              header()] + offers_button_and_panel() + [store_panel(), coin_packs()] + prompts())
-    return {"objects": audio_objects.add_to_scene([
+    return {"objects": audio_objects.add_to_menu_scene([
         obj("MainCamera", (0, 3.2, -6), rotation=(6, 8, 0), tag="MainCamera",
             components=[{"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 600}]),
         obj("Sun", (0, 60, 0), rotation=(35, -40, 0),
