@@ -58,17 +58,22 @@ TEST_F(ShippedContent, six_languages_with_one_key_set_and_arabic_fifth) {
 }
 
 TEST_F(ShippedContent, every_localised_text_and_voice_line_has_its_texts) {
-    int localised = 0;
-    world.for_each_object([&](engine::GameObject* o) {
-        if (!o->get_component<game::Langauge_Changer_UI_Text>()) return;
-        auto* t = o->get_component<engine::Text>();
-        ASSERT_NE(t, nullptr) << o->name();
-        auto* l = o->get_component<game::Langauge_Changer_UI_Text>();
-        std::string key = l->save_orignal_word ? l->temp : t->text;
-        for (auto& table : tables) EXPECT_TRUE(table.texts.count(key)) << table.lang << " lacks '" << key << "'";
-        ++localised;
-    });
-    EXPECT_GT(localised, 0);
+    for (const char* scene : {"main_menu", "boot", "1"}) {
+        std::string err;
+        ASSERT_TRUE(world.load_scene(scene, &err)) << err;
+        int localised = 0;
+        world.for_each_object([&](engine::GameObject* o) {
+            if (!o->get_component<game::Langauge_Changer_UI_Text>()) return;
+            auto* t = o->get_component<engine::Text>();
+            ASSERT_NE(t, nullptr) << o->name();
+            auto* l = o->get_component<game::Langauge_Changer_UI_Text>();
+            std::string key = l->save_orignal_word ? l->temp : t->text;
+            for (auto& table : tables) EXPECT_TRUE(table.texts.count(key)) << table.lang << " lacks '" << key << "'";
+            ++localised;
+        });
+        EXPECT_GT(localised, 0) << scene;
+        EXPECT_NE(world.find_with_tag("MainCamera")->get_component<game::PlayFX>(), nullptr) << scene;
+    }
 
     auto* voice = world.find_with_tag("interactive_sound")->get_component<game::interactive_sound_player>();
     ASSERT_NE(voice, nullptr);
