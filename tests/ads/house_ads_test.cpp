@@ -185,3 +185,42 @@ TEST_F(HouseAds, top_new_games_opens_a_catalogue_link_or_the_publisher_page) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HouseAds, a_panel_shows_or_hides_the_house_banner_it_finds_by_tag) {
+    load(menu_scene().substr(0, menu_scene().size() - 2) + R"(,
+      {"name": "HidingPanel", "active": false, "components": [{"type": "BannerHandlerScript", "hideOnThisPanel": true}]},
+      {"name": "ShowingPanel", "active": false, "components": [{"type": "BannerHandlerScript"}]}]})");
+    step();
+    auto* strip = any("Strip");
+    ASSERT_TRUE(strip->active_self());
+    any("HidingPanel")->set_active(true);
+    EXPECT_FALSE(strip->active_self());
+    EXPECT_TRUE(lines.contains("Banner Script has not been assigned to HidingPanel, trying to get it from tag"));
+    any("ShowingPanel")->set_active(true);
+    EXPECT_TRUE(strip->active_self());
+    // With no house banner in the scene the panel says so and does nothing else.
+    load(R"({"objects": [{"name": "Lonely", "components": [{"type": "BannerHandlerScript"}]}]})");
+    EXPECT_TRUE(lines.contains("Could not find custom_banner_timer tag on any gameobject"));
+}
+
+TEST_F(HouseAds, store_links_follow_the_store_platform) {
+    engine::settings().set_override("store_android_app_link", "https://play.example/app");
+    engine::settings().set_override("publisher_android_page", "https://play.example/dev");
+    engine::settings().set_override("store_amazon_app_link", "https://amazon.example/app");
+    engine::settings().set_override("publisher_amazon_page", "https://amazon.example/dev");
+    game::links::more_games_link1.clear();
+    load(R"({"objects": [{"name": "Links", "components": [{"type": "links", "plate_form": "amazon"}]}]})");
+    step();
+    EXPECT_EQ(game::links::rate_us_link, "https://amazon.example/app");
+    EXPECT_EQ(game::links::more_games_link, "https://amazon.example/dev");
+    EXPECT_EQ(game::links::publisher_page(), "https://play.example/dev");  // Amazon leaves it as it started
+    load(R"({"objects": [{"name": "Links", "components": [{"type": "links", "plate_form": "android"}]}]})");
+    step();
+    EXPECT_EQ(game::links::rate_us_link, "https://play.example/app");
+    EXPECT_EQ(game::links::more_games_link, "https://play.example/dev");
+    EXPECT_EQ(game::links::more_games_link1, "https://play.example/dev");
+}
+
+}  // namespace
