@@ -13,6 +13,7 @@
 #include "game/audio_ui/interactive_sound_player.h"
 #include "game/audio_ui/voice_subtitles.h"
 #include "game/session/game_manager.h"
+#include "game/session/game_manager1.h"
 #include "tests/audio_ui/audio_ui_support.h"
 
 namespace {
@@ -72,7 +73,15 @@ TEST_F(ShippedContent, every_localised_text_and_voice_line_has_its_texts) {
             ++localised;
         });
         EXPECT_GT(localised, 0) << scene;
-        EXPECT_NE(world.find_with_tag("MainCamera")->get_component<game::PlayFX>(), nullptr) << scene;
+        auto* camera = world.find_with_tag("MainCamera");
+        EXPECT_NE(camera->get_component<game::PlayFX>(), nullptr) << scene;
+        // A muted game clicks only on the HUD.
+        step();
+        game::GameManager1::isSoundMute = true;
+        std::size_t before = sounds().size();
+        camera->send_message("Click");
+        EXPECT_EQ(sounds().size() - before, std::string(scene) == "1" ? 1u : 0u) << scene;
+        game::GameManager1::isSoundMute = false;
     }
 
     auto* voice = world.find_with_tag("interactive_sound")->get_component<game::interactive_sound_player>();

@@ -104,10 +104,13 @@ def subtitle_setting(parent_path, anchor, y, camera_path=None, click=("play_fx",
                              children=[label("", 30)])])  # the switch writes YES or NO
 
 
-def camera_sounds():
+def camera_sounds(hud_click):
+    """PlayFX everywhere; the HUD's play_fx (which also answers "Click", muted or
+    not) only where the HUD is, so a muted menu stays silent."""
     fx = {"type": "PlayFX"}
     fx.update(MENU_CLIPS)
-    return [source("sound"), fx, {"type": "play_fx", "click_sound": "click"}, {"type": "AudioPause1", "isMusic": False}]
+    hud = [{"type": "play_fx", "click_sound": "click"}] if hud_click else []
+    return [source("sound"), fx] + hud + [{"type": "AudioPause1", "isMusic": False}]
 
 
 def _walk(objects):
@@ -153,12 +156,12 @@ def _add_setting(objects, parent_path, anchor, y, click, height=56):
         parent.setdefault("children", []).append(row)
 
 
-def _dress(objects):
+def _dress(objects, hud_click):
     """Menu sounds on the main camera, localisers on the texts; the language
     manager first, so it is up before any text is enabled."""
     for o in _walk(objects):
         if o.get("tag") == "MainCamera":
-            o.setdefault("components", []).extend(camera_sounds())
+            o.setdefault("components", []).extend(camera_sounds(hud_click))
     localise(objects)
     return [language_manager()] + objects
 
@@ -167,7 +170,7 @@ def add_to_scene(objects):
     """The gameplay scene's objects with sound, music, languages and subtitles
     (their setting in the pause panel) added."""
     _add_setting(objects, PAUSE_BOX, (0.5, 0), 422, ("play_fx", "play_click_sound"))
-    return _dress(objects) + [voice_player(), music(), subtitle_canvas()]
+    return _dress(objects, True) + [voice_player(), music(), subtitle_canvas()]
 
 
 def menu_music():
@@ -181,4 +184,4 @@ def add_to_menu_scene(objects, music=True):
     # Menu buttons click through PlayFX ("Click"), which the sound mute silences.
     # Between the music and sound switches and the house banner's strip.
     _add_setting(objects, MENU_SETTINGS, (0.5, 0.5), -231, ("PlayFX", "Click"), height=46)
-    return _dress(objects) + ([menu_music()] if music else [])
+    return _dress(objects, False) + ([menu_music()] if music else [])
