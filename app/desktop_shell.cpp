@@ -5,11 +5,14 @@
 #include "app/desktop_window.h"
 #include "app/shell.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_content_reader.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
 
 int run_desktop(const Options& options) {
+    // The window reads content along the same file-stream path as the phone.
+    engine::set_content_reader(engine::make_sdl_content_reader());
     FrameLoop loop;
     loop.screenshot = options.screenshot;
     if (options.frames) loop.frames = *options.frames;

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 
 namespace engine {
 
@@ -262,14 +260,12 @@ std::shared_ptr<const AnimatorController> get_animator_controller(std::string_vi
         if (it != library().controllers.end()) return it->second;
     }
     const std::string file = "controllers/" + std::string(name) + ".json";
-    std::ifstream f(content_dir() / file, std::ios::binary);
-    if (!f) {
+    std::string text;
+    if (read_content(file, text) != ContentRead::ok) {
         error = file + ": no such file";
         return nullptr;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return store(name, ss.str(), file, error);
+    return store(name, text, file, error);
 }
 
 std::shared_ptr<const AnimatorController> add_animator_controller_text(std::string_view name, std::string_view text,

@@ -1,22 +1,11 @@
 #include "engine/audio/clip_library.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
-
-bool read_file(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
-}
 
 // Decodes content/sounds/NAME.wav or NAME.ogg; null with `error` set.
 AudioClipPtr load_clip(const std::string& name, std::string& error) {
@@ -24,20 +13,20 @@ AudioClipPtr load_clip(const std::string& name, std::string& error) {
         error = "not a sound name";
         return nullptr;
     }
-    auto dir = content_dir() / "sounds";
-    std::vector<std::uint8_t> bytes;
     for (const char* ext : {".wav", ".ogg"}) {
-        auto path = dir / (name + ext);
-        if (!std::filesystem::is_regular_file(path)) continue;
-        if (!read_file(path, bytes)) {
-            error = "cannot read " + path.string();
+        std::string file = "sounds/" + name + ext, text;
+        ContentRead read = read_content(file, text);
+        if (read == ContentRead::missing) continue;
+        if (read == ContentRead::failed) {
+            error = "cannot read " + content_path(file);
             return nullptr;
         }
+        std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         auto clip = ext[1] == 'w' ? decode_wav(name, bytes, error) : decode_ogg(name, bytes, error);
-        if (!clip) error = path.string() + ": " + error;
+        if (!clip) error = content_path(file) + ": " + error;
         return clip;
     }
-    error = "no " + (dir / (name + ".wav")).string() + " or .ogg";
+    error = "no " + content_path("sounds/" + name + ".wav") + " or .ogg";
     return nullptr;
 }
 

@@ -1,8 +1,6 @@
 #include "engine/core/assets.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/content.h"
 #include "engine/core/registry.h"
 
 #ifndef VARNOK_CONTENT_DIR
@@ -15,15 +13,6 @@ namespace {
 std::filesystem::path& dir_ref() {
     static std::filesystem::path d = VARNOK_CONTENT_DIR;
     return d;
-}
-
-bool read_file(const std::filesystem::path& p, std::string& out) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 bool read_vec3(const nlohmann::json& j, vec3& out) {
@@ -55,7 +44,7 @@ void Assets::clear() {
 }
 
 bool Assets::scene_exists(std::string_view name) const {
-    return std::filesystem::exists(content_dir() / "scenes" / (std::string(name) + ".json"));
+    return content_exists("scenes/" + std::string(name) + ".json");
 }
 
 bool Assets::parse_object(const nlohmann::json& j, ObjectDesc& out, const std::string& file, const std::string& parent,
@@ -174,10 +163,9 @@ std::optional<SceneDesc> Assets::parse_scene_text(std::string_view name, std::st
 }
 
 std::optional<SceneDesc> Assets::parse_scene(std::string_view name, std::string& error) {
-    auto p = content_dir() / "scenes" / (std::string(name) + ".json");
-    std::string text;
-    if (!read_file(p, text)) {
-        error = "scene '" + std::string(name) + "' not found (" + p.string() + ")";
+    std::string file = "scenes/" + std::string(name) + ".json", text;
+    if (read_content(file, text) != ContentRead::ok) {
+        error = "scene '" + std::string(name) + "' not found (" + content_path(file) + ")";
         return std::nullopt;
     }
     return parse_scene_text(name, text, error);
@@ -209,10 +197,9 @@ std::shared_ptr<const Template> Assets::get_template(std::string_view name, std:
         return nullptr;
     }
     for (const char* sub : {"templates", "levels"}) {
-        auto p = content_dir() / sub / (std::string(name) + ".json");
-        std::string text;
-        if (!read_file(p, text)) continue;
-        auto t = parse_template(std::string(name), std::string(sub) + "/" + std::string(name) + ".json", text, error);
+        std::string file = std::string(sub) + "/" + std::string(name) + ".json", text;
+        if (read_content(file, text) != ContentRead::ok) continue;
+        auto t = parse_template(std::string(name), file, text, error);
         if (t) templates_.emplace(std::string(name), t);
         return t;
     }

@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 bool Settings::load_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (read_content(file.string(), text) != ContentRead::ok) {
         file_values_.clear();
-        log("settings: cannot read '" + file.string() + "'; using defaults");
+        log("settings: cannot read '" + content_path(file.string()) + "'; using defaults");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return load_text(text.str(), file.string());
+    return load_text(text, content_path(file.string()));
 }
 
 bool Settings::load_text(std::string_view text, std::string_view origin) {
@@ -88,7 +84,7 @@ bool Settings::get_bool(std::string_view key, bool fallback) const {
 Settings& settings() {
     static Settings s = [] {
         Settings loaded;
-        loaded.load_file(content_dir() / "settings.json");
+        loaded.load_file("settings.json");
         return loaded;
     }();
     return s;

@@ -10,7 +10,8 @@ namespace engine {
 
 class Settings {
 public:
-    // Replaces the file values; a missing or malformed file logs one line and
+    // Replaces the file values from a content file (a name under the content
+    // folder, or an absolute path); a missing or malformed file logs one line and
     // leaves no file values (overrides stay). Returns whether it was read.
     bool load_file(const std::filesystem::path& file);
     // The same from text; `origin` names it in the log line.
@@ -32,7 +33,7 @@ private:
     std::map<std::string, std::string, std::less<>> overrides_;
 };
 
-// The game's settings, read from content_dir()/settings.json on first use.
+// The game's settings, read from the content file settings.json on first use.
 Settings& settings();
 
 }  // namespace engine

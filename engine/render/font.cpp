@@ -2,9 +2,7 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -21,7 +19,12 @@ struct Font::Impl {
 };
 
 const std::filesystem::path& ui_font_file() {
+#ifdef __ANDROID__
+    // The APK carries the font among its content assets.
+    static const std::filesystem::path file = "fonts/DejaVuSans.ttf";
+#else
     static const std::filesystem::path file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
     return file;
 }
 
@@ -36,10 +39,10 @@ Font::Font(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) 
     atlas_->rgba.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0);
     for (std::size_t i = 0; i < atlas_->rgba.size(); i += 4) atlas_->rgba[i] = atlas_->rgba[i + 1] = atlas_->rgba[i + 2] = 255;
     atlas_->version = 1;
-    std::ifstream in(file, std::ios::binary);
-    impl_->data.assign(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    if (read_content(file.string(), bytes) == ContentRead::ok) impl_->data.assign(bytes.begin(), bytes.end());
     if (impl_->data.empty() || !stbtt_InitFont(&impl_->info, impl_->data.data(), 0)) {
-        log_error("font '" + file.string() + "' cannot be read: texts will be empty");
+        log_error("font '" + content_path(file.string()) + "' cannot be read: texts will be empty");
         return;
     }
     stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->line_gap);

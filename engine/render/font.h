@@ -54,7 +54,8 @@ private:
     bool full_ = false;
 };
 
-// The font file of the default UI font.
+// The font file of the default UI font (a content name on Android, where the
+// APK carries it).
 const std::filesystem::path& ui_font_file();
 
 }  // namespace engine

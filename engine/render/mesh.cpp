@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/height_field.h"
 #include "engine/core/log.h"
 
@@ -334,19 +333,17 @@ std::shared_ptr<const Mesh> get_mesh(std::string_view name) {
     else if (!name.empty()) {
         std::string file(name);
         if (!file.ends_with(".obj")) file += ".obj";
-        auto path = content_dir() / "meshes" / file;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            log_error("mesh '" + std::string(name) + "' not found (" + path.string() + ")");
+        file = "meshes/" + file;
+        std::string text;
+        if (read_content(file, text) != ContentRead::ok) {
+            log_error("mesh '" + std::string(name) + "' not found (" + content_path(file) + ")");
         } else {
-            std::stringstream text;
-            text << in.rdbuf();
             mesh = std::make_shared<Mesh>();
             std::string error;
-            if (parse_obj(text.str(), *mesh, error)) {
+            if (parse_obj(text, *mesh, error)) {
                 mesh->name = std::string(name);
             } else {
-                log_error("mesh '" + path.string() + "': " + error);
+                log_error("mesh '" + content_path(file) + "': " + error);
                 mesh.reset();
             }
         }

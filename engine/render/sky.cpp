@@ -1,12 +1,11 @@
 #include "engine/render/sky.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -50,19 +49,18 @@ std::shared_ptr<const SkyGradient> get_sky(std::string_view name) {
     if (name.empty()) return nullptr;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto path = content_dir() / "skies" / (std::string(name) + ".json");
+    std::string file = "skies/" + std::string(name) + ".json", text;
     std::shared_ptr<SkyGradient> sky;
-    std::ifstream in(path);
-    if (!in) {
-        log_error("sky '" + std::string(name) + "' not found (" + path.string() + ")");
+    if (read_content(file, text) != ContentRead::ok) {
+        log_error("sky '" + std::string(name) + "' not found (" + content_path(file) + ")");
     } else {
-        auto j = nlohmann::json::parse(in, nullptr, false);
+        auto j = nlohmann::json::parse(text, nullptr, false);
         sky = std::make_shared<SkyGradient>();
         std::string error = "not a JSON object";
         bool ok = j.is_object() && read_color(j, "top", sky->top, error) &&
                   read_color(j, "horizon", sky->horizon, error) && read_color(j, "bottom", sky->bottom, error);
         if (!ok) {
-            log_error("sky '" + path.string() + "': " + error);
+            log_error("sky '" + content_path(file) + "': " + error);
             sky.reset();
         }
     }

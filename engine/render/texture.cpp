@@ -4,12 +4,11 @@
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -44,9 +43,8 @@ std::shared_ptr<TextureData> from_stb(unsigned char* pixels, int w, int h, std::
     return t;
 }
 
-std::shared_ptr<const TextureData> solid_sprite(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path);
-    auto j = nlohmann::json::parse(in, nullptr, false);
+std::shared_ptr<const TextureData> solid_sprite(std::string_view text, std::string& error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";
         return nullptr;
@@ -95,19 +93,20 @@ std::shared_ptr<const TextureData> cached(Cache& cache, std::mutex& mutex, std::
     return t;
 }
 
-std::shared_ptr<const TextureData> load_first(const std::filesystem::path& dir, std::string_view kind,
-                                              std::string_view name, std::initializer_list<const char*> exts) {
+std::shared_ptr<const TextureData> load_first(std::string_view dir, std::string_view kind, std::string_view name,
+                                              std::initializer_list<const char*> exts) {
     for (const char* ext : exts) {
-        auto path = dir / (std::string(name) + ext);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        std::string error;
-        std::shared_ptr<const TextureData> t =
-            path.extension() == ".json" ? solid_sprite(path, error) : load_picture_file(path, error);
-        if (!t) log_error(std::string(kind) + " '" + path.string() + "': " + error);
+        std::string file = std::string(dir) + "/" + std::string(name) + ext, text, error;
+        ContentRead read = read_content(file, text);
+        if (read == ContentRead::missing) continue;
+        std::shared_ptr<const TextureData> t;
+        if (read == ContentRead::failed) error = "cannot read";
+        else if (file.ends_with(".json")) t = solid_sprite(text, error);
+        else t = decode_picture(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), error);
+        if (!t) log_error(std::string(kind) + " '" + content_path(file) + "': " + error);
         return t;
     }
-    log_error(std::string(kind) + " '" + std::string(name) + "' not found in " + dir.string());
+    log_error(std::string(kind) + " '" + std::string(name) + "' not found in " + content_path(dir));
     return nullptr;
 }
 
@@ -130,7 +129,7 @@ std::shared_ptr<const TextureData> get_texture(std::string_view name) {
     static Cache cache;
     if (name.empty()) return nullptr;
     return cached(cache, mutex, name, [&] {
-        return load_first(content_dir() / "textures", "texture", name, {"", ".png", ".jpg"});
+        return load_first("textures", "texture", name, {"", ".png", ".jpg"});
     });
 }
 
@@ -139,7 +138,7 @@ std::shared_ptr<const TextureData> get_sprite(std::string_view name) {
     static Cache cache;
     if (name.empty()) return nullptr;
     return cached(cache, mutex, name, [&] {
-        return load_first(content_dir() / "sprites", "sprite", name, {".png", ".json"});
+        return load_first("sprites", "sprite", name, {".png", ".json"});
     });
 }
 

@@ -4,10 +4,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_shaping.h"
@@ -25,15 +23,11 @@ bool read_language_file(const std::string& name, std::string& text, std::string&
         error = "'" + name + "' is not a language file name";
         return false;
     }
-    auto path = engine::content_dir() / "languages" / (name + ".xml");
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read " + path.string();
+    std::string file = "languages/" + name + ".xml";
+    if (engine::read_content(file, text) != engine::ContentRead::ok) {
+        error = "cannot read " + engine::content_path(file);
         return false;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    text = s.str();
     return true;
 }
 
