@@ -144,7 +144,9 @@ void enemy_movement1::move_firing_positions() {
 void enemy_movement1::check_firing_arrival() {
     if (++counter_firing_mode < kCheckEvery) return;
     counter_firing_mode = 0;
-    if (crouching || !within(transform(), target_point_firing, kArrivedWithin)) return;
+    // Once behind its pillar the soldier has arrived; stopping it again would cancel
+    // the step-out before it got clear of the point.
+    if (crouching || pillar_bool || !within(transform(), target_point_firing, kArrivedWithin)) return;
     halt();
     if (!anim) return;
     anim->set_bool("after_fire_simple_run", false);
