@@ -16,7 +16,10 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/prefs_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/enemies/enemy_attacking_1.h"
 #include "game/menus/profile_keys.h"
+#include "game/player/player_damage_controller.h"
+#include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 
 namespace {
@@ -164,6 +167,67 @@ void BM_level_frame_firing(benchmark::State& state) {
     run.world.set_event_sink(nullptr);
 }
 BENCHMARK(BM_level_frame_firing)->Arg(1)->Arg(15)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// Counts enemy shots (each a projectile copied from the infantry bullet template).
+class EnemyShotCounter : public engine::EventSink {
+public:
+    long long shots = 0;
+    void emit(std::string_view kind, nlohmann::json fields) override {
+        if (kind == "spawn" && fields.value("template", "") == "enemy_bullet") ++shots;
+    }
+};
+
+// Thirty soldiers alive in cover and firing: twenty alerted attacking soldiers,
+// one at each attack point of the level, and ten clip soldiers (heavies and
+// paratroopers) standing on the spawn points, with the player made unkillable so
+// the fight goes on. Timed once every attacker has reached its point.
+void BM_level_frame_thirty_soldiers_in_cover(benchmark::State& state) {
+    quiet_profile();
+    LevelRun run(static_cast<int>(state.range(0)));
+    EnemyShotCounter shots;
+    run.world.set_event_sink(&shots);
+    if (!run.start(state)) return;
+    auto* env = run.world.find_with_tag("env");
+    auto* points = env ? env->get_component<game::array_start_pos>() : nullptr;
+    auto* firing = run.world.find_with_tag("dest_pos");
+    std::string err;
+    auto soldier = engine::Assets::instance().get_template("soldier", err);
+    auto heavy = engine::Assets::instance().get_template("soldier_heavy", err);
+    auto para = engine::Assets::instance().get_template("paratrooper", err);
+    auto* player = run.world.find_with_tag("Player");
+    auto* health = player ? player->get_component<game::player_damage_controller>() : nullptr;
+    if (!points || points->array_enemy_pos.empty() || !firing || !soldier || !heavy || !para || !health) {
+        state.SkipWithError("no spawn or firing points, soldier templates or player health");
+        return;
+    }
+    health->overall_damage = -1e9f;
+    const int attack_points = std::min(20, firing->transform().child_count());
+    const int spawns = static_cast<int>(points->array_enemy_pos.size());
+    std::vector<game::enemy_attacking_1*> attackers;
+    for (int i = 0; i < 30; ++i) {
+        const auto at = points->array_enemy_pos[static_cast<std::size_t>(i % spawns)]->transform().position();
+        const bool attacker = i < attack_points;
+        auto* s = run.world.instantiate(attacker ? *soldier : (i % 2 ? *heavy : *para), at, engine::identity_rotation());
+        s->send_message("start_shooting", {}, false);
+        s->send_message("my_spawn_id", i);
+        if (attacker) attackers.push_back(s->get_component<game::enemy_attacking_1>());
+    }
+    auto in_cover = [&] {
+        int n = 0;
+        for (auto* a : attackers) n += a->target_transform && !a->is_running;
+        return n;
+    };
+    for (int i = 0; i < 60 * 60 && in_cover() < attack_points; ++i) run.world.step(1.f / 60);
+    std::vector<double> frames;
+    const long long before = shots.shots;
+    for (auto _ : state) frames.push_back(timed_step(run.world));
+    report_frames(state, frames, run.world);
+    state.counters["attackers_in_cover"] = in_cover();
+    state.counters["enemy_shots"] = static_cast<double>(shots.shots - before);
+    state.counters["soldiers"] = run.world.count_with_tag("enemy_soldier");
+    run.world.set_event_sink(nullptr);
+}
+BENCHMARK(BM_level_frame_thirty_soldiers_in_cover)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
