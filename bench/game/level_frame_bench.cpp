@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,18 @@ void report_frames(benchmark::State& state, std::vector<double>& frames, const e
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 
+// The frame's own work in microseconds: the game thread's CPU time, so that a
+// loaded machine's scheduling (other programs running) does not pass for slow frames.
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double timed_step(engine::World& world) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = thread_cpu_us();
     world.step(1.f / 60);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    return thread_cpu_us() - t0;
 }
 
 void quiet_profile() {

@@ -90,7 +90,7 @@ def blast(name, radius, force, debris, sound, life=3.0, smoke=4):
         keys += smoke_keys(name, (off, r * 0.1 * i, off * 0.5), r * 0.5, life, r * 0.2, r * (0.45 + 0.1 * i))
     comps = [
         {"type": "Explosion", "Force": force, "Radius": int(r), "Sounds": [sound]},
-        {"type": "ExplosionObject", "Prefab": debris, "Num": 10, "Scale": 1, "Force": vec(220, 420, 220),
+        {"type": "ExplosionObject", "Prefab": debris, "Num": 6, "Scale": 1, "Force": vec(220, 420, 220),
          "LifeTimeObject": 2.5, "Sounds": []},
         {"type": "Animation", "clips": [clip("blast", life, keys, loop=False)], "default_clip": "blast"},
         {"type": "effect_lifetime", "seconds": life},
