@@ -110,10 +110,28 @@ TEST_F(Tutorial, the_steps_advance_the_hints_and_save_progress) {
     EXPECT_EQ(tut(), 2) << "every shot stores the fire step again";
 }
 
+TEST_F(Tutorial, the_fire_hint_holds_the_look_and_every_shot_gives_it_back) {
+    json player = json::array({{{"name", "Player"}, {"components", {{{"type", "MouseLook"}}}}}});
+    auto scene = tutorial_scene(player);
+    scene["objects"][1]["components"][0]["mouse_look_script"] = "Player";
+    game::GameManager::level_no = 1;
+    engine::prefs().set_int("tut", 0);
+    load(scene.dump());
+    step();
+    auto* t = any("Tutorial")->get_component<tutorial>();
+    auto* look = any("Player")->get_component("MouseLook");
+    ASSERT_NE(look, nullptr);
+    t->off_mouse_look_script();
+    EXPECT_FALSE(look->enabled());
+    t->shoot_btn_complte();
+    EXPECT_TRUE(look->enabled());
+    t->off_mouse_look_script();
+    t->make_mouse_look_true();
+    EXPECT_TRUE(look->enabled());
+}
+
 TEST_F(Tutorial, the_weapon_switch_lets_enemies_fire_at_once_and_ends_two_seconds_later) {
-    auto* t = open(1, 2);  // "tut" 2 switches the object off at its start: run the steps on a fresh one
-    (void)t;
-    t = open(1, 0);
+    auto* t = open(1, 0);
     t->switch_Weapo_TUT();
     EXPECT_TRUE(hint("switch_Weapon_tut"));
     EXPECT_TRUE(hint("shoot_Heli_Panel"));
