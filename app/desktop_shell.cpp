@@ -39,7 +39,7 @@ int run_desktop(const Options& options) {
     // The run's engine systems include the UI system whose canvases are drawn.
     int code = window.run(world, *engine::UiSystem::current(), loop, [&] { run.before_frame(world); });
     run.end(world);
-    return code;
+    return code ? code : run.exit_code();
 }
 
 }  // namespace app

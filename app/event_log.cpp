@@ -22,6 +22,7 @@ void EventLog::emit(std::string_view kind, nlohmann::json fields) {
     auto it = counts_.find(kind);
     if (it == counts_.end()) it = counts_.emplace(std::string(kind), 0).first;
     ++it->second;
+    if (tap_) tap_(kind, fields);
     if (!file_) return;
     nlohmann::json line = nlohmann::json::object();
     if (world_) {

@@ -1,6 +1,7 @@
 #pragma once
 // The --events file: one JSON line per notable event, each with frame, time and kind.
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,11 +18,14 @@ public:
     // Counts per kind, for the run's summary line.
     const std::map<std::string, long long, std::less<>>& counts() const { return counts_; }
     void set_world(engine::World* w) { world_ = w; }
+    // Also hands every event to `tap` (the autoplay bot's eyes on the run).
+    void set_tap(std::function<void(std::string_view, const nlohmann::json&)> tap) { tap_ = std::move(tap); }
 
 private:
     std::FILE* file_ = nullptr;
     engine::World* world_ = nullptr;
     std::map<std::string, long long, std::less<>> counts_;
+    std::function<void(std::string_view, const nlohmann::json&)> tap_;
 };
 
 }  // namespace app

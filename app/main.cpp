@@ -9,7 +9,8 @@ const char* const kUsage =
     "usage: varnok [--scene NAME] [--level N] [--seed N] [--profile PATH] [--set key=value]...\n"
     "              [--screenshot FILE --frames N]\n"
     "       varnok --headless [--scene NAME] [--level N] [--frames N | --seconds S] [--seed N]\n"
-    "              [--profile PATH] [--script FILE] [--events FILE] [--autoplay] [--frame-time S]\n";
+    "              [--profile PATH] [--script FILE] [--events FILE] [--autoplay] [--frame-time S]\n"
+    "       varnok [--headless] --autoplay (--level N | --levels A-B) [--seed N] [--profile PATH]\n";
 }
 
 int main(int argc, char** argv) {

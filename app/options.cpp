@@ -63,6 +63,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             int n = 0;
             if (!number(n, [](int) { return true; }, "a whole number")) return std::nullopt;
             o.level = n;
+        } else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            const std::string range = v;
+            const auto dash = range.find('-');
+            int first = 0, last = 0;
+            if (dash == std::string::npos || !parse_value(range.substr(0, dash).c_str(), first) ||
+                !parse_value(range.substr(dash + 1).c_str(), last) || first < 1 || last < first) {
+                error = "--levels takes A-B with 1 <= A <= B, not '" + range + "'";
+                return std::nullopt;
+            }
+            o.levels = std::pair{first, last};
         } else if (a == "--seed") {
             std::uint64_t n = 0;
             if (!number(n, [](std::uint64_t) { return true; }, "a whole number")) return std::nullopt;
@@ -102,6 +113,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (o.frames && o.seconds) {
         error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    if (o.levels && o.level) {
+        error = "give --level or --levels, not both";
+        return std::nullopt;
+    }
+    if (o.levels && !o.autoplay) {
+        error = "--levels is for the autoplay bot (add --autoplay)";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/bot.h"
 #include "app/event_log.h"
 #include "app/script.h"
 #include "app/shell.h"
@@ -19,6 +20,7 @@ struct Run::Impl {
     Options options;
     EventLog events;
     std::optional<Script> script;
+    std::optional<Bot> bot;
     std::unique_ptr<EngineSystems> systems;
     int log_listener = -1;
     long long errors = 0;
@@ -45,8 +47,12 @@ std::string first_scene(const Options& o) {
 bool Run::begin(engine::World& world, std::string& error) {
     auto& o = impl_->options;
     if (o.autoplay) {
-        error = "--autoplay: the autoplay bot is not part of this build yet";
-        return false;
+        // The bot plays from the gameplay scene of its first level; the menus lead it on.
+        const auto levels = o.levels ? *o.levels : std::pair{o.level.value_or(1), o.level.value_or(1)};
+        if (!o.level) o.level = levels.first;
+        if (o.scene.empty()) o.scene = "1";
+        impl_->bot.emplace(levels.first, levels.second);
+        impl_->events.set_tap([this](std::string_view kind, const nlohmann::json& f) { impl_->bot->observe(kind, f); });
     }
     if (o.seed) engine::random::seed(*o.seed);
     // A headless run repeats exactly for a seed, so it does not reach for the
@@ -93,7 +99,12 @@ bool Run::begin(engine::World& world, std::string& error) {
 void Run::before_frame(engine::World& world) {
     ++impl_->frame;
     if (impl_->script) impl_->script->run_due(world, impl_->frame);
+    if (impl_->bot) impl_->bot->before_frame(world);
 }
+
+bool Run::finished() const { return impl_->bot && impl_->bot->done(); }
+
+int Run::exit_code() const { return impl_->bot && !impl_->bot->all_won() ? 1 : 0; }
 
 void Run::end(engine::World& world) {
     engine::prefs().flush();

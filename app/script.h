@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/aim.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -62,8 +63,7 @@ private:
     std::vector<ScriptAction> actions_;
     std::string aim_target_;  // tag or object path; empty: not aiming
     bool aim_by_tag_ = false;
-    bool aim_touching_ = false;
-    engine::vec2 aim_touch_{0.f};
+    AimTouch aim_;
     std::string aimed_at_;  // path of the object last aimed at
     engine::vec2 touch_{0.f};
     bool touching_ = false;

@@ -24,6 +24,7 @@ struct Options {
     std::string events;
     std::string screenshot;
     bool autoplay = false;
+    std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level
     float frame_time = 1.f / 60.f;     // headless real frame time
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
@@ -41,6 +42,10 @@ public:
     // Before each frame: script actions due now.
     void before_frame(engine::World& world);
     void end(engine::World& world);
+    // The autoplay bot has played its last level.
+    bool finished() const;
+    // 0, or 1 when the autoplay bot lost a level it was given.
+    int exit_code() const;
 
 private:
     struct Impl;

@@ -25,6 +25,12 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --scene 1 --frames 1 --script " + broken_json.string(), "expected {\"actions\": [...]}"},
         {"--headless --scene 1 --frames 1 --script /nonexistent/script.json", "cannot read"},
         {"--headless --frames 1 --seconds 1", "not both"},
+        {"--headless --autoplay --levels 5-3", "--levels takes A-B with 1 <= A <= B, not '5-3'"},
+        {"--headless --autoplay --levels 0-2", "--levels takes A-B"},
+        {"--headless --autoplay --levels 2", "--levels takes A-B"},
+        {"--headless --autoplay --levels 1-x", "--levels takes A-B"},
+        {"--headless --levels 1-2", "--levels is for the autoplay bot"},
+        {"--headless --autoplay --level 2 --levels 1-2", "--level or --levels, not both"},
     };
     for (const auto& c : cases) {
         auto r = run(c.args + " --profile " + scratch("p.db").string());

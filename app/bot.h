@@ -1,0 +1,61 @@
+#pragma once
+// The autoplay bot: plays levels through the player's own input (the touch look,
+// the HUD's buttons, the result panels and the menus) and prints one line per
+// level played.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/aim.h"
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+class Bot {
+public:
+    Bot(int first_level, int last_level);
+    // Every event of the run (the event log's tap): shots, coins, level ends, scenes.
+    void observe(std::string_view kind, const nlohmann::json& fields);
+    // Before each frame: looks at the screen and acts.
+    void before_frame(engine::World& world);
+    bool done() const { return phase_ == Phase::Done; }
+    // Every level from the first to the last was won, each at its last attempt.
+    bool all_won() const { return done() && lost_ == 0; }
+    int levels_played() const { return played_; }
+
+private:
+    enum class Phase { Menu, Playing, Ended, Done };
+    // Presses the button at `path` when a player could: it is on screen and takes presses.
+    bool press(engine::World& world, const std::string& path);
+    bool can_press(engine::World& world, const std::string& path) const;
+    void hold_fire(engine::World& world, bool on);
+    void play(engine::World& world);
+    void menus(engine::World& world);
+    void after_level(engine::World& world);
+    void finish_level_line(bool won);
+
+    int level_;
+    int last_;
+    Phase phase_ = Phase::Menu;
+    long long frame_ = 0;
+    long long next_press_ = 0;        // a player's hand: one button at a time
+    long long phase_frame_ = 0;       // when the present phase began
+    long long switch_ready_ = 0, strike_ready_ = 0, medic_ready_ = 0, reload_ready_ = 0, zoom_ready_ = 0;
+    bool firing_ = false;
+    AimTouch aim_;
+    std::string target_;
+    // This level's figures.
+    long long shots_ = 0, hits_ = 0, heads_ = 0, coins_ = 0;
+    double started_ = 0, ended_ = 0;
+    bool level_over_ = false, level_won_ = false;
+    bool scene_loaded_ = false;
+    int attempts_ = 0;
+    int played_ = 0, lost_ = 0;
+    double now_ = 0;
+};
+
+}  // namespace app
