@@ -162,31 +162,12 @@ void Bot::menus(engine::World& world) {
 
 void Bot::after_level(engine::World& world) {
     if (frame_ - phase_frame_ < kPanelWait) return;
-    if (level_won_) {
-        finish_level_line(true);
-        attempts_ = 0;
-        if (level_ >= last_) {
-            phase_ = Phase::Done;
-            engine::application().quit();
-            return;
-        }
-        ++level_;
-        phase_ = Phase::Menu;
-        phase_frame_ = frame_;
-        if (!press(world, kNext)) {
-            engine::log("autoplay: no next button after level " + std::to_string(level_ - 1) +
-                        "; loading the next level directly");
-            set_session_level(level_);
-            world.request_load_scene("1");
-        }
-        return;
-    }
-    finish_level_line(false);
-    if (++attempts_ < kAttempts && press(world, kRetry)) {
+    finish_level_line(level_won_);
+    if (!level_won_ && ++attempts_ < kAttempts && press(world, kRetry)) {
         phase_ = Phase::Menu;  // the same level again, counted afresh once it loads
         return;
     }
-    ++lost_;
+    if (!level_won_) ++lost_;
     attempts_ = 0;
     if (level_ >= last_) {
         phase_ = Phase::Done;
@@ -196,6 +177,10 @@ void Bot::after_level(engine::World& world) {
     ++level_;
     phase_ = Phase::Menu;
     phase_frame_ = frame_;
+    // Won: the result panel's next button leads through the menus. A level that
+    // stayed lost offers no next button; the bot moves on by itself.
+    if (level_won_ && press(world, kNext)) return;
+    if (level_won_) engine::log("autoplay: no next button after level " + std::to_string(level_ - 1));
     set_session_level(level_);
     world.request_load_scene("1");
 }

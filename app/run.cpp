@@ -50,7 +50,7 @@ bool Run::begin(engine::World& world, std::string& error) {
         // The bot plays from the gameplay scene of its first level; the menus lead it on.
         const auto levels = o.levels ? *o.levels : std::pair{o.level.value_or(1), o.level.value_or(1)};
         if (!o.level) o.level = levels.first;
-        if (o.scene.empty()) o.scene = "1";
+        if (o.scene.empty()) o.scene = std::string(1, '1');  // not = "1": GCC 12 -O3 warns falsely on it
         impl_->bot.emplace(levels.first, levels.second);
         impl_->events.set_tap([this](std::string_view kind, const nlohmann::json& f) { impl_->bot->observe(kind, f); });
     }
