@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         GameManager1::isSoundMute = false;
         GameManager1::sound_volume = 1.f;
+        game::Custom_Interstitial::custom_ins_started = false;  // a scene with house ads may leave it up
     }
     void TearDown() override {
         world.set_time_scale(1.f);
