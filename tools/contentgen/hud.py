@@ -255,6 +255,8 @@ F = P + "LevelFailPanel/Box/"
 
 GUI_FIELDS = {
     "loading_obj": "LoadingCanvas/LoadingPanel",  # loading_screen.py
+    "store_panel": "StoreCanvas/Store",  # store_ui.py
+    "nec_panel": "StoreCanvas/CoinPacks",
     "ingame_penel": "HudCanvas",
     "pause_panel": P + "PausePanel",
     "level_success_panel": P + "LevelSuccessPanel",

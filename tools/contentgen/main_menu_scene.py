@@ -5,15 +5,15 @@ languages, store, coin packs, rate and exit prompts, loading screen)."""
 from .common import obj, rect, colour, mesh, text, image
 from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
-from . import loading_screen, audio_objects
+from . import loading_screen, audio_objects, store_ui
 from .language_table import LANGUAGES as LANGUAGE_FILES
 
 C = "MenuCanvas"
 MENU = "Menu"  # the object carrying main_menu_1
 WS = C + "/Weapon_Selection"
 LS = C + "/LevelSelection"
-STORE = C + "/Store"
-PACKS = C + "/CoinPacks"
+STORE = C + "/" + store_ui.STORE
+PACKS = C + "/" + store_ui.PACKS
 NOT_ENOUGH = C + "/NotEnoughCoins"
 
 LEVELS = 30
@@ -40,16 +40,6 @@ UPGRADES = [  # row name, key word, prices of levels 2..5 before the weapon's fa
 ]
 UPGRADE_LEVELS = 5
 
-# Store offers: tab, method, [(caption, items, price)].
-STORE_TABS = [
-    ("MEDIC KITS", "buy_medic_pack", [("1 KIT", 1, 40), ("3 KITS", 3, 100), ("8 KITS", 8, 240)]),
-    ("AIR STRIKES", "buy_air_strike_pack", [("1 STRIKE", 1, 60), ("3 STRIKES", 3, 150), ("6 STRIKES", 6, 280)]),
-    ("ARMOUR", "buy_armour_pack", [("BODY ARMOUR", 1, 200)]),
-]
-COIN_PACKS = [("500 COINS", "$0.99"), ("1,200 COINS", "$1.99"), ("3,000 COINS", "$3.99"), ("7,000 COINS", "$7.99"),
-              ("16,000 COINS", "$14.99")]
-PACK_METHODS = ["buy_coins_pack_one", "buy_coins_pack_two", "buy_coins_pack_three", "buy_coins_pack_fourth",
-                "buy_coins_pack_fifth"]
 
 
 # Buttons that follow the ads rules (can_enable): the remove-ads buttons go once
@@ -329,49 +319,8 @@ def languages_panel():
 # ---- store, coin packs, prompts ------------------------------------------------------------
 
 def store_panel():
-    tabs, pages = [], []
-    for t, (title, method, offers) in enumerate(STORE_TABS):
-        tabs.append(button("Tab%d" % t, title, at(-330 + t * 330, 135, 310, 70), [bind(STORE, "btn_item_clicked",
-                           "store_selection", t)], GREY, 28,
-                           children=[obj("Active", active=False, components=[rect((0, 0), (1, 0.1)), image(GOLD)])]))
-        cards = []
-        for k, (label, items, price) in enumerate(offers):
-            path = "%s/Page%d/Offer%d" % (STORE, t, k)
-            x = (k - (len(offers) - 1) / 2.0) * 320
-            cards.append(button("Offer%d" % k, None, at(x, 0, 290, 220), [bind(STORE, method, "store_selection", path)],
-                                OLIVE, extra=[{"type": "purchase_meta", "number_of_items": items, "price": price,
-                                               "text_label": path + "/Price"}],
-                                children=[caption("Name", label, 30, at(0, 50, 270, 60), WHITE),
-                                          caption("Price", str(price), 40, at(0, -40, 200, 60), GOLD),
-                                          caption("Unit", "COINS", 18, at(0, -80, 200, 30), (0.8, 0.8, 0.7))]))
-        pages.append(group("Page%d" % t, cards, at(0, -60, 1000, 260), active=False))
-    comp = {"type": "store_selection",
-            "btn_active": ["%s/Tab%d/Active" % (STORE, t) for t in range(len(STORE_TABS))],
-            "panels": ["%s/Page%d" % (STORE, t) for t in range(len(STORE_TABS))],
-            "nec_panel": PACKS, "main_menu_panel": C + "/MainPanel"}
-    return panel("Store", tabs + pages + [
-        caption("Title", "STORE", 48, at(0, -125, 600, 70, anchor=(0.5, 1)), GOLD),
-        button("Back", "BACK", at(100, -125, 160, 70, anchor=(0, 1)), [bind(STORE, "back_pressed", "store_selection")],
-               GREY, 28),
-        button("Play", "PLAY", at(-150, 80, 220, 80, anchor=(1, 0)), [bind(STORE, "play_btn_pressed", "store_selection"),
-                                                                     bind(WS, "play_btn_pressed", "weapon_selection")],
-               GREEN, 36),
-        button("Coins", "GET COINS", at(150, 80, 240, 70, anchor=(0, 0)), [menu_call("open_nec_panel")], BUTTON, 28),
-    ], tag="store", alpha=0.94, active=False, extra=[comp])
-
-
-def coin_packs():
-    packs = []
-    for k, (label, money) in enumerate(COIN_PACKS):
-        packs.append(button("Pack%d" % (k + 1), None, at(-440 + k * 220, 0, 200, 240),
-                            [bind(PACKS, PACK_METHODS[k], "nec_selection")], OLIVE,
-                            children=[caption("Coins", label, 24, at(0, 50, 190, 60), GOLD),
-                                      caption("Money", money, 32, at(0, -50, 190, 60), WHITE)]))
-    return panel("CoinPacks", [
-        caption("Title", "COIN PACKS", 48, at(0, 220, 600, 70), GOLD),
-        group("Packs", packs, at(0, 0, 1100, 260)),
-        button("Ok", "OK", at(0, -230, 200, 70), [bind(PACKS, "ok_pressed", "nec_selection")], GREY, 30),
-    ], c=DARK, alpha=0.96, active=False, extra=[{"type": "nec_selection"}])
+    # From the main menu the store's play goes on into the level, as the weapon panel's play does.
+    return store_ui.store_panel(C, C + "/MainPanel", [bind(WS, "play_btn_pressed", "weapon_selection")])
 
 
 def prompts():
@@ -409,7 +358,7 @@ def menu_object():
 
 def scene():
     menu_canvas = canvas(C, [main_panel(), level_selection(), weapon_selection(), settings_panel(), languages_panel(),
-                             header()] + offers_button_and_panel() + [store_panel(), coin_packs()] + prompts())
+                             header()] + offers_button_and_panel() + [store_panel(), store_ui.coin_packs(C)] + prompts())
     return {"objects": audio_objects.add_to_menu_scene([
         obj("MainCamera", (0, 3.2, -6), rotation=(6, 8, 0), tag="MainCamera",
             components=[{"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 600}]),
