@@ -14,6 +14,10 @@ bool EventLog::open(const std::string& path, std::string& error) {
     return true;
 }
 
+void EventLog::end_frame() {
+    if (file_) std::fflush(file_);
+}
+
 EventLog::~EventLog() {
     if (file_) std::fclose(file_);
 }

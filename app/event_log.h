@@ -9,7 +9,7 @@
 
 namespace app {
 
-class EventLog : public engine::EventSink {
+class EventLog : public engine::EventSink, public engine::System {
 public:
     // Opens `path` for writing; false when it cannot.
     bool open(const std::string& path, std::string& error);
@@ -18,6 +18,10 @@ public:
     // Counts per kind, for the run's summary line.
     const std::map<std::string, long long, std::less<>>& counts() const { return counts_; }
     void set_world(engine::World* w) { world_ = w; }
+    // Each frame's lines reach the file before the profile's writes of that frame
+    // are handed to its writer (the run adds the log as a system just ahead of the
+    // prefs), so a killed run's log covers every write its profile can hold.
+    void end_frame() override;
     // Also hands every event to `tap` (the autoplay bot's eyes on the run).
     void set_tap(std::function<void(std::string_view, const nlohmann::json&)> tap) { tap_ = std::move(tap); }
 

@@ -93,6 +93,8 @@ bool Run::begin(engine::World& world, std::string& error) {
         error = load_error;
         return false;
     }
+    // Just ahead of the prefs' frame system (100); taken out again by end().
+    if (!o.events.empty()) world.add_system(&impl_->events, 99);
     return true;
 }
 
@@ -113,6 +115,7 @@ void Run::end(engine::World& world) {
     for (auto& [kind, n] : impl_->events.counts()) std::cout << ", " << n << " " << kind;
     std::cout << ", " << impl_->errors << " error lines\n";
     world.set_event_sink(nullptr);
+    if (!impl_->options.events.empty()) world.remove_system(&impl_->events);
 }
 
 }  // namespace app

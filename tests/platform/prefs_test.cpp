@@ -257,6 +257,16 @@ const Damage kDamage[] = {
      [](const std::filesystem::path& f) { write_sqlite(f, "CREATE TABLE prefs(name TEXT, data BLOB);"); }},
     {"another_programs_database",
      [](const std::filesystem::path& f) { write_sqlite(f, "PRAGMA application_id = 1234;"); }},
+    // A profile of ours cut short, as a full disk or a copy broken off leaves it.
+    {"truncated_profile",
+     [](const std::filesystem::path& f) {
+         {
+             auto s = open_pref_store(f);
+             for (int i = 0; i < 2000; ++i) s->set_string("key_" + std::to_string(i), std::string(40, 'x'));
+             s->flush();
+         }
+         std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+     }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
