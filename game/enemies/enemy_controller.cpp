@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "game/enemies/DamageBase.h"
 #include "game/enemies/infantry_shot.h"
 #include "game/enemies/soldier_death.h"
 #include "game/player/golden_effect_controller.h"
@@ -178,13 +179,8 @@ void enemy_controller::on_trigger_enter(engine::Collider& other) {
     auto& bullet = other.game_object();
     if (!bullet.compare_tag("Bullet")) return;
     // A projectile that carries a damage value says how hard it hits.
-    auto* carried = bullet.get_component("Damage");
-    int amount = kPlainBullet;
-    if (carried) {
-        const auto* field = carried->type().find_field("Damage");
-        const auto value = field ? field->save(*carried) : nlohmann::json();
-        amount = value.is_number() ? value.get<int>() : 0;
-    }
+    auto* carried = bullet.get_component<DamageBase>();
+    const int amount = carried ? carried->Damage : kPlainBullet;
     take(amount);
     if (carried && amount > kBlastingBullet) {
         const engine::vec3 here = transform().position();

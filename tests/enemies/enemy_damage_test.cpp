@@ -2,6 +2,7 @@
 // clip soldier, driven by the messages other subsystems send them.
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "game/enemies/Damage.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/enemies/enemy_damage_manager.h"
@@ -181,6 +182,30 @@ TEST_F(SoldierDamage, a_plain_bullet_contact_takes_fifty_and_its_death_runs_once
     EXPECT_EQ(game::GameManager::soldier_killed, 1);
     EXPECT_EQ(log.messages("Active").size(), 1u);
     EXPECT_EQ(log.spawns("blood").size(), 3u);
+}
+
+TEST_F(SoldierDamage, a_heavy_projectile_on_a_clip_soldier_blasts_the_other_clip_soldiers) {
+    struct Case {
+        int damage;
+        int neighbour_health;  // a neighbour 10 units away
+        int far_health;        // and one 16 units away
+    };
+    for (const Case c : {Case{81, 0, 100}, Case{80, 100, 100}, Case{120, 0, 100}}) {
+        auto* hit = spawn("clip", {0, 0, 0});
+        auto* near = spawn("clip", {10, 0, 0});
+        auto* far = spawn("clip", {16, 0, 0});
+        auto* rocket = world.create_object("rocket");
+        rocket->set_tag("Bullet");
+        static_cast<game::DamageBase*>(rocket->add_component<game::Damage>())->Damage = c.damage;
+        auto* trigger = rocket->add_component<engine::SphereCollider>();
+        trigger->is_trigger = true;
+        hit->get_component<enemy_controller>()->on_trigger_enter(*trigger);
+        EXPECT_EQ(hit->get_component<enemy_controller>()->health_value, 100 - c.damage) << c.damage;
+        EXPECT_EQ(near->get_component<enemy_controller>()->health_value, c.neighbour_health) << c.damage;
+        EXPECT_EQ(far->get_component<enemy_controller>()->health_value, c.far_health) << c.damage;
+        for (auto* o : {hit, near, far, rocket}) engine::destroy(o);
+        step();
+    }
 }
 
 TEST_F(SoldierDamage, a_paratrooper_killed_in_the_air_drops_with_its_parachute_hidden) {
