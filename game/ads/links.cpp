@@ -1,5 +1,7 @@
 #include "game/ads/links.h"
 
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
 #include "engine/platform/settings.h"
 
 namespace game {
@@ -13,6 +15,22 @@ std::string links::fb_link;
 std::string links::publisher_page() {
     return more_games_link1.empty() ? engine::settings().get_text("publisher_android_page") : more_games_link1;
 }
+
+void links::open(std::string_view which) {
+    const std::string* url = which == "rate"           ? &rate_us_link
+                             : which == "more_games_1" ? &more_games_link
+                             : which == "more_games_2" ? &more_games_link1
+                             : which == "privacy"      ? &privacy_link
+                             : which == "social"       ? &fb_link
+                                                       : nullptr;
+    if (!url || url->empty()) {
+        engine::log("no " + std::string(which) + " link to open");
+        return;
+    }
+    engine::application().open_url(*url);
+}
+
+void links::open_link(std::string which) { open(which); }
 
 namespace {
 void from_setting(std::string& field, const char* key) {
@@ -53,7 +71,8 @@ VARNOK_REGISTER(links) {
         .field("ios_rate_app", &links::ios_rate_app)
         .field("ios_more_app", &links::ios_more_app)
         .field("amazon_app_link", &links::amazon_app_link)
-        .field("amazon_more_games", &links::amazon_more_games);
+        .field("amazon_more_games", &links::amazon_more_games)
+        .handler("open_link", &links::open_link);
 }
 
 }  // namespace game

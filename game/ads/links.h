@@ -3,6 +3,7 @@
 // platform; the results are class-level so menus and prompts read them.
 // Every link is a setting ("store_*", "publisher_*") that wins over scene data.
 #include <string>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/field_traits.h"
@@ -28,6 +29,12 @@ public:
     static std::string fb_link;
     // more_games_link1, which starts as the publisher's Google Play page.
     static std::string publisher_page();
+    // Opens one of the class-level links by its short name ("rate",
+    // "more_games_1", "more_games_2", "privacy", "social"); an empty or
+    // unknown one is logged and opens nothing. Other rooms send it as the
+    // message "open_link" to the ads object.
+    static void open(std::string_view which);
+    void open_link(std::string which);
 
     void awake() override;
     void start() override;

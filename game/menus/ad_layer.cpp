@@ -36,19 +36,7 @@ void show_interstitial_with_date_checker(std::string_view, std::string_view netw
 
 void remove_ads() { engine::ads().remove_ads(true); }
 
-void open_link(std::string_view which) {
-    const std::string* url = which == "rate"           ? &links::rate_us_link
-                             : which == "more_games_1" ? &links::more_games_link
-                             : which == "more_games_2" ? &links::more_games_link1
-                             : which == "privacy"      ? &links::privacy_link
-                             : which == "social"       ? &links::fb_link
-                                                       : nullptr;
-    if (!url || url->empty()) {
-        engine::log("no " + std::string(which) + " link to open");
-        return;
-    }
-    engine::application().open_url(*url);
-}
+void open_link(std::string_view which) { links::open(which); }
 
 void reset() { engine::ads().reset(); }
 

@@ -6,10 +6,6 @@
 #include "engine/platform/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/ads/ad_requests.h"
-#include "game/ads/banner_manager.h"
-#include "game/ads/links.h"
-#include "game/ads/share.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/menus/profile_keys.h"
 #include "game/session/game_manager.h"
@@ -34,22 +30,6 @@ void set_text(const engine::Ref<engine::Text>& t, int value) {
     if (t) t->text = std::to_string(value);
 }
 
-// The links holder fills these from the settings; an empty one opens nothing.
-void open_link(const std::string& url, std::string_view which) {
-    if (url.empty()) {
-        engine::log("InGameGUI: no " + std::string(which) + " link");
-        return;
-    }
-    engine::application().open_url(url);
-}
-
-void share_through_scene() {
-    if (auto* share = engine::world().find_object_of_type<Share>()) {
-        share->share_game();
-    } else {
-        engine::log("InGameGUI: no Share component in the scene");
-    }
-}
 }  // namespace
 
 void InGameGUI::awake() {
@@ -79,17 +59,26 @@ void InGameGUI::click_sound() {
     if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message("play_click_sound", {}, false);
 }
 
-void InGameGUI::Show_Banner() {
-    if (auto* banner = BannerManager::Instance()) banner->Show_Banner();
+// Banners, interstitials, links and the share sheet belong to the ads object:
+// the HUD asks it by message, and a scene without one only skips the step.
+void InGameGUI::send_to_ads(std::string_view message, const engine::Value& value) {
+    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
+    if (!ads_obj) {
+        engine::log("InGameGUI: no ads object for " + std::string(message));
+        return;
+    }
+    ads_obj->send_message(message, value, false);
 }
 
-void InGameGUI::Hide_Banner() {
-    if (auto* banner = BannerManager::Instance()) banner->Hide_Banner();
+void InGameGUI::Show_Banner() { send_to_ads("Show_Banner"); }
+
+void InGameGUI::Hide_Banner() { send_to_ads("Hide_Banner"); }
+
+void InGameGUI::show_ad_without_date_checker(std::string ad_is) {
+    send_to_ads("show_ad_without_date_checker", std::move(ad_is));
 }
 
-void InGameGUI::show_ad_without_date_checker(std::string ad_is) { ad_requests::show_ad_without_date_checker(ad_is); }
-
-void InGameGUI::show_ad_with_date_checker(std::string ad_is) { ad_requests::show_ad_with_date_checker(ad_is); }
+void InGameGUI::show_ad_with_date_checker(std::string ad_is) { send_to_ads("show_ad_with_date_checker", std::move(ad_is)); }
 
 void InGameGUI::paused_btn_pressed() {
     Show_Banner();
@@ -191,7 +180,7 @@ void InGameGUI::switch_gun() {
 }
 
 void InGameGUI::rate_us_pressed() {
-    open_link(links::rate_us_link, "rate");
+    send_to_ads("open_link", "rate");
     click_sound();
 }
 
@@ -221,12 +210,12 @@ void InGameGUI::reward_video_add_coins() {
 
 void InGameGUI::share_game() {
     profile::set(profile::share_us_propmt, 1);
-    share_through_scene();
+    send_to_ads("share_game");
     share_add_coins();
     show(share_added_coins, true);
 }
 
-void InGameGUI::simple_share() { share_through_scene(); }
+void InGameGUI::simple_share() { send_to_ads("share_game"); }
 
 void InGameGUI::share_add_coins() {
     profile::add(profile::total_coins, kShareCoins);
@@ -239,11 +228,11 @@ void InGameGUI::ok_pressed_doubled() { show(doubled_panel, false); }
 
 void InGameGUI::ok_pressed_share_added_coins() { show(share_added_coins, false); }
 
-void InGameGUI::open_more_games() { open_link(links::more_games_link1, "more games"); }
+void InGameGUI::open_more_games() { send_to_ads("open_link", "more_games_2"); }
 
-void InGameGUI::open_more_games_1() { open_link(links::more_games_link1, "more games"); }
+void InGameGUI::open_more_games_1() { send_to_ads("open_link", "more_games_2"); }
 
-void InGameGUI::fb_link() { open_link(links::fb_link, "social page"); }
+void InGameGUI::fb_link() { send_to_ads("open_link", "social"); }
 
 void InGameGUI::remove_ads() {
     if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");

@@ -103,6 +103,7 @@ public:
     void check_is_heyzap_avail();
 
 private:
+    void send_to_ads(std::string_view message, const engine::Value& value = {});
     void click_sound();
     // Shows the loading screen and hands it the message; without one, loads directly.
     void leave_level(std::string_view message, const std::string& scene);

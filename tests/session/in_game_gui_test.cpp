@@ -1,5 +1,7 @@
 // The HUD controller: the end-of-level coins and profile updates, the rate
 // prompt, pause and resume, the health and rocket displays.
+#include "engine/platform/ads_mediation.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menus/profile_keys.h"
@@ -215,6 +217,64 @@ TEST_F(Hud, the_weapon_switch_flips_its_picture_and_the_rocket_counter_which_lev
         gui()->switch_gun();
         EXPECT_FALSE(any("Rockets")->active_self()) << i;
     }
+}
+
+// The ads object as the gameplay scene carries it: the HUD reaches its banner,
+// interstitial and link components only by message.
+class HudWithAds : public Hud {
+protected:
+    void SetUp() override {
+        engine::settings().set_override("store_android_app_link", "https://play.example/app");
+        engine::settings().set_override("publisher_android_page", "https://play.example/dev");
+        engine::settings().set_override("publisher_social_page", "https://social.example/page");
+        engine::ads().reset();
+        engine::ads().initialize();
+        std::string scene = kHud;
+        scene.insert(scene.rfind("]}"), R"(, {"name": "Ads", "tag": "ads_obj", "components": [
+            {"type": "ad_request_receiver"}, {"type": "links", "plate_form": "android"}]})");
+        GameManager::level_no = 3;
+        load(scene);
+        step();
+    }
+    void TearDown() override {
+        engine::ads().reset();
+        engine::settings().clear_overrides();
+    }
+};
+
+TEST_F(HudWithAds, pause_asks_the_ads_object_for_the_banner_and_resume_hides_it) {
+    gui()->paused_btn_pressed();
+    EXPECT_TRUE(engine::ads().banner_request_under_way());
+    gui()->resume_pressed();
+    EXPECT_FALSE(engine::ads().banner_request_under_way());
+    EXPECT_FALSE(engine::ads().is_banner_on_screen());
+}
+
+TEST_F(HudWithAds, the_link_buttons_open_the_links_the_ads_object_holds) {
+    const struct {
+        void (InGameGUI::*press)();
+        const char* url;
+    } cases[] = {
+        {&InGameGUI::rate_us_pressed, "https://play.example/app"},
+        {&InGameGUI::open_more_games, "https://play.example/dev"},
+        {&InGameGUI::open_more_games_1, "https://play.example/dev"},
+        {&InGameGUI::fb_link, "https://social.example/page"},
+    };
+    for (const auto& c : cases) {
+        log.events.clear();
+        (gui()->*c.press)();
+        const auto urls = log.of_kind("url");
+        ASSERT_EQ(urls.size(), 1u) << c.url;
+        EXPECT_EQ(urls[0].fields["url"], c.url);
+    }
+}
+
+TEST_F(Hud, without_an_ads_object_the_ad_buttons_only_skip_their_step) {
+    gui()->paused_btn_pressed();
+    gui()->rate_us_pressed();
+    EXPECT_TRUE(log.of_kind("url").empty());
+    EXPECT_FALSE(engine::ads().banner_request_under_way());
+    EXPECT_TRUE(any("Pause")->active_self());
 }
 
 }  // namespace

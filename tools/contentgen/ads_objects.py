@@ -1,7 +1,7 @@
 """The ads object (catalogue, ad counting, store links, house interstitial,
 network-ad panel), the house banner and the "more games" panel, as templates;
 and the gameplay scene's ads pieces (an ads object for runs that start there,
-the house banner, level-start analytics, the share component)."""
+the house banner, level-start analytics)."""
 
 from .common import obj, rect, text, label, image
 
@@ -89,6 +89,9 @@ def ads_obj():
         {"type": "links", "plate_form": "android"},
         {"type": "network_ad_panel", "panel": "AdsCanvas/NetworkAd", "title": "AdsCanvas/NetworkAd/Title"},
         {"type": "purchase_handler"},
+        # Take the banner, interstitial, link and share requests other rooms send by message.
+        {"type": "ad_request_receiver"},
+        {"type": "Share"},
     ], children=[canvas])
     return root
 
@@ -136,7 +139,6 @@ def objects():
         obj("AdsObject", template="ads_obj"),
         obj("HouseBannerCanvas", template="house_banner"),
         obj("LevelStartAnalytics", components=[{"type": "level_Start_analytics"}]),
-        obj("Share", components=[{"type": "Share"}]),
     ]
 
 
