@@ -261,9 +261,10 @@ def health_bar():
     in its own frame, as the bar's component expects)."""
     return obj("HealthBar", (0, 2.2, 0), scale=(0.2, 0.2, 0.2),
                components=[{"type": "health_bar_controller", "fg_object": "HealthBar/Fg"}], children=[
-        obj("Back", (0, 0, 0.02), scale=(3.1, 0.32, 0.04), components=[mesh("box", (0.25, 0.05, 0.05), shadows=False)]),
+        # The foreground is thicker than the back, so it shows from either side.
+        obj("Back", scale=(3.1, 0.32, 0.03), components=[mesh("box", (0.25, 0.05, 0.05), shadows=False)]),
         obj("Fg", children=[
-            obj("FgMesh", (0, 0, -0.02), scale=(3.0, 0.24, 0.05), components=[mesh("box", (0.15, 0.75, 0.2), shadows=False)])]),
+            obj("FgMesh", scale=(3.0, 0.24, 0.08), components=[mesh("box", (0.15, 0.75, 0.2), shadows=False)])]),
     ])
 
 
