@@ -319,12 +319,18 @@ void InGameGUI::calculate_scores() {
     profile::add(profile::total_coins, total_coins);
     engine::world().emit("coins", {{"credited", total_coins}, {"reason", "level_won"}, {"level", level_no}});
     const int unlocked = profile::get(profile::levels_unlocked, *profile::levels_unlocked.first_run);
+    const bool first_win_of_highest = level_no == unlocked;
     if (level_no >= unlocked) {
         if (unlocked == kBonusLevel) profile::add(profile::air_strike_count, kBonusAirStrikes);
         profile::set(profile::levels_unlocked, unlocked + 1);
     }
     if (GameManager::level_no != 1) oprn_rate_check();
     show(level_success_panel, true);
+    // The success panel's completion report compares the level with "levels_unlocked"
+    // when it starts, a frame from now, after the unlock above; a first win of the
+    // highest unlocked level has moved past it by then, so it is reported here, once.
+    if (first_win_of_highest && level_success_panel)
+        level_success_panel->send_message("push_level_complete_data", level_no, false);
     show_coins();
     set_text(game_end_total_headshots, GameManager::headshots);
 }

@@ -126,4 +126,33 @@ TEST_F(Analytics, an_account_missing_from_the_table_names_events_from_empty_text
     EXPECT_EQ(analytics_names(), std::vector<std::string>{"_For_Home"});
 }
 
+// The HUD raises "levels_unlocked" for a newly won level as it shows the success
+// panel that carries the completion report; the first win of the highest unlocked
+// level and a win beyond it are reported once, a replay of an old level is not.
+TEST_F(Analytics, a_won_level_reports_its_completion_once_unless_it_was_already_won) {
+    struct Case {
+        int unlocked, level;
+        bool reported;
+    };
+    const Case cases[] = {{3, 3, true}, {3, 2, false}, {3, 1, false}, {3, 6, true}, {1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unlocked " << c.unlocked << ", level " << c.level);
+        log.events.clear();
+        engine::prefs().set_int("levels_unlocked", c.unlocked);
+        make_ads_object();
+        game::GameManager::level_no = c.level;
+        load(R"({"objects": [
+          {"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI", "level_success_panel": "Success"}]},
+          {"name": "Success", "active": false, "components": [{"type": "level_complete_analytics"}]}]})");
+        step();
+        any("HUD")->send_message("game_is_ended", true);
+        step(3);
+        ASSERT_TRUE(any("Success")->active_self());
+        std::vector<int> reported;
+        for (auto& e : events())
+            if (e["event"] == "one_Level_Complete") reported.push_back(e["params"]["level_number"]);
+        EXPECT_EQ(reported, c.reported ? std::vector<int>{c.level} : std::vector<int>{});
+    }
+}
+
 }  // namespace
