@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "app/shell.h"
@@ -84,11 +85,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!number(s, [](double x) { return x >= 0; }, "a number of seconds")) return std::nullopt;
+            if (!number(s, [](double x) { return std::isfinite(x) && x >= 0; }, "a number of seconds"))
+                return std::nullopt;
             o.seconds = s;
         } else if (a == "--frame-time") {
             double s = 0;
-            if (!number(s, [](double x) { return x > 0 && x <= 1; }, "seconds per frame in (0, 1]"))
+            // Below a tenth of a millisecond a frame time is a typo, and rounds to 0 as a float.
+            if (!number(s, [](double x) { return x >= 1e-4 && x <= 1; }, "seconds per frame in [0.0001, 1]"))
                 return std::nullopt;
             o.frame_time = static_cast<float>(s);
         } else if (auto text = text_flag(a)) {
@@ -121,6 +124,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (o.levels && !o.autoplay) {
         error = "--levels is for the autoplay bot (add --autoplay)";
+        return std::nullopt;
+    }
+    if (o.seconds && *o.seconds / o.frame_time > kMaxRunFrames) {
+        error = "--seconds asks for more than " + std::to_string(static_cast<long long>(kMaxRunFrames)) + " frames";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/shell.h"
 #include "engine/core/binding.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -40,14 +41,18 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
         }
         ScriptAction act;
         if (a.contains("frame")) {
-            if (!a["frame"].is_number_integer() || a["frame"].get<long long>() < 1) {
-                error = where + ": \"frame\" must be a whole number from 1";
+            if (!a["frame"].is_number_integer() || a["frame"].get<long long>() < 1 ||
+                a["frame"].get<double>() > kMaxRunFrames) {
+                error = where + ": \"frame\" must be a whole number from 1 to " +
+                        std::to_string(static_cast<long long>(kMaxRunFrames));
                 return std::nullopt;
             }
             act.frame = a["frame"].get<long long>();
         } else if (a.contains("time")) {
-            if (!a["time"].is_number() || a["time"].get<double>() < 0) {
-                error = where + ": \"time\" must be a number of seconds";
+            if (!a["time"].is_number() || !(a["time"].get<double>() >= 0) ||
+                a["time"].get<double>() / frame_time > kMaxRunFrames) {
+                error = where + ": \"time\" must be a number of seconds no later than " +
+                        std::to_string(static_cast<long long>(kMaxRunFrames)) + " frames";
                 return std::nullopt;
             }
             act.frame = std::max(1LL, static_cast<long long>(std::ceil(a["time"].get<double>() / frame_time - 1e-9)));

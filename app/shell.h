@@ -12,6 +12,10 @@ class World;
 
 namespace app {
 
+// The longest run a flag or script may ask for, in frames (about six months at
+// 60 frames a second): longer asks are mistakes, and must not wrap to nothing.
+constexpr double kMaxRunFrames = 1e9;
+
 struct Options {
     bool headless = false;
     std::string scene;                 // empty: the boot scene

@@ -102,6 +102,7 @@ double timed_step(engine::World& world) {
 
 void quiet_profile() {
     engine::set_log_quiet(true);
+    engine::set_log_errors_to_stderr(false);
     engine::set_prefs(engine::make_memory_pref_store());
 }
 

@@ -11,6 +11,7 @@ struct LogState {
     std::vector<std::pair<int, LogListener>> listeners;
     int next_id = 1;
     bool quiet = false;
+    bool errors_to_stderr = true;
 #ifdef NDEBUG
     bool debug = false;
 #else
@@ -25,7 +26,9 @@ LogState& state() {
 
 void write(std::string_view text, bool is_error) {
     auto& s = state();
-    if (!s.quiet && (!is_error || s.debug)) {
+    // Errors reach stderr in every build and every run: a release build or an
+    // event log must not hide that something failed.
+    if (is_error ? s.errors_to_stderr : !s.quiet) {
         std::fprintf(stderr, "%s%.*s\n", is_error ? "error: " : "", static_cast<int>(text.size()), text.data());
     }
     // Copy: a listener may add or remove listeners.
@@ -40,6 +43,7 @@ void log_error(std::string_view text) { write(text, true); }
 bool is_debug_build() { return state().debug; }
 void set_debug_build(bool debug) { state().debug = debug; }
 void set_log_quiet(bool quiet) { state().quiet = quiet; }
+void set_log_errors_to_stderr(bool on) { state().errors_to_stderr = on; }
 
 int add_log_listener(LogListener listener) {
     auto& s = state();

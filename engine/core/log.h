@@ -9,15 +9,18 @@ namespace engine {
 
 // Writes one line to the debug log (stderr unless quiet) and to every listener.
 void log(std::string_view text);
-// An error line; shown on stderr only in debug builds, always captured.
+// An error line: on stderr in every build (quiet or not), and to every listener.
 void log_error(std::string_view text);
 
 // The debug-build flag of the running program (from the build type, overridable).
 bool is_debug_build();
 void set_debug_build(bool debug);
 
-// Stops log lines going to stderr (the headless runner and tests keep them in files).
+// Stops plain log lines going to stderr (the headless runner keeps them in its
+// event log); error lines still go.
 void set_log_quiet(bool quiet);
+// Error lines too (fuzzing and benchmarks feed bad data on purpose).
+void set_log_errors_to_stderr(bool on);
 
 using LogListener = std::function<void(std::string_view text, bool is_error)>;
 // Adds a listener; returns an id for remove_log_listener.

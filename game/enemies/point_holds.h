@@ -14,12 +14,17 @@ inline void set_point_held(std::vector<bool>& held, int i, bool value) {
     if (i >= 0 && i < static_cast<int>(held.size())) held[static_cast<std::size_t>(i)] = value;
 }
 
+// Whether any point is free; draws nothing, so a caller can ask before its own draw.
+inline bool any_point_free(const std::vector<bool>& held) {
+    for (bool h : held)
+        if (!h) return true;
+    return false;
+}
+
 // Draws random points until a free one comes up; -1 when every point is held
 // (the draw would never end).
 inline int draw_free_point(const std::vector<bool>& held) {
-    bool any_free = false;
-    for (bool h : held) any_free = any_free || !h;
-    if (!any_free) return -1;
+    if (!any_point_free(held)) return -1;
     const int n = static_cast<int>(held.size());
     int i = engine::random::range(0, n);
     while (held[static_cast<std::size_t>(i)]) i = engine::random::range(0, n);

@@ -47,7 +47,7 @@ void position_distributor::get_random_position(FirstKindSoldier& move_script, in
 }
 
 void position_distributor::get_random_pos_2(SecondKindSoldier& soldier, int recieve) {
-    if (wandering_pos.empty() || (recieve == -1 && draw_free_point(pos_free_lock_wand) < 0)) {
+    if (wandering_pos.empty() || (recieve == -1 && !any_point_free(pos_free_lock_wand))) {
         // Holding nothing and nothing free: asking again would never end.
         engine::log("position_distributor: every wandering point is held, '" + soldier.name() +
                     "' stays where it is");

@@ -10,6 +10,8 @@ using e2e::scratch;
 TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
     auto bad_script = scratch("bad_script.json");
     std::ofstream(bad_script) << R"({"actions": [{"frame": 3, "press": 5}]})";
+    auto far_script = scratch("far_script.json");
+    std::ofstream(far_script) << R"({"actions": [{"time": 1e18, "press": "StartCanvas/StartPanel/StartButton"}]})";
     auto broken_json = scratch("broken.json");
     std::ofstream(broken_json) << R"({"actions": [)";
     struct Case {
@@ -31,6 +33,11 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --autoplay --levels 1-x", "--levels takes A-B"},
         {"--headless --levels 1-2", "--levels is for the autoplay bot"},
         {"--headless --autoplay --level 2 --levels 1-2", "--level or --levels, not both"},
+        {"--headless --seconds inf", "--seconds takes a number of seconds"},
+        {"--headless --seconds nan", "--seconds takes a number of seconds"},
+        {"--headless --seconds 1e300", "frames"},
+        {"--headless --frame-time 1e-300 --seconds 1", "--frame-time takes seconds per frame"},
+        {"--headless --scene 1 --frames 1 --script " + far_script.string(), "\"time\" must be"},
     };
     for (const auto& c : cases) {
         auto r = run(c.args + " --profile " + scratch("p.db").string());

@@ -34,6 +34,12 @@ struct SecondKind : game::SecondKindSoldier {
     }
 };
 
+// Takes note of each answer and nothing else, so one request is one answer.
+struct Listener : game::SecondKindSoldier {
+    std::vector<int> told;
+    void next_pos_is(engine::Ref<engine::GameObject>, int i) override { told.push_back(i); }
+};
+
 struct Attacker : game::AttackingSoldier {
     std::vector<int> told;
     void next_pos_is(engine::Ref<engine::GameObject> point, int i) override {
@@ -48,6 +54,7 @@ struct Attacker : game::AttackingSoldier {
 VARNOK_REGISTER(FirstKind) {}
 VARNOK_REGISTER(SecondKind) {}
 VARNOK_REGISTER(Attacker) {}
+VARNOK_REGISTER(Listener) {}
 
 namespace {
 
@@ -124,6 +131,25 @@ TEST_F(Allocation, a_second_kind_soldier_may_be_told_to_stay_on_its_own_point) {
         ASSERT_EQ(held_wand(), 1);
     }
     EXPECT_GT(stays, 0);
+}
+
+TEST_F(Allocation, a_second_kind_request_takes_exactly_one_draw_for_a_seed) {
+    build(5, 5);
+    auto* s = soldier<Listener>("listener");
+    wand->hold_wand(2);
+    const std::uint64_t seeds[] = {1, 7, 42, 1234};
+    for (int recieve : {-1, 3}) {
+        for (auto seed : seeds) {
+            engine::random::seed(seed);
+            const int first = engine::random::range(0, 5), second = engine::random::range(0, 5);
+            engine::random::seed(seed);
+            s->told.clear();
+            wand->get_random_pos_2(*s, recieve);
+            ASSERT_EQ(s->told, std::vector<int>{first}) << "seed " << seed << ", holding " << recieve;
+            EXPECT_EQ(wand->counter_wand, first);
+            EXPECT_EQ(engine::random::range(0, 5), second) << "the request drew more than once; seed " << seed;
+        }
+    }
 }
 
 TEST_F(Allocation, second_kind_soldiers_never_share_a_wandering_point) {

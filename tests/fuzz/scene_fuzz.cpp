@@ -22,6 +22,7 @@ VARNOK_REGISTER(Node) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::set_log_quiet(true);
+    engine::set_log_errors_to_stderr(false);
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
     auto desc = engine::Assets::instance().parse_scene_text("fuzz", text, error);
