@@ -84,6 +84,10 @@ bool Run::begin(engine::World& world, std::string& error) {
     impl_->systems = std::make_unique<EngineSystems>(world, o);
     if (o.level) set_session_level(*o.level);
     std::string scene = first_scene(o);
+    if (!engine::is_content_name(scene)) {
+        error = "scene '" + scene + "' refused: a scene name stays inside the content folder";
+        return false;
+    }
     if (!engine::Assets::instance().scene_exists(scene)) {
         error = "scene '" + scene + "' not found under " + (engine::content_dir() / "scenes").string();
         return false;

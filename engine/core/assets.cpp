@@ -1,5 +1,7 @@
 #include "engine/core/assets.h"
 
+#include <algorithm>
+
 #include "engine/core/content.h"
 #include "engine/core/registry.h"
 
@@ -19,7 +21,8 @@ bool read_vec3(const nlohmann::json& j, vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (int i = 0; i < 3; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        std::string err;
+        if (!detail::read_float(j[static_cast<std::size_t>(i)], out[i], err)) return false;
     }
     return true;
 }
@@ -33,6 +36,24 @@ std::string where(const std::string& file, const std::string& path) {
 const std::filesystem::path& content_dir() { return dir_ref(); }
 void set_content_dir(std::filesystem::path dir) { dir_ref() = std::move(dir); }
 
+bool is_content_name(std::string_view name) {
+    if (name.empty() || name.size() > 200) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part) {
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == '.';
+            if (!ok) return false;
+        }
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
 Assets& Assets::instance() {
     static Assets a;
     return a;
@@ -44,8 +65,26 @@ void Assets::clear() {
 }
 
 bool Assets::scene_exists(std::string_view name) const {
-    return content_exists("scenes/" + std::string(name) + ".json");
+    return is_content_name(name) && content_exists("scenes/" + std::string(name) + ".json");
 }
+
+namespace {
+// Parse nesting of the current thread, embedded templates included, so deep data
+// is refused before it can exhaust the stack.
+thread_local int t_parse_depth = 0;
+struct DepthGuard {
+    DepthGuard() { ++t_parse_depth; }
+    ~DepthGuard() { --t_parse_depth; }
+};
+
+std::string limits_error(const ObjectDesc& d) {
+    if (d.depth > kMaxObjectDepth)
+        return "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+    if (d.objects > kMaxObjectsPerLoad)
+        return "builds more than " + std::to_string(kMaxObjectsPerLoad) + " objects";
+    return {};
+}
+}  // namespace
 
 bool Assets::parse_object(const nlohmann::json& j, ObjectDesc& out, const std::string& file, const std::string& parent,
                           std::string& error) {
@@ -55,6 +94,11 @@ bool Assets::parse_object(const nlohmann::json& j, ObjectDesc& out, const std::s
     }
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string path = parent.empty() ? name : parent + "/" + name;
+    DepthGuard guard;
+    if (t_parse_depth > kMaxObjectDepth) {
+        error = where(file, path) + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+        return false;
+    }
     for (auto& [key, v] : j.items()) {
         if (key == "name") {
             if (!v.is_string()) { error = where(file, path) + ": field 'name': expected a text"; return false; }
@@ -63,18 +107,20 @@ bool Assets::parse_object(const nlohmann::json& j, ObjectDesc& out, const std::s
             if (!v.is_string()) { error = where(file, path) + ": field 'tag': expected a text"; return false; }
             out.tag = v.get<std::string>();
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
+            // Compared as the full number: 4294967296 must not wrap to layer 0.
+            if (!v.is_number_integer() || (v.is_number_unsigned() ? v.get<unsigned long long>() > 31
+                                                                  : (v.get<long long>() < 0 || v.get<long long>() > 31))) {
                 error = where(file, path) + ": field 'layer': expected an integer from 0 to 31";
                 return false;
             }
-            out.layer = v.get<int>();
+            out.layer = static_cast<int>(v.get<long long>());
         } else if (key == "active") {
             if (!v.is_boolean()) { error = where(file, path) + ": field 'active': expected a boolean"; return false; }
             out.active = v.get<bool>();
         } else if (key == "position" || key == "rotation" || key == "scale") {
             vec3 x{0.f};
             if (!read_vec3(v, x)) {
-                error = where(file, path) + ": field '" + key + "': expected a list of 3 numbers";
+                error = where(file, path) + ": field '" + key + "': expected a list of 3 finite numbers";
                 return false;
             }
             (key == "position" ? out.position : key == "rotation" ? out.rotation : out.scale) = x;
@@ -137,6 +183,17 @@ bool Assets::parse_object(const nlohmann::json& j, ObjectDesc& out, const std::s
         error = where(file, path) + ": field 'set' needs a 'template'";
         return false;
     }
+    // An embedded template builds its own tree in place of this one's root.
+    out.objects = out.from_template ? out.from_template->root.objects : 1;
+    out.depth = out.from_template ? out.from_template->root.depth : 1;
+    for (auto& c : out.children) {
+        out.objects += c.objects;
+        out.depth = std::max(out.depth, c.depth + 1);
+    }
+    if (auto e = limits_error(out); !e.empty()) {
+        error = where(file, path) + ": " + e;
+        return false;
+    }
     return true;
 }
 
@@ -154,15 +211,25 @@ std::optional<SceneDesc> Assets::parse_scene_text(std::string_view name, std::st
     SceneDesc d;
     d.name = std::string(name);
     d.file = file;
+    std::size_t objects = 0;
     for (auto& oj : j["objects"]) {
         ObjectDesc o;
         if (!parse_object(oj, o, file, "", error)) return std::nullopt;
+        objects += o.objects;
+        if (objects > kMaxObjectsPerLoad) {
+            error = file + ": builds more than " + std::to_string(kMaxObjectsPerLoad) + " objects";
+            return std::nullopt;
+        }
         d.roots.push_back(std::move(o));
     }
     return d;
 }
 
 std::optional<SceneDesc> Assets::parse_scene(std::string_view name, std::string& error) {
+    if (!is_content_name(name)) {
+        error = "scene '" + std::string(name) + "' refused: a scene name stays inside the content folder";
+        return std::nullopt;
+    }
     std::string file = "scenes/" + std::string(name) + ".json", text;
     if (read_content(file, text) != ContentRead::ok) {
         error = "scene '" + std::string(name) + "' not found (" + content_path(file) + ")";
@@ -192,6 +259,10 @@ std::shared_ptr<const Template> Assets::parse_template(const std::string& name, 
 std::shared_ptr<const Template> Assets::get_template(std::string_view name, std::string& error) {
     std::lock_guard lock(mutex_);
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (!is_content_name(name)) {
+        error = "template '" + std::string(name) + "' refused: a template name stays inside the content folder";
+        return nullptr;
+    }
     if (parsing_.count(name)) {
         error = "template '" + std::string(name) + "' contains itself";
         return nullptr;

@@ -17,6 +17,10 @@ namespace engine {
 const std::filesystem::path& content_dir();
 void set_content_dir(std::filesystem::path dir);
 
+// Scene and template names stay inside the content folder: relative, made of
+// letters, digits, '_', '-' and '.', with '/' between parts, and no part "." or "..".
+bool is_content_name(std::string_view name);
+
 // Parses scene and template files. Thread-safe: the template cache is shared
 // between the game thread and the scene-loading worker.
 class Assets {

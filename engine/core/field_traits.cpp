@@ -1,5 +1,9 @@
 #include "engine/core/field_traits.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 #include "engine/core/object.h"
 #include "engine/core/scene_data.h"
 
@@ -29,8 +33,42 @@ bool read_floats(const nlohmann::json& j, float* out, int n, std::string& err) {
             err = "entry " + std::to_string(i) + " is not a number";
             return false;
         }
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (!read_float(j[static_cast<std::size_t>(i)], out[i], err)) {
+            err = "entry " + std::to_string(i) + ": " + err;
+            return false;
+        }
     }
+    return true;
+}
+
+bool read_int(const nlohmann::json& j, int& out, std::string& err) {
+    // Checked before narrowing: 4294967296 must not become 0, nor 1e300 anything.
+    double d = j.is_number_integer() ? (j.is_number_unsigned() ? static_cast<double>(j.get<unsigned long long>())
+                                                               : static_cast<double>(j.get<long long>()))
+                                     : j.get<double>();
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) {
+        err = "expected a 32-bit integer, found " + j.dump();
+        return false;
+    }
+    out = j.is_number_integer() ? static_cast<int>(j.get<long long>()) : static_cast<int>(d);
+    return true;
+}
+
+bool read_float(const nlohmann::json& j, float& out, std::string& err) {
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        err = "expected a finite 32-bit number, found " + j.dump();
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool out_of_range(double v, double lo, double hi, std::string& err) {
+    if (v >= lo && v <= hi) return false;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "expected a value from %g to %g, found %g", lo, hi, v);
+    err = buf;
     return true;
 }
 

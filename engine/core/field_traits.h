@@ -49,6 +49,12 @@ namespace detail {
 bool is_number(const nlohmann::json& j);
 std::string kind_name(const nlohmann::json& j);
 bool read_floats(const nlohmann::json& j, float* out, int n, std::string& err);
+// A JSON number into an int or a float; refuses what does not fit (out of the
+// 32-bit range, or not finite as a float).
+bool read_int(const nlohmann::json& j, int& out, std::string& err);
+bool read_float(const nlohmann::json& j, float& out, std::string& err);
+// True (with err set) when v lies outside [lo, hi].
+bool out_of_range(double v, double lo, double hi, std::string& err);
 nlohmann::json object_path_json(const GameObject* o);
 GameObject* component_object(const Component* c);
 }  // namespace detail
@@ -67,8 +73,7 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<int> {
     static bool from_json(const nlohmann::json& j, int& out, LoadContext&, std::string& err) {
-        if (j.is_number_integer()) { out = static_cast<int>(j.get<long long>()); return true; }
-        if (j.is_number_float()) { out = static_cast<int>(j.get<double>()); return true; }
+        if (j.is_number()) return detail::read_int(j, out, err);
         if (j.is_boolean()) { out = j.get<bool>() ? 1 : 0; return true; }
         err = "expected an integer, found " + detail::kind_name(j);
         return false;
@@ -79,7 +84,7 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<float> {
     static bool from_json(const nlohmann::json& j, float& out, LoadContext&, std::string& err) {
-        if (detail::is_number(j)) { out = j.get<float>(); return true; }
+        if (detail::is_number(j)) return detail::read_float(j, out, err);
         err = "expected a number, found " + detail::kind_name(j);
         return false;
     }

@@ -116,6 +116,30 @@ public:
         return *this;
     }
 
+    // An editor field whose numbers (each entry, for a list) must lie in [lo, hi]:
+    // counts and table values the game does arithmetic on.
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member, double lo, double hi) {
+        field(std::move(name), member);
+        auto load = std::move(info_.fields.back().load);
+        info_.fields.back().load = [load, member, lo, hi](Component& c, const nlohmann::json& j, LoadContext& ctx,
+                                                          std::string& err) {
+            if (!load(c, j, ctx, err)) return false;
+            const M& v = static_cast<T&>(c).*member;
+            if constexpr (std::is_arithmetic_v<M>) {
+                return !detail::out_of_range(static_cast<double>(v), lo, hi, err);
+            } else {
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    if (detail::out_of_range(static_cast<double>(v[i]), lo, hi, err)) {
+                        err = "entry " + std::to_string(i) + ": " + err;
+                        return false;
+                    }
+                return true;
+            }
+        };
+        return *this;
+    }
+
     // A message handler (also the target of invoke and button bindings).
     template <class R>
     TypeBuilder& handler(std::string name, R (T::*fn)()) {

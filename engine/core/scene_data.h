@@ -35,7 +35,15 @@ struct ObjectDesc {
     std::shared_ptr<const Template> from_template;
     // Field values set on the embedded template's components: type -> {field: value}.
     nlohmann::json overrides;
+    // Objects this builds (embedded templates expanded) and its nesting depth.
+    std::size_t objects = 1;
+    int depth = 1;
 };
+
+// What one scene load or template copy may build: deeper nesting or more
+// objects is a data mistake (or a template bomb), refused before anything is built.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxObjectsPerLoad = 100000;
 
 struct Template {
     std::string name;

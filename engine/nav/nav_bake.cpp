@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -117,6 +118,15 @@ std::string fail(BakeContext& ctx, const char* step) {
     return e;
 }
 
+constexpr int kMinGridCells = 3;
+constexpr int kMinAgentCells = 3;
+
+std::string number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 std::string bake_into(const std::vector<NavBox>& boxes, const std::vector<NavTriangles>& meshes,
                       const NavBakeSettings& s, NavBakeResult& out) {
     if (boxes.empty() && meshes.empty()) return "no geometry";
@@ -153,6 +163,15 @@ std::string bake_into(const std::vector<NavBox>& boxes, const std::vector<NavTri
     if ((static_cast<double>(wx) / cfg.cs) * (static_cast<double>(wz) / cfg.cs) > static_cast<double>(kMaxCells))
         return "level too large for the cell size";
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Recast needs a few cells each way and an agent several cells tall; less
+    // than that is a settings mistake, and crashes inside the bake.
+    if (cfg.width < kMinGridCells || cfg.height < kMinGridCells)
+        return "cell size " + number(s.cell_size) + " is too large for the level (" + number(wx) + " x " + number(wz) +
+               " m gives " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells, at least " +
+               std::to_string(kMinGridCells) + " each way)";
+    if (cfg.walkableHeight < kMinAgentCells)
+        return "cell height " + number(s.cell_height) + " is too large for the agent height " +
+               number(s.agent_height) + " (at least " + std::to_string(kMinAgentCells) + " cells)";
 
     BakeContext ctx;
     Intermediates m;

@@ -221,14 +221,16 @@ engine::Routine enemy_spawner::Show_tut() {
 }
 
 VARNOK_REGISTER(enemy_spawner) {
-    reg.field("number_of_waves", &enemy_spawner::number_of_waves)
-        .field("max_number_of_waves", &enemy_spawner::max_number_of_waves)
+    // Per-level counts: bounded so the spawner's sums cannot overflow and a
+    // negative count cannot end a level at once.
+    reg.field("number_of_waves", &enemy_spawner::number_of_waves, 0, 1000)
+        .field("max_number_of_waves", &enemy_spawner::max_number_of_waves, 0, 1000)
         .field("enemy_soldier_prefab", &enemy_spawner::enemy_soldier_prefab)
-        .field("number_of_helis", &enemy_spawner::number_of_helis)
+        .field("number_of_helis", &enemy_spawner::number_of_helis, 0, 1000)
         .field("heli_prefab", &enemy_spawner::heli_prefab)
-        .field("number_of_humvees", &enemy_spawner::number_of_humvees)
+        .field("number_of_humvees", &enemy_spawner::number_of_humvees, 0, 1000)
         .field("humvee_prefab", &enemy_spawner::humvee_prefab)
-        .field("number_of_drone", &enemy_spawner::number_of_drone)
+        .field("number_of_drone", &enemy_spawner::number_of_drone, 0, 1000)
         .field("drone_prefab", &enemy_spawner::drone_prefab)
         .handler("make_heli", &enemy_spawner::make_heli)
         .handler("make_humvee", &enemy_spawner::make_humvee)

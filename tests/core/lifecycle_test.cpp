@@ -176,7 +176,7 @@ TEST_F(Lifecycle, tag_index_follows_whole_trees_switching_and_dying) {
     auto* first = world.create_object("first");
     first->set_tag("enemy_soldier");
     for (int i = 0; i < 100; ++i) {
-        auto* o = world.create_object("s" + std::to_string(i), root);
+        auto* o = world.create_object(std::string("s").append(std::to_string(i)), root);
         o->set_tag(i % 2 ? "enemy_soldier" : "Untagged");
         if (i % 2) soldiers.push_back(o);
     }

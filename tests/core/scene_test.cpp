@@ -19,6 +19,7 @@ struct Linker : Component {
     TemplateRef spawn;
     float speed = 1;
     std::vector<int> table;
+    std::vector<int> counts;  // bounded: 0 to 100
     std::vector<Binding> on_click;
     int clicks = 0;
     int last_arg = -1;
@@ -55,6 +56,7 @@ VARNOK_REGISTER(Linker) {
         .field("spawn", &Linker::spawn)
         .field("speed", &Linker::speed)
         .field("table", &Linker::table)
+        .field("counts", &Linker::counts, 0, 100)
         .field("on_click", &Linker::on_click)
         .handler("clicked", &Linker::clicked);
 }
@@ -117,6 +119,20 @@ TEST_F(Scenes, malformed_data_is_rejected_naming_file_object_and_field) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "on_click": [{"method": "nope", "component": "Linker"}]}]}]})",
          "binding: Linker has no method 'nope'"},
         {R"({"objects": [)", "scenes/bad.json: not valid JSON"},
+        // Numbers that do not fit where they go are refused, not wrapped or made infinite.
+        {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "object 'A': field 'layer': expected an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "layer": -1}]})", "object 'A': field 'layer': expected an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "object 'A': field 'position': expected a list of 3 finite numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e300}]}]})",
+         "component 'Linker': field 'speed': expected a finite 32-bit number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "table": [1, 2147483648]}]}]})",
+         "field 'table': entry 1: expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "table": [1e300]}]}]})",
+         "field 'table': entry 0: expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "counts": [3, -5]}]}]})",
+         "field 'counts': entry 1: expected a value from 0 to 100, found -5"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "counts": [2147483647]}]}]})",
+         "field 'counts': entry 0: expected a value from 0 to 100, found 2.14748e+09"},
     };
     world.create_object("Survivor");
     for (const auto& c : cases) {
@@ -132,6 +148,55 @@ TEST_F(Scenes, malformed_data_is_rejected_naming_file_object_and_field) {
     std::string err;
     EXPECT_FALSE(world.load_scene("missing", &err));
     EXPECT_NE(err.find("scene 'missing' not found"), std::string::npos);
+}
+
+TEST_F(Scenes, names_outside_the_content_folder_are_refused) {
+    write("scenes/ok.json", R"({"objects": [{"name": "Fine"}]})");
+    std::filesystem::create_directories(dir.parent_path() / "elsewhere");
+    std::ofstream(dir.parent_path() / "elsewhere" / "x.json") << R"({"objects": [{"name": "Stray"}]})";
+    const std::string escapes[] = {"../elsewhere/x", "../../../../elsewhere/x", "/etc/passwd", (dir / "scenes/ok").string(),
+                                   "a/../ok", "./ok", "", "a\\..\\ok"};
+    for (const auto& name : escapes) {
+        std::string err;
+        LogCapture log;
+        EXPECT_FALSE(world.load_scene(name, &err)) << name;
+        EXPECT_NE(err.find("stays inside the content folder"), std::string::npos) << name << ": " << err;
+        EXPECT_EQ(log.lines().size(), 1u) << name;
+        EXPECT_FALSE(Assets::instance().scene_exists(name)) << name;
+        std::string terr;
+        EXPECT_EQ(Assets::instance().get_template(name, terr), nullptr) << name;
+        EXPECT_NE(terr.find("stays inside the content folder"), std::string::npos) << name << ": " << terr;
+    }
+    EXPECT_EQ(world.find("Stray"), nullptr);
+    EXPECT_TRUE(world.load_scene("ok"));
+    std::filesystem::remove_all(dir.parent_path() / "elsewhere");
+}
+
+TEST_F(Scenes, deep_nesting_and_template_bombs_are_refused_before_anything_is_built) {
+    // 2000 levels of children: refused without exhausting the stack.
+    std::string deep = R"({"name": "D"})";
+    for (int i = 0; i < 2000; ++i) deep = R"({"name": "D", "children": [)" + deep + "]}";
+    write("scenes/deep.json", R"({"objects": [)" + deep + "]}");
+    // Eight templates of eight copies each of the next: 8^7 objects.
+    for (int t = 0; t < 8; ++t) {
+        std::string children;
+        for (int k = 0; t < 7 && k < 8; ++k) children += std::string(k ? "," : "") + R"({"template": "bomb)" + std::to_string(t + 1) + R"("})";
+        write("templates/bomb" + std::to_string(t) + ".json", R"({"name": "B", "children": [)" + children + "]}");
+    }
+    write("scenes/bomb.json", R"({"objects": [{"template": "bomb0"}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"deep", "objects nest deeper than 64 levels"},
+        {"bomb", "builds more than 100000 objects"},
+    };
+    world.create_object("Survivor");
+    for (auto [scene, expect] : cases) {
+        std::string err;
+        LogCapture log;
+        EXPECT_FALSE(world.load_scene(scene, &err)) << scene;
+        EXPECT_NE(err.find(expect), std::string::npos) << scene << ": " << err;
+        EXPECT_EQ(log.lines().size(), 1u) << scene;
+        EXPECT_EQ(world.object_count(), 1u) << "nothing built";
+    }
 }
 
 TEST_F(Scenes, load_replaces_objects_except_those_kept_across_loads) {

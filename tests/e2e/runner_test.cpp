@@ -33,6 +33,8 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --autoplay --levels 1-x", "--levels takes A-B"},
         {"--headless --levels 1-2", "--levels is for the autoplay bot"},
         {"--headless --autoplay --level 2 --levels 1-2", "--level or --levels, not both"},
+        {"--headless --scene ../../../../elsewhere/x --frames 1", "stays inside the content folder"},
+        {"--headless --scene /etc/passwd --frames 1", "stays inside the content folder"},
         {"--headless --seconds inf", "--seconds takes a number of seconds"},
         {"--headless --seconds nan", "--seconds takes a number of seconds"},
         {"--headless --seconds 1e300", "frames"},

@@ -24,6 +24,31 @@ TEST_F(Surface, bakes_when_placed_and_logs_one_line_with_triangles_and_time) {
     EXPECT_TRUE(logs.contains(" ms"));
 }
 
+TEST_F(Surface, bake_settings_that_do_not_fit_the_level_are_refused_in_one_line) {
+    struct Case {
+        float cell_size, cell_height;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {400.f, 0.1f, "cell size 400 is too large for the level"},
+        {12.f, 0.1f, "cell size 12 is too large for the level"},
+        {0.2f, 50.f, "cell height 50 is too large for the agent height"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        NavMeshSurface* s = make_level("Yard");
+        s->cell_size = c.cell_size;
+        s->cell_height = c.cell_height;
+        floor20();
+        LogCapture logs;
+        step();
+        EXPECT_FALSE(s->has_mesh());
+        EXPECT_EQ(logs.count(c.logged), 1);
+        world.destroy(level);
+        step();
+    }
+}
+
 TEST_F(Surface, without_bake_on_start_there_is_no_mesh_until_asked) {
     NavMeshSurface* s = make_level();
     s->bake_on_start = false;
