@@ -1,14 +1,22 @@
 // The profile on disk: an SQLite file in WAL mode, one row per key with its
 // kind. The game thread only touches the in-memory table; a writer thread
 // commits each frame's batch as one transaction.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -26,7 +34,7 @@ using detail::PrefBatch;
 // Marks the file as ours, so a foreign database with a table of the same name is still refused.
 constexpr int kApplicationId = 0x564E4B50;  // "VNKP"
 constexpr const char* kCreate =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
 bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
     char* msg = nullptr;
@@ -53,6 +61,25 @@ private:
 
 enum class OpenResult { Ok, Damaged, Failed };
 
+// The integrity check lists one problem a line; a log line stays one line.
+std::string one_line(const std::string& text) {
+    std::string out;
+    bool broken = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            broken = true;
+            continue;
+        }
+        if (broken && !out.empty()) out += "; ";
+        broken = false;
+        out += c;
+    }
+    // A damaged file can list a hundred problems: the first few say enough.
+    constexpr std::size_t kMax = 300;
+    if (out.size() > kMax) out = out.substr(0, kMax) + " ...";
+    return out;
+}
+
 // A file SQLite cannot read, or a database that is not a profile.
 bool is_damage(int rc) {
     rc &= 0xff;
@@ -72,7 +99,7 @@ OpenResult check_profile(sqlite3* db, std::string& reason) {
         if (rc != SQLITE_ROW) return fail(rc);
         std::string answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (answer != "ok") {
-            reason = "integrity check: " + answer;
+            reason = "integrity check: " + one_line(answer);
             return OpenResult::Damaged;
         }
     }
@@ -113,9 +140,15 @@ OpenResult check_profile(sqlite3* db, std::string& reason) {
         }
         return OpenResult::Ok;
     }
-    std::string sql = "BEGIN; " + std::string(kCreate) + "; PRAGMA application_id = " +
+    // Two copies starting together on a new profile may both get here: the write
+    // lock orders them, and the later one finds the table made.
+    std::string sql = "BEGIN IMMEDIATE; " + std::string(kCreate) + "; PRAGMA application_id = " +
                       std::to_string(kApplicationId) + "; COMMIT;";
-    if (!exec(db, sql.c_str(), &reason)) return fail(sqlite3_errcode(db));
+    if (!exec(db, sql.c_str(), &reason)) {
+        int rc = sqlite3_errcode(db);
+        exec(db, "ROLLBACK");
+        return fail(rc);
+    }
     return OpenResult::Ok;
 }
 
@@ -160,14 +193,16 @@ std::filesystem::path move_aside(const std::filesystem::path& file, std::error_c
 
 class SqlitePrefStore final : public detail::PrefTable {
 public:
-    SqlitePrefStore(sqlite3* db, std::filesystem::path file)
+    SqlitePrefStore(sqlite3* db, std::filesystem::path file, int lock_fd)
         : PrefTable(true),
+          lock_{lock_fd},
           connection_{db},
           db_(db),
           file_(std::move(file)),
           upsert_(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)"),
           erase_(db, "DELETE FROM prefs WHERE key = ?") {
         load_rows();
+        sqlite3_busy_handler(db_, &SqlitePrefStore::on_busy, this);
         writer_ = std::thread([this] { run(); });
     }
 
@@ -179,20 +214,38 @@ public:
         }
         cv_.notify_all();
         writer_.join();
+        // Nothing fails silently: what never reached the disk is counted at exit.
+        if (!retry_.empty()) {
+            // A key written in several failed frames is one lost change.
+            std::set<std::string_view> keys;
+            for (std::size_t i = 0; i < retry_.size(); ++i) keys.insert(retry_[i].key);
+            log_error("prefs: " + std::to_string(keys.size() + (retry_.clear_all ? 1 : 0)) +
+                      " changes could not be saved to '" + file_.string() + "': " + last_error_);
+        }
     }
 
     void end_frame() override {
-        // At most one batch in flight: once this returns, the previous frame is on disk.
-        wait_idle();
+        // At most one batch in flight: once this returns, the previous frame is on
+        // disk, unless another copy holds the write lock. The frame never waits for
+        // that: this frame's changes stay in the table and go with a later frame.
+        int b = busy_.load(std::memory_order_acquire);
+        if (b == kCommitting) {
+            nudge();
+            while ((b = busy_.load(std::memory_order_acquire)) == kCommitting)
+                busy_.wait(kCommitting, std::memory_order_acquire);
+        }
+        if (b != kIdle) return;
+        report_error();
         // The writer leaves in_flight_ alone while idle; refilling it keeps steady frames free of allocation.
         take_changes(in_flight_);
         if (in_flight_.empty()) return;
-        busy_.store(1);
+        busy_.store(kCommitting);
         // A writer that is still polling finds the batch itself: no system call on the game thread.
         if (parked_.load()) nudge();
     }
 
     void flush() override {
+        wait_idle();
         end_frame();
         wait_idle();
     }
@@ -202,20 +255,52 @@ private:
         ~Connection() { sqlite3_close(db); }
         sqlite3* db;
     };
+    // The other-copy lock; released after the connection has closed, since
+    // closing a descriptor of the file drops the process's locks on it.
+    struct LockFile {
+        ~LockFile() {
+            if (fd >= 0) ::close(fd);
+        }
+        int fd;
+    };
 
     void load_rows() {
         Statement rows(db_, "SELECT key, kind, value FROM prefs");
         int skipped = 0;
         while (rows.ok() && sqlite3_step(rows.get()) == SQLITE_ROW) {
             sqlite3_stmt* s = rows.get();
-            const unsigned char* key = sqlite3_column_text(s, 0);
-            if (!key) continue;
+            const unsigned char* key_text = sqlite3_column_text(s, 0);
+            if (!key_text) continue;
+            std::string key = reinterpret_cast<const char*>(key_text);
+            const int type = sqlite3_column_type(s, 2);
+            // A value of the wrong storage type or out of its kind's range is
+            // missing (the reader's default), not coerced; logged once per key.
+            auto bad = [&](const char* what) {
+                log("prefs: key '" + key + "' in '" + file_.string() + "' holds " + what + "; read as missing");
+            };
             switch (sqlite3_column_int(s, 1)) {
-                case 0: load(reinterpret_cast<const char*>(key), sqlite3_column_int(s, 2)); break;
-                case 1: load(reinterpret_cast<const char*>(key), static_cast<float>(sqlite3_column_double(s, 2))); break;
+                case 0: {
+                    sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                    if (type != SQLITE_INTEGER) bad("no integer");
+                    else if (v < INT32_MIN || v > INT32_MAX) bad("an integer outside 32 bits");
+                    else load(std::move(key), static_cast<int>(v));
+                    break;
+                }
+                case 1: {
+                    double v = sqlite3_column_double(s, 2);
+                    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) bad("no number");
+                    else if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+                        bad("a number outside 32-bit floats");
+                    else load(std::move(key), static_cast<float>(v));
+                    break;
+                }
                 case 2: {
+                    if (type != SQLITE_TEXT) {
+                        bad("no text");
+                        break;
+                    }
                     const unsigned char* text = sqlite3_column_text(s, 2);
-                    load(reinterpret_cast<const char*>(key), std::string(text ? reinterpret_cast<const char*>(text) : ""));
+                    load(std::move(key), std::string(text ? reinterpret_cast<const char*>(text) : ""));
                     break;
                 }
                 default: ++skipped;
@@ -231,12 +316,27 @@ private:
         cv_.notify_one();
     }
 
-    // Waits for the batch in flight and reports a failed commit (the writer cannot log).
+    // Waits for the batch in flight (quit, pause, focus loss).
     void wait_idle() {
-        if (busy_.load(std::memory_order_acquire)) {
+        if (busy_.load(std::memory_order_acquire) != kIdle) {
             nudge();
-            while (busy_.load(std::memory_order_acquire)) busy_.wait(1, std::memory_order_acquire);
+            for (int b; (b = busy_.load(std::memory_order_acquire)) != kIdle;) busy_.wait(b, std::memory_order_acquire);
         }
+        report_error();
+    }
+
+    // The writer found the file locked by another copy: a waiting frame goes on.
+    static int on_busy(void* self, int count) {
+        auto& store = *static_cast<SqlitePrefStore*>(self);
+        store.busy_.store(kLockedOut, std::memory_order_release);
+        store.busy_.notify_all();
+        if (count >= kBusyTries) return 0;
+        sqlite3_sleep(kBusySleepMs);
+        return 1;
+    }
+
+    // Reports a failed commit (the writer cannot log); only while the writer is idle.
+    void report_error() {
         // error_ is written before busy_ clears, and only while busy_ is set.
         if (!error_.empty())
             log("prefs: could not save to '" + file_.string() + "': " + std::exchange(error_, {}) + " (will retry)");
@@ -259,10 +359,11 @@ private:
                 poll = std::clamp(std::chrono::duration_cast<Micros>(now - last_batch) / 4, kMinPoll, kMaxPoll);
                 last_batch = now;
                 std::string error = commit_with_retry(in_flight_);
+                if (!error.empty()) last_error_ = error;
                 // Report the first failure of a run of them only.
                 if (!error.empty() && !failing_) error_ = error;
                 failing_ = !error.empty();
-                busy_.store(0, std::memory_order_release);
+                busy_.store(kIdle, std::memory_order_release);
                 busy_.notify_all();
                 lock.lock();
                 continue;
@@ -321,19 +422,24 @@ private:
         return rc == SQLITE_DONE;
     }
 
+    LockFile lock_;          // closes last
     Connection connection_;  // closes after the statements below are finalised
     sqlite3* db_;
     std::filesystem::path file_;
     Statement upsert_, erase_;
     std::mutex mutex_;
     std::condition_variable cv_;
-    PrefBatch in_flight_;        // the game thread's while busy_ is 0, the writer's while it is 1
-    std::atomic<int> busy_{0};   // an int, so waiting on it is a plain futex
+    PrefBatch in_flight_;        // the game thread's while busy_ is kIdle, the writer's otherwise
+    // kIdle, kCommitting or kLockedOut; an int, so waiting on it is a plain futex.
+    static constexpr int kIdle = 0, kCommitting = 1, kLockedOut = 2;
+    static constexpr int kBusySleepMs = 5, kBusyTries = 400;  // two seconds for another copy's lock
+    std::atomic<int> busy_{kIdle};
     std::atomic<bool> parked_{false};
     std::string error_;          // handed over with busy_, like in_flight_
     bool failing_ = false;       // writer only
     bool stop_ = false;          // under the mutex
     PrefBatch retry_;  // writer only
+    std::string last_error_;  // writer only (read after it has stopped)
     std::thread writer_;
 };
 
@@ -341,7 +447,7 @@ private:
 
 std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file) {
     auto fallback = [&](const std::string& why) {
-        log("prefs: cannot use '" + file.string() + "' (" + why + "); keeping the profile in memory only");
+        log("prefs: cannot use '" + file.string() + "' (" + one_line(why) + "); keeping the profile in memory only");
         return make_memory_pref_store();
     };
     if (file.has_parent_path()) {
@@ -356,12 +462,18 @@ std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file) {
         std::error_code ec;
         std::filesystem::path moved = move_aside(file, ec);
         if (ec) return fallback("damaged (" + reason + ") and cannot be moved aside: " + ec.message());
-        log("prefs: profile '" + file.string() + "' is damaged (" + reason + "); moved it to '" + moved.string() +
+        log("prefs: profile '" + file.string() + "' is damaged (" + one_line(reason) + "); moved it to '" + moved.string() +
             "' and started a fresh profile");
         result = open_profile(file, db, reason);
     }
     if (result != OpenResult::Ok) return fallback(reason);
-    return std::make_unique<SqlitePrefStore>(db, file);
+    // A second copy of the game on the same profile works, but each saves over
+    // the other's values: say so once.
+    int lock_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock_fd >= 0 && ::flock(lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        log("prefs: another copy of the game is using '" + file.string() +
+            "'; both save to it and the last write of a key wins");
+    return std::make_unique<SqlitePrefStore>(db, file, lock_fd);
 }
 
 }  // namespace engine

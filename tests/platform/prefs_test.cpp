@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -267,6 +268,18 @@ const Damage kDamage[] = {
          }
          std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
      }},
+    {"a_profile_whose_pages_are_overwritten",  // the integrity check answers in many lines
+     [](const std::filesystem::path& f) {
+         std::string sql = "PRAGMA page_size = 1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                           "NOT NULL, value) WITHOUT ROWID; BEGIN;";
+         for (int i = 0; i < 2000; ++i) sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 0, 1);";
+         write_sqlite(f, (sql + "COMMIT;").c_str());
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         for (int page : {10, 20}) {
+             io.seekp((page - 1) * 1024 + 8);
+             for (int i = 0; i < 1016; ++i) io.put('\xff');
+         }
+     }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -295,6 +308,7 @@ TEST_P(PrefDamage, file_is_moved_aside_with_one_log_line_and_a_fresh_profile_sta
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_NE(line.find(file.string()), std::string::npos) << line;
     EXPECT_NE(line.find(moved[0].string()), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
     std::ifstream in(moved[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
 
@@ -341,6 +355,130 @@ TEST(PrefFile, a_refused_commit_is_logged_once_and_lands_with_a_later_frame) {
     EXPECT_EQ(s->get_int("more"), 2);
     EXPECT_EQ(s->get_int("last"), 3);
     EXPECT_FALSE(s->has_key("kept"));
+}
+
+TEST(PrefFile, what_never_reaches_the_disk_is_counted_at_exit_as_an_error) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    auto s = open_pref_store(file);
+    s->set_int("kept", 1);
+    s->flush();
+    // As a full disk would: every write refused from here on.
+    write_sqlite(file, "CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    LogCapture log;
+    std::vector<std::string> errors;
+    int id = add_log_listener([&](std::string_view text, bool is_error) {
+        if (is_error) errors.emplace_back(text);
+    });
+    for (int frame = 0; frame < 5; ++frame) {
+        s->set_int("level_" + std::to_string(frame), frame);
+        s->set_int("total_coins", 100 + frame);
+        s->end_frame();
+    }
+    s.reset();
+    remove_log_listener(id);
+    EXPECT_EQ(log.count("could not save to"), 1) << "a run of failures is one line while playing";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("6 changes could not be saved to '" + file.string() + "'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("disk full"), std::string::npos) << errors[0];
+}
+
+TEST(PrefFile, stored_values_of_the_wrong_kind_or_range_read_as_missing_and_are_logged_once) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    open_pref_store(file).reset();  // a fresh profile
+    write_sqlite(file,
+                 "INSERT INTO prefs VALUES('big', 0, 99999999999), ('int_text', 0, 'abc'), ('int_blob', 0, x'0102'),"
+                 "('int_null', 0, NULL), ('int_real', 0, 2.5), ('huge', 1, 1e300), ('float_text', 1, 'x'),"
+                 "('text_int', 2, 5), ('text_null', 2, NULL), ('text_blob', 2, x'41'),"
+                 "('good_int', 0, 7), ('good_float', 1, 0.5), ('whole_float', 1, 3), ('good_text', 2, 'yes');");
+    LogCapture log;
+    auto s = open_pref_store(file);
+    for (const char* key : {"big", "int_text", "int_blob", "int_null", "int_real"}) {
+        EXPECT_EQ(s->get_int(key, -1), -1) << key;
+        EXPECT_FALSE(s->has_key(key)) << key;
+    }
+    for (const char* key : {"huge", "float_text"}) EXPECT_EQ(s->get_float(key, -1.f), -1.f) << key;
+    for (const char* key : {"text_int", "text_null", "text_blob"}) EXPECT_EQ(s->get_string(key, "fb"), "fb") << key;
+    for (const char* key : {"big", "int_text", "int_blob", "int_null", "int_real", "huge", "float_text", "text_int",
+                            "text_null", "text_blob"})
+        EXPECT_EQ(log.count("key '" + std::string(key) + "'"), 1) << key;
+    EXPECT_EQ(log.lines().size(), 10u);
+    EXPECT_EQ(s->get_int("good_int"), 7);
+    EXPECT_EQ(s->get_float("good_float"), 0.5f);
+    EXPECT_EQ(s->get_float("whole_float"), 3.f);
+    EXPECT_EQ(s->get_string("good_text"), "yes");
+    // A fresh write replaces the bad row.
+    s->set_int("big", 12);
+    s->flush();
+    s.reset();
+    EXPECT_EQ(open_pref_store(file)->get_int("big"), 12);
+}
+
+TEST(PrefFile, a_frame_never_waits_while_another_copy_holds_the_write_lock) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    auto s = open_pref_store(file);
+    s->set_int("before", 1);
+    s->flush();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    // The writer waits for the lock for seconds before it gives up; frames go on
+    // meanwhile. Were a frame to wait for it, the refused commit would be logged here.
+    for (int frame = 0; frame < 30; ++frame) {
+        s->set_int("frame", frame);
+        s->set_int("k" + std::to_string(frame % 3), frame);
+        s->end_frame();
+        EXPECT_EQ(s->get_int("frame"), frame);
+    }
+    EXPECT_EQ(log.count("could not save"), 0) << "a frame waited for the disk";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s->flush();
+    s.reset();
+    s = open_pref_store(file);
+    EXPECT_EQ(s->get_int("frame"), 29);
+    EXPECT_EQ(s->get_int("k0"), 27);
+    EXPECT_EQ(s->get_int("k2"), 29);
+    EXPECT_EQ(s->get_int("before"), 1);
+}
+
+TEST(PrefFile, copies_starting_together_on_a_new_profile_all_keep_it_on_disk) {
+    TempDir dir;
+    for (int round = 0; round < 12; ++round) {
+        auto file = dir / ("race" + std::to_string(round) + ".db");
+        std::vector<std::thread> copies;
+        for (int c = 0; c < 3; ++c)
+            copies.emplace_back([file, c] {
+                auto s = open_pref_store(file);
+                s->set_int("copy" + std::to_string(c), c + 1);
+                s->flush();
+            });
+        for (auto& t : copies) t.join();
+        auto s = open_pref_store(file);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(s->get_int("copy" + std::to_string(c)), c + 1) << "round " << round << ": copy " << c
+                                                                     << " kept its profile in memory only";
+    }
+}
+
+TEST(PrefFile, a_second_copy_on_the_same_profile_is_told_so_once) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    LogCapture log;
+    auto first = open_pref_store(file);
+    EXPECT_EQ(log.count("another copy"), 0);
+    auto second = open_pref_store(file);
+    EXPECT_EQ(log.count("another copy of the game is using '" + file.string() + "'"), 1);
+    second->set_int("shared", 2);
+    second->flush();
+    second.reset();
+    first.reset();
+    log.clear();
+    EXPECT_EQ(open_pref_store(file)->get_int("shared"), 2);
+    EXPECT_EQ(log.count("another copy"), 0) << "the lock goes with its copy";
 }
 
 TEST(PrefFile, an_unusable_path_falls_back_to_memory_with_a_log_line) {
