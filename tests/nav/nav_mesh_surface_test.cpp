@@ -24,31 +24,6 @@ TEST_F(Surface, bakes_when_placed_and_logs_one_line_with_triangles_and_time) {
     EXPECT_TRUE(logs.contains(" ms"));
 }
 
-TEST_F(Surface, bake_settings_that_do_not_fit_the_level_are_refused_in_one_line) {
-    struct Case {
-        float cell_size, cell_height;
-        const char* logged;
-    };
-    const Case cases[] = {
-        {400.f, 0.1f, "cell size 400 is too large for the level"},
-        {12.f, 0.1f, "cell size 12 is too large for the level"},
-        {0.2f, 50.f, "cell height 50 is too large for the agent height"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.logged);
-        NavMeshSurface* s = make_level("Yard");
-        s->cell_size = c.cell_size;
-        s->cell_height = c.cell_height;
-        floor20();
-        LogCapture logs;
-        step();
-        EXPECT_FALSE(s->has_mesh());
-        EXPECT_EQ(logs.count(c.logged), 1);
-        world.destroy(level);
-        step();
-    }
-}
-
 TEST_F(Surface, without_bake_on_start_there_is_no_mesh_until_asked) {
     NavMeshSurface* s = make_level();
     s->bake_on_start = false;
@@ -62,20 +37,29 @@ TEST_F(Surface, without_bake_on_start_there_is_no_mesh_until_asked) {
     EXPECT_TRUE(a->is_on_nav_mesh()) << "agents join as soon as the mesh is there";
 }
 
-TEST_F(Surface, a_bake_without_usable_sources_logs_and_leaves_no_mesh) {
+TEST_F(Surface, a_bake_that_cannot_work_logs_one_line_and_leaves_no_mesh) {
+    enum Sources { None, ObstacleOnly, Floor };
     struct Case {
         const char* name;
-        bool add_obstacle_only;
+        Sources sources;
+        float cell_size, cell_height;
         const char* logged;
     };
     const Case cases[] = {
-        {"no sources", false, "no NavMeshSource to bake"},
-        {"obstacles only", true, "bake failed: nothing walkable"},
+        {"no sources", None, 0.2f, 0.1f, "no NavMeshSource to bake"},
+        {"obstacles only", ObstacleOnly, 0.2f, 0.1f, "bake failed: nothing walkable"},
+        // Settings too coarse for the level used to crash inside the bake.
+        {"cells larger than the level", Floor, 400.f, 0.1f, "cell size 400 is too large for the level"},
+        {"two cells across", Floor, 12.f, 0.1f, "cell size 12 is too large for the level"},
+        {"cells taller than the agent", Floor, 0.2f, 50.f, "cell height 50 is too large for the agent height"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavMeshSurface* s = make_level(c.name);
-        if (c.add_obstacle_only) box({0.f, 1.f, 0.f}, {4.f, 2.f, 4.f}, false);
+        s->cell_size = c.cell_size;
+        s->cell_height = c.cell_height;
+        if (c.sources == ObstacleOnly) box({0.f, 1.f, 0.f}, {4.f, 2.f, 4.f}, false);
+        if (c.sources == Floor) floor20();
         LogCapture logs;
         step();
         EXPECT_FALSE(s->has_mesh());

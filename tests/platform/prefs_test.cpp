@@ -324,16 +324,23 @@ TEST_P(PrefDamage, file_is_moved_aside_with_one_log_line_and_a_fresh_profile_sta
 INSTANTIATE_TEST_SUITE_P(Files, PrefDamage, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrefFile, a_refused_commit_is_logged_once_and_lands_with_a_later_frame) {
-    TempDir dir;
-    auto file = dir / "profile.db";
+// A profile holding "kept" = 1 on disk, whose file then refuses writes through
+// `trigger` (made by another connection), as a full or locked disk would.
+std::unique_ptr<PrefStore> store_then_refuse(const std::filesystem::path& file, const char* trigger) {
     auto s = open_pref_store(file);
     s->set_int("kept", 1);
     s->flush();
-    // Another connection makes the file refuse one key, as a full or locked disk would refuse all.
-    write_sqlite(file,
-                 "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    write_sqlite(file, trigger);
+    return s;
+}
+
+TEST(PrefFile, a_refused_commit_is_logged_once_and_lands_with_a_later_frame) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    // Only one key is refused here; a full or locked disk refuses all.
+    auto s = store_then_refuse(file,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     LogCapture log;
     s->set_int("poison", 1);
     s->set_string("note", "first");
@@ -360,11 +367,8 @@ TEST(PrefFile, a_refused_commit_is_logged_once_and_lands_with_a_later_frame) {
 TEST(PrefFile, what_never_reaches_the_disk_is_counted_at_exit_as_an_error) {
     TempDir dir;
     auto file = dir / "profile.db";
-    auto s = open_pref_store(file);
-    s->set_int("kept", 1);
-    s->flush();
     // As a full disk would: every write refused from here on.
-    write_sqlite(file, "CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    auto s = store_then_refuse(file, "CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
     LogCapture log;
     std::vector<std::string> errors;
     int id = add_log_listener([&](std::string_view text, bool is_error) {
