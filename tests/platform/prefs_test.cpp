@@ -433,7 +433,7 @@ TEST(PrefFile, a_frame_never_waits_while_another_copy_holds_the_write_lock) {
     // meanwhile. Were a frame to wait for it, the refused commit would be logged here.
     for (int frame = 0; frame < 30; ++frame) {
         s->set_int("frame", frame);
-        s->set_int("k" + std::to_string(frame % 3), frame);
+        s->set_int(std::string("k").append(std::to_string(frame % 3)), frame);  // not "k" + ...: GCC 12 -O3 -Wrestrict
         s->end_frame();
         EXPECT_EQ(s->get_int("frame"), frame);
     }
