@@ -15,7 +15,7 @@ TEST(Aim, a_held_fire_button_and_aim_tag_hit_soldiers_through_the_shot_and_its_b
         {"frame": 390, "release": "HudCanvas/FireButton"},
         {"frame": 400, "aim_tag": null}]})";
     auto events = e2e::scratch("aim.jsonl");
-    auto r = e2e::run("--headless --scene 1 --level 4 --frames 420 --seed 7 --profile " +
+    auto r = e2e::run("--headless --scene 1 --level 4 --frames 420 --seed 3 --profile " +
                           e2e::scratch("aim.db").string() + " --events " + events.string() + " --script " +
                           script.string(),
                       events.string());

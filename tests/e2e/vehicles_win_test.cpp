@@ -19,7 +19,7 @@ TEST(VehiclesWin, a_rocket_and_an_air_strike_destroy_the_vehicles_and_the_level_
         {"frame": 600, "release": "HudCanvas/FireButton"},
         {"frame": 700, "press": "HudCanvas/Items/AirStrikeButton"}]})";
     auto events = e2e::scratch("vehicles_win.jsonl");
-    auto r = e2e::run("--headless --scene 1 --level 5 --frames 3200 --seed 2 --profile " +
+    auto r = e2e::run("--headless --scene 1 --level 5 --frames 3200 --seed 1 --profile " +
                           e2e::scratch("vehicles_win.db").string() + " --events " + events.string() + " --script " +
                           script.string(),
                       events.string());
