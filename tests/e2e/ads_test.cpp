@@ -113,7 +113,7 @@ const std::string kWinLevel5 = R"(,
 
 TEST_F(AdsRun, a_won_level_beyond_the_unlocked_ones_reports_its_completion) {
     // Offline and with its seed, as the vehicles-win run plays it.
-    auto r = play(5, kWinLevel5, 3200, "win_5", "--seed 2 --set network_reachable=false");
+    auto r = play(5, kWinLevel5, 3200, "win_5", "--seed 1 --set network_reachable=false");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     bool won = false;
     for (auto& e : r.events)
