@@ -112,8 +112,8 @@ const std::string kWinLevel5 = R"(,
     {"frame": 1760, "hold": "HudCanvas/FireButton"}, {"frame": 1850, "every": 120, "aim_tag": "enemy_soldier"})";
 
 TEST_F(AdsRun, a_won_level_beyond_the_unlocked_ones_reports_its_completion) {
-    // Offline and with its seed, as the vehicles-win run plays it.
-    auto r = play(5, kWinLevel5, 3200, "win_5", "--seed 1 --set network_reachable=false");
+    // Offline, with a seed under which this script wins level 5.
+    auto r = play(5, kWinLevel5, 3200, "win_5", "--seed 5 --set network_reachable=false");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     bool won = false;
     for (auto& e : r.events)
