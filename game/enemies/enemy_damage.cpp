@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_damage.h"
 
+#include "engine/anim/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/enemy_attacking_1.h"
@@ -58,7 +59,14 @@ void enemy_damage::death_actions() {
         sound->send_message("play_enemy_die", {}, false);
     }
     if (auto* a1 = get_component<enemy_attacking_1>()) a1->set_enabled(false);
-    if (animator) animator->set_enabled(false);
+    if (animator) {
+        animator->set_enabled(false);
+        // The controller's clips pose the limbs; left playing they would hold the ragdoll up.
+        if (auto* clips = animator->get_component<engine::Animation>()) {
+            clips->stop();
+            clips->set_enabled(false);
+        }
+    }
     set_ragdoll(true);
     engine::destroy(&game_object(), kRemoveAfter);
 }

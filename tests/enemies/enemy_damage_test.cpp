@@ -1,5 +1,6 @@
 // Soldiers' health, hit reactions and deaths, for the rigged soldier and the
 // clip soldier, driven by the messages other subsystems send them.
+#include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/Damage.h"
@@ -29,7 +30,9 @@ constexpr const char* kRigged = R"({"name": "rigged", "tag": "enemy_soldier", "c
     {"type": "enemy_damage", "blood_prefab": "blood", "explosion_prefeb": "air_blast", "barrel_explosion": "barrel_blast",
      "health_dis_contrl": "Bar"}],
   "children": [
-    {"name": "Model", "components": [{"type": "Animator", "controller": "dmg_test"}], "children": [
+    {"name": "Model", "components": [{"type": "Animator", "controller": "dmg_test"},
+       {"type": "Animation", "clips": [{"name": "idle", "length": 1, "loop": true}], "default_clip": "idle"}],
+     "children": [
       {"name": "Torso", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
       {"name": "Head", "tag": "head", "position": [0, 1.7, 0],
        "components": [{"type": "SphereCollider", "radius": 0.2}, {"type": "Rigidbody"}]}]},
@@ -99,6 +102,7 @@ TEST_F(SoldierDamage, a_rigged_soldier_loses_the_truncated_amount_and_dies_on_th
     EXPECT_LT(log.messages("play_you_spotted")[0].frame, log.messages("play_enemy_die")[0].frame + 1);
     for (auto* body : s->get_components_in_children<engine::Rigidbody>()) EXPECT_FALSE(body->is_kinematic);
     EXPECT_FALSE(s->get_component_in_children<engine::Animator>()->enabled());
+    EXPECT_FALSE(s->get_component_in_children<engine::Animation>()->is_playing()) << "no clip holds the ragdoll up";
     auto* bar = world.find("rigged/Bar/Fg");
     ASSERT_TRUE(bar);
     EXPECT_FLOAT_EQ(bar->transform().local_scale().x, 0.f);
