@@ -4,16 +4,10 @@
 #include "game/menus/level_selection_locking.h"
 #include "tests/menus/menu_fixture.h"
 
+using game_test::named;
 using nlohmann::json;
 
 namespace {
-
-// prefix + number, built by appending (-O3 misreads a short literal + to_string as an overlapping copy).
-std::string named(const char* prefix, int n) {
-    std::string s = prefix;
-    s += std::to_string(n);
-    return s;
-}
 
 constexpr int kLevels = 30;
 

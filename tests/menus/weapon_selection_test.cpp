@@ -8,16 +8,10 @@
 #include "tests/menus/menu_fixture.h"
 
 using game::weapon_selection;
+using game_test::named;
 using nlohmann::json;
 
 namespace {
-
-// prefix + number, built by appending (-O3 misreads a short literal + to_string as an overlapping copy).
-std::string named(const char* prefix, int n) {
-    std::string s = prefix;
-    s += std::to_string(n);
-    return s;
-}
 
 json card(int n, int price) {
     std::string p = "WS/g" + std::to_string(n);

@@ -59,6 +59,13 @@ public:
     }
 };
 
+// prefix + number, built by appending (-O3 misreads a short literal + to_string as an overlapping copy).
+inline std::string named(const char* prefix, int n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
 inline engine::vec3 spawn_position(const Event& e) {
     auto& p = e.fields["position"];
     return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};

@@ -7,16 +7,10 @@
 #include "tests/session/game_test_support.h"
 
 using game::tutorial;
+using game_test::named;
 using nlohmann::json;
 
 namespace {
-
-// prefix + number, built by appending (-O3 misreads a short literal + to_string as an overlapping copy).
-std::string named(const char* prefix, int n) {
-    std::string s = prefix;
-    s += std::to_string(n);
-    return s;
-}
 
 const char* const kHints[] = {"camera_move", "zoom_btn_tut", "zoom_slider_tut", "aim_to_soldier", "shoot_btn_tut",
                               "switch_Weapon_tut", "shoot_Heli_Panel", "airstrike_tut", "medic_tut", "destroy_tank"};
