@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/desktop_window.h"
+#include "app/lifecycle.h"
 #include "app/shell.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl_content_reader.h"
@@ -37,7 +38,8 @@ int run_desktop(const Options& options) {
         return 2;
     }
     // The run's engine systems include the UI system whose canvases are drawn.
-    int code = window.run(world, *engine::UiSystem::current(), loop, [&] { run.before_frame(world); });
+    Lifecycle lifecycle(world, run.audio());
+    int code = window.run(world, *engine::UiSystem::current(), loop, [&] { run.before_frame(world); }, &lifecycle);
     run.end(world);
     return code ? code : run.exit_code();
 }

@@ -1,7 +1,6 @@
 #include "app/desktop_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +9,12 @@
 #include <map>
 #include <set>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "app/lifecycle.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
@@ -79,13 +81,27 @@ struct DesktopWindow::Impl {
         return next;
     }
 
-    // Window events into Input; false when the window was closed.
-    bool pump() {
+    // Window events into Input and app events into `life`; false when the
+    // window was closed.
+    bool pump(AppEvents* life) {
         SDL_Event e;
         auto& in = engine::Input::instance();
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: return false;
+                case SDL_QUIT:
+                    if (life) life->pause();  // commits the profile
+                    return false;
+                case SDL_APP_TERMINATING:
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND:
+                    if (life) life->pause();
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    if (life) life->resume();
+                    break;
+                case SDL_APP_LOWMEMORY:
+                    if (life) life->low_memory();
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refresh_size();
                     break;
@@ -108,7 +124,9 @@ struct DesktopWindow::Impl {
                     fingers.erase(e.tfinger.fingerId);
                     break;
                 case SDL_KEYDOWN:
-                    if (!e.key.repeat) in.key_down(key_name(e.key.keysym.sym));
+                    if (e.key.repeat) break;
+                    if (life && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE)) life->back_key();
+                    in.key_down(key_name(e.key.keysym.sym));
                     break;
                 case SDL_KEYUP: in.key_up(key_name(e.key.keysym.sym)); break;
                 default: break;  // focus loss pauses nothing by itself
@@ -121,7 +139,7 @@ struct DesktopWindow::Impl {
 DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
 DesktopWindow::~DesktopWindow() = default;
 
-bool DesktopWindow::open(std::string& error) {
+bool DesktopWindow::open(std::string& error, bool fullscreen) {
     auto& d = *impl_;
     // Touches arrive as touches: the mouse must not pretend to be one, nor a touch a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -132,6 +150,10 @@ bool DesktopWindow::open(std::string& error) {
     }
     d.sdl_started = true;
 #ifdef VARNOK_GLES
+#ifndef __ANDROID__
+    // On X the ES context comes through EGL, as it does on the phone.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -142,8 +164,9 @@ bool DesktopWindow::open(std::string& error) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    d.window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
+    d.window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
     if (!d.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -154,12 +177,14 @@ bool DesktopWindow::open(std::string& error) {
         return false;
     }
     if (!d.renderer->init(error)) return false;
+    engine::log(std::string("gl: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     d.refresh_size();
     return true;
 }
 
 int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop,
-                       const std::function<void()>& before) {
+                       const std::function<void()>& before, AppEvents* lifecycle) {
     auto& d = *impl_;
     const bool capture = !loop.screenshot.empty();
     // A capture or a counted run goes flat out; otherwise the display paces the frames.
@@ -170,14 +195,22 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     Clock::time_point last = Clock::now();
     std::string error;
     for (long long frame = 1; loop.frames < 0 || frame <= loop.frames; ++frame) {
-        if (!d.pump() || engine::application().quit_requested()) break;
+        if (!d.pump(lifecycle) || engine::application().quit_requested()) break;
+        if (lifecycle && lifecycle->paused()) {
+            // Nothing to draw in the background; SDL blocks here on Android.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            --frame;
+            continue;
+        }
         Clock::time_point now = Clock::now();
         float real_dt = loop.fixed_frame_time > 0 ? loop.fixed_frame_time
                                                   : std::chrono::duration<float>(now - last).count();
         last = now;
         if (before) before();
         Clock::time_point t0 = Clock::now();
-        world.step(real_dt);
+        if (lifecycle) lifecycle->step(real_dt);
+        else world.step(real_dt);
         step_ms += ms_since(t0);
 
         Clock::time_point t1 = Clock::now();

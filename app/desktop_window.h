@@ -13,10 +13,13 @@ class UiSystem;
 
 namespace app {
 
+class AppEvents;
+
 struct FrameLoop {
     long long frames = -1;       // stop after this many frames; -1 = until the window closes
     std::string screenshot;      // save the last frame here (PNG)
     float fixed_frame_time = 0;  // > 0: step by this instead of the real frame time
+    bool fullscreen = false;     // the phone: the whole screen, system bars hidden
 };
 
 class DesktopWindow {
@@ -26,13 +29,15 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Opens a 1280 x 720 resizable window with a GL 3.3 core (ES 3.0) context;
-    // false with a one-line error.
-    bool open(std::string& error);
+    // Opens a 1280 x 720 resizable window (or the whole screen) with a GL 3.3
+    // core context, or GL ES 3.0 in a VARNOK_GLES build; false with a one-line error.
+    bool open(std::string& error, bool fullscreen = false);
 
     // Steps and draws frames; `before` (may be empty) runs ahead of each step.
-    // Returns the exit code.
-    int run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop, const std::function<void()>& before);
+    // With a `lifecycle`, app events, the back key (Escape on a keyboard) and
+    // the frame steps go through it. Returns the exit code.
+    int run(engine::World& world, engine::UiSystem& ui, const FrameLoop& loop, const std::function<void()>& before,
+            AppEvents* lifecycle = nullptr);
 
 private:
     struct Impl;

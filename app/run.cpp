@@ -102,6 +102,8 @@ bool Run::begin(engine::World& world, std::string& error) {
     return true;
 }
 
+engine::AudioMixer* Run::audio() { return impl_->systems ? &impl_->systems->audio() : nullptr; }
+
 void Run::before_frame(engine::World& world) {
     ++impl_->frame;
     if (impl_->script) impl_->script->run_due(world, impl_->frame);

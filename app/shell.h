@@ -8,7 +8,8 @@
 
 namespace engine {
 class World;
-}
+class AudioMixer;
+}  // namespace engine
 
 namespace app {
 
@@ -50,6 +51,8 @@ public:
     bool finished() const;
     // 0, or 1 when the autoplay bot lost a level it was given.
     int exit_code() const;
+    // The run's sound mixer (after begin), for pausing with the app.
+    engine::AudioMixer* audio();
 
 private:
     struct Impl;

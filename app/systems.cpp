@@ -42,6 +42,8 @@ EngineSystems::EngineSystems(engine::World& world, const Options& options)
 
 EngineSystems::~EngineSystems() = default;
 
+engine::AudioMixer& EngineSystems::audio() { return impl_->audio; }
+
 void set_session_level(int level) { game::GameManager::level_no = level; }
 
 }  // namespace app

@@ -4,7 +4,8 @@
 
 namespace engine {
 class World;
-}
+class AudioMixer;
+}  // namespace engine
 
 namespace app {
 struct Options;
@@ -15,6 +16,7 @@ public:
     ~EngineSystems();
     EngineSystems(const EngineSystems&) = delete;
     EngineSystems& operator=(const EngineSystems&) = delete;
+    engine::AudioMixer& audio();
 
 private:
     struct Impl;

@@ -30,7 +30,16 @@ AudioMixer::AudioMixer(AudioDevice device) {
 
 AudioMixer::~AudioMixer() = default;
 
-void AudioMixer::set_output(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
+void AudioMixer::set_output(std::unique_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+    if (output_ && paused_) output_->set_paused(true);
+}
+
+void AudioMixer::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (output_) output_->set_paused(paused);
+}
 
 void AudioMixer::begin_frame() {
     World& w = World::current();
@@ -48,7 +57,7 @@ void AudioMixer::begin_frame() {
 }
 
 void AudioMixer::end_frame() {
-    if (!output_) return;
+    if (!output_ || paused_) return;
     collect(listener_, feed_);
     output_->submit(listener_, feed_);
 }

@@ -43,6 +43,8 @@ public:
     virtual ~AudioOutput() = default;
     // Every voice that exists this frame; a voice missing from the list has ended.
     virtual void submit(const ListenerFeed& listener, const std::vector<VoiceFeed>& voices) = 0;
+    // Holds every voice where it is, or lets them go on (the app left or came back).
+    virtual void set_paused(bool) {}
 };
 
 enum class AudioDevice {
@@ -59,6 +61,10 @@ public:
 
     bool has_output() const { return output_ != nullptr; }
     void set_output(std::unique_ptr<AudioOutput> output);
+    // The device falls silent while the app is in the background; voices keep
+    // their places, and no frame is mixed meanwhile.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
 
     void begin_frame() override;  // advance by the real time since the last frame
     void end_frame() override;    // feed the output
@@ -72,6 +78,7 @@ private:
     double last_realtime_ = 0;
     ListenerFeed listener_;
     std::vector<VoiceFeed> feed_;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ AudioClipPtr ClipLibrary::add(std::string name, std::vector<std::int16_t> sample
         return nullptr;
     }
     std::lock_guard lock(mutex_);
+    made_.insert(name);
     clips_[std::move(name)] = clip;
     return clip;
 }
@@ -62,6 +63,21 @@ AudioClipPtr ClipLibrary::add(std::string name, std::vector<std::int16_t> sample
 void ClipLibrary::clear() {
     std::lock_guard lock(mutex_);
     clips_.clear();
+    made_.clear();
+}
+
+int ClipLibrary::release_unused() {
+    std::lock_guard lock(mutex_);
+    int released = 0;
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        if (it->second && it->second.use_count() == 1 && !made_.count(it->first)) {
+            it = clips_.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
 }
 
 bool FieldTraits<ClipRef>::from_json(const nlohmann::json& j, ClipRef& out, LoadContext&, std::string& err) {

@@ -4,6 +4,7 @@
 // template copies can name them. ClipRef is how components hold a clip.
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,14 @@ public:
     AudioClipPtr add(std::string name, std::vector<std::int16_t> samples, int channels, int sample_rate);
     // Forgets every clip, and every failed look-up.
     void clear();
+    // Low memory: drops clips read from files that no source holds (they are
+    // read again when asked for); clips made in memory stay. Returns how many.
+    int release_unused();
 
 private:
     std::mutex mutex_;  // scene data may be read off the game thread
     std::map<std::string, AudioClipPtr, std::less<>> clips_;  // null: looked for, not usable
+    std::set<std::string, std::less<>> made_;                 // added from memory, no file behind them
 };
 
 // A clip held by name. Empty when no clip is set or the clip could not be loaded.

@@ -38,6 +38,26 @@ public:
         alcCloseDevice(device_);
     }
 
+    void set_paused(bool paused) override {
+        // The whole device when OpenAL Soft offers it (it also stops the mixing
+        // thread, which a phone wants in the background); else each source.
+        if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+            using PauseFn = void (*)(ALCdevice*);
+            auto fn = reinterpret_cast<PauseFn>(
+                alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+            if (fn) {
+                fn(device_);
+                return;
+            }
+        }
+        for (auto& [id, p] : playing_) {
+            ALint state = 0;
+            alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+            if (paused && state == AL_PLAYING) alSourcePause(p.source);
+            else if (!paused && state == AL_PAUSED) alSourcePlay(p.source);
+        }
+    }
+
     void submit(const ListenerFeed& listener, const std::vector<VoiceFeed>& voices) override {
         ALfloat pos[3], orientation[6];
         al_vec(listener.position, pos);

@@ -62,6 +62,26 @@ Assets& Assets::instance() {
 void Assets::clear() {
     std::lock_guard lock(mutex_);
     templates_.clear();
+    from_text_.clear();
+}
+
+int Assets::release_unused() {
+    std::lock_guard lock(mutex_);
+    // A template holds the templates it embeds: freeing one can free others.
+    int released = 0;
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = templates_.begin(); it != templates_.end();) {
+            if (it->second.use_count() == 1 && !from_text_.count(it->first)) {
+                it = templates_.erase(it);
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
 }
 
 bool Assets::scene_exists(std::string_view name) const {
@@ -282,7 +302,10 @@ std::shared_ptr<const Template> Assets::add_template_text(std::string_view name,
                                                           std::string& error) {
     std::lock_guard lock(mutex_);
     auto t = parse_template(std::string(name), "templates/" + std::string(name) + ".json", text, error);
-    if (t) templates_[std::string(name)] = t;
+    if (t) {
+        templates_[std::string(name)] = t;
+        from_text_.insert(std::string(name));
+    }
     return t;
 }
 

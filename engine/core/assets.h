@@ -36,6 +36,9 @@ public:
     std::shared_ptr<const Template> add_template_text(std::string_view name, std::string_view text, std::string& error);
     bool scene_exists(std::string_view name) const;
     void clear();
+    // Low memory: drops templates read from files that nothing holds (they are
+    // parsed again when asked for); templates added from text stay. Returns how many.
+    int release_unused();
 
 private:
     bool parse_object(const nlohmann::json& j, ObjectDesc& out, const std::string& file, const std::string& path,
@@ -45,6 +48,7 @@ private:
     std::recursive_mutex mutex_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
     std::set<std::string, std::less<>> parsing_;
+    std::set<std::string, std::less<>> from_text_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/world.h"
+#include "tests/desktop/desktop_support.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sky.h"
@@ -23,19 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kServer = "xvfb-run -a -s \"-screen 0 1920x1080x24\" ";
-
-int shell(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using desktop_test::kServer;
+using desktop_test::read_text;
+using desktop_test::shell;
 
 float distance(const vec4& a, const vec4& b) { return glm::length(vec3(a) - vec3(b)); }
 
