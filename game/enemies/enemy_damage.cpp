@@ -1,5 +1,7 @@
 #include "game/enemies/enemy_damage.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
@@ -25,9 +27,17 @@ void enemy_damage::awake() {
 void enemy_damage::start() { set_ragdoll(false); }
 
 void enemy_damage::set_ragdoll(bool falling) {
+    // Limbs without joints would stand as a stack of boxes; a push that grows
+    // with the height of each part topples the body backwards.
+    constexpr float kTopplePerUnit = 1.6f;
+    const engine::vec3 back = -transform().forward();
+    const float ground = transform().position().y;
     for (auto* body : game_object().get_components_in_children<engine::Rigidbody>(true)) {
         body->is_kinematic = !falling;
-        if (falling) body->wake_up();
+        if (!falling) continue;
+        body->wake_up();
+        const float height = std::max(0.f, body->transform().position().y - ground);
+        body->add_force(back * (kTopplePerUnit * height), engine::ForceMode::VelocityChange);
     }
 }
 
