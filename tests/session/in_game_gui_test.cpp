@@ -270,6 +270,8 @@ TEST_F(HudWithAds, the_link_buttons_open_the_links_the_ads_object_holds) {
 }
 
 TEST_F(Hud, without_an_ads_object_the_ad_buttons_only_skip_their_step) {
+    engine::ads().reset();  // the banner layer is process-wide; start from no request
+    engine::ads().initialize();
     gui()->paused_btn_pressed();
     gui()->rate_us_pressed();
     EXPECT_TRUE(log.of_kind("url").empty());
