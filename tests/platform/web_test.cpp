@@ -175,11 +175,14 @@ TEST_F(Web, a_routine_resumes_when_its_request_is_done) {
     world.set_event_sink(&sink);
     auto* f = world.create_object("fetcher")->add_component<Fetcher>();
     f->url = server.base() + "/links.html";
+    // Bounded by wall time, not by frames: on a loaded machine a 1 ms sleep can take
+    // longer than the whole 100 ms answer, and the frame count would say nothing.
     int frames = 0;
-    while (f->resumed_at < 0 && frames < 2000) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (f->resumed_at < 0 && std::chrono::steady_clock::now() < give_up) {
         world.step(1.f / 60.f);
         ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
     }
     EXPECT_EQ(f->got, "x-y-z");
     EXPECT_GT(frames, 2);  // frames went on while the answer was 100 ms away
