@@ -30,13 +30,13 @@ json point(const std::string& name, float x, float z, json components = json::ar
 std::string field(const std::vector<std::string>& firing) {
     json wand = json::array(), wand_refs = json::array();
     for (int i = 0; i < 6; ++i) {
-        const std::string n = "w" + std::to_string(i);
+        const std::string n = game_test::named("w", i);
         wand.push_back(point(n, -12.f + 5.f * static_cast<float>(i), 10.f + 3.f * static_cast<float>(i % 2)));
         wand_refs.push_back("Wander/" + n);
     }
     json fire = json::array(), fire_refs = json::array();
     for (std::size_t i = 0; i < firing.size(); ++i) {
-        const std::string n = "f" + std::to_string(i);
+        const std::string n = game_test::named("f", static_cast<int>(i));
         const float x = -10.f + 7.f * static_cast<float>(i);
         json props = {{"type", "target_properties"}};
         json children = json::array();
