@@ -19,7 +19,6 @@ struct FrameLoop {
     long long frames = -1;       // stop after this many frames; -1 = until the window closes
     std::string screenshot;      // save the last frame here (PNG)
     float fixed_frame_time = 0;  // > 0: step by this instead of the real frame time
-    bool fullscreen = false;     // the phone: the whole screen, system bars hidden
 };
 
 class DesktopWindow {

@@ -59,8 +59,9 @@ bool Run::begin(engine::World& world, std::string& error) {
     // network unless told to (--set network_reachable=true).
     if (o.headless) engine::settings().set_override("network_reachable", "false");
     for (auto& [k, v] : o.settings) engine::settings().set_override(k, v);
-    engine::application().set_platform_kind(o.headless ? engine::PlatformKind::Headless
-                                                        : engine::PlatformKind::Desktop);
+    engine::application().set_platform_kind(o.android ? engine::PlatformKind::Android
+                                            : o.headless ? engine::PlatformKind::Headless
+                                                         : engine::PlatformKind::Desktop);
     if (!o.events.empty()) {
         if (!impl_->events.open(o.events, error)) return false;
     }

@@ -29,6 +29,7 @@ struct Options {
     std::string events;
     std::string screenshot;
     bool autoplay = false;
+    bool android = false;              // the Android shell (app/android/), no command line
     std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level
     float frame_time = 1.f / 60.f;     // headless real frame time
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value

@@ -1,0 +1,58 @@
+// The Android shell: SDL's Java activity (android/) loads libmain.so and calls
+// main here on its own thread. The same run, window and lifecycle as the
+// desktop, with content from the APK's assets, the profile in the app's
+// internal storage, the whole screen in landscape and the back key trapped.
+#include <SDL.h>
+
+#include <string>
+
+#include "app/desktop_window.h"
+#include "app/lifecycle.h"
+#include "app/shell.h"
+#include "engine/core/assets.h"
+#include "engine/core/world.h"
+#include "engine/platform/sdl_content_reader.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+int run_android() {
+    // Relative names are looked up among the APK's assets.
+    engine::set_content_dir("");
+    engine::set_content_reader(engine::make_sdl_content_reader());
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+
+    app::Options options;
+    options.android = true;
+    const char* internal = SDL_AndroidGetInternalStoragePath();
+    if (!internal) {
+        SDL_Log("varnok: no internal storage: %s", SDL_GetError());
+        return 1;
+    }
+    options.profile = std::string(internal) + "/profile.db";
+
+    app::DesktopWindow window;
+    std::string error;
+    if (!window.open(error, true)) {
+        SDL_Log("varnok: %s", error.c_str());
+        return 1;
+    }
+    engine::World world;
+    app::Run run(options);
+    if (!run.begin(world, error)) {
+        SDL_Log("varnok: %s", error.c_str());
+        return 1;
+    }
+    app::Lifecycle lifecycle(world, run.audio());
+    app::FrameLoop loop;
+    int code = window.run(world, *engine::UiSystem::current(), loop, [&] { run.before_frame(world); }, &lifecycle);
+    run.end(world);
+    return code;
+}
+
+}  // namespace
+
+// SDL.h turns this into SDL_main, the symbol the activity calls.
+int main(int, char**) { return run_android(); }
