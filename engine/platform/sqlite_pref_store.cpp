@@ -59,7 +59,8 @@ private:
     int rc_;
 };
 
-enum class OpenResult { Ok, Damaged, Failed };
+// Busy: another copy held the file's lock past the busy time-out (worth another try).
+enum class OpenResult { Ok, Damaged, Failed, Busy };
 
 // The integrity check lists one problem a line; a log line stays one line.
 std::string one_line(const std::string& text) {
@@ -168,6 +169,8 @@ OpenResult open_profile(const std::filesystem::path& file, sqlite3*& db, std::st
         if (result == OpenResult::Ok && !(exec(db, "PRAGMA journal_mode = WAL", &reason) &&
                                           exec(db, "PRAGMA synchronous = NORMAL", &reason)))
             result = is_damage(sqlite3_errcode(db)) ? OpenResult::Damaged : OpenResult::Failed;
+        const int code = sqlite3_errcode(db) & 0xff;
+        if (result == OpenResult::Failed && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) result = OpenResult::Busy;
     }
     if (result != OpenResult::Ok) {
         sqlite3_close(db);
@@ -458,6 +461,13 @@ std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     std::string reason;
     OpenResult result = open_profile(file, db, reason);
+    // Copies starting together on a new profile take turns creating it; on a loaded
+    // machine one can wait out the busy time-out, so it tries again before it settles
+    // for a profile in memory.
+    for (int tries = 0; result == OpenResult::Busy && tries < 5; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 * (tries + 1)));
+        result = open_profile(file, db, reason);
+    }
     if (result == OpenResult::Damaged) {
         std::error_code ec;
         std::filesystem::path moved = move_aside(file, ec);
