@@ -2,6 +2,8 @@
 // layout keeps a player from taking an unowned weapon into a level.
 #include <gtest/gtest.h>
 
+#include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -32,7 +34,11 @@ TEST_F(MenuContent, the_scenes_load_without_an_error_line) {
     load_real("main_menu");
     step(3);
     for (auto& l : capture.lines()) EXPECT_EQ(l.find("not loaded"), std::string::npos) << l;
-    EXPECT_TRUE(shown("MenuCanvas/Languages")) << "a first run asks for the language";
+    // Offline, the boot stores the fallback country, whose first run skips the language
+    // prompt unless the build ignores the country (testing builds do).
+    EXPECT_EQ(engine::prefs().get_string("which_country", ""), "Pakistan");
+    EXPECT_EQ(shown("MenuCanvas/Languages"), engine::application().is_debug_build())
+        << "a first run asks for the language where the country allows it";
     EXPECT_TRUE(shown("Backdrop"));
 }
 
