@@ -160,6 +160,10 @@ OpenResult open_profile(const std::filesystem::path& file, sqlite3*& db, std::st
     OpenResult result = OpenResult::Failed;
     if (rc != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    } else if (sqlite3_db_readonly(db, "main") == 1) {
+        // SQLite quietly opens a file it may not write read-only; every save would
+        // then fail. Refused before the first read, which would leave WAL files beside it.
+        reason = "the file is read-only";
     } else {
         // A second copy of the game may hold the write lock for a moment.
         sqlite3_busy_timeout(db, 2000);

@@ -23,9 +23,10 @@ inline std::filesystem::path scratch(const std::string& name) {
     return d / name;
 }
 
-inline Result run(const std::string& args, const std::string& events_file = {}) {
+// whole_command: `args` is the whole command line (e.g. the binary run as another user).
+inline Result run(const std::string& args, const std::string& events_file = {}, bool whole_command = false) {
     Result r;
-    std::string cmd = std::string(VARNOK_BINARY) + " " + args + " 2>&1";
+    std::string cmd = (whole_command ? args : std::string(VARNOK_BINARY) + " " + args) + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
