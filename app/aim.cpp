@@ -1,9 +1,12 @@
 #include "app/aim.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,13 +18,18 @@ namespace {
 
 // The aim touch is the runner's own finger, apart from the script's touch 0.
 constexpr int kAimTouch = 1;
-// Part of the remaining turn dragged each frame: a frame without a physics step
-// drops its drag, and the next frame's measure makes up for it.
-constexpr float kAimGain = 0.5f;
-// How far a shot reaches (the gun's ray).
-constexpr float kShotRange = 1500.f;
-// About how many frames the look's smoothing trails the drags.
-constexpr float kLookLagFrames = 10.f;
+// The look's body follows its heading and pitch by this many times the physics
+// step's length each step; the heading follows the dragged heading by a third.
+constexpr float kBodyTurn = 9.f;
+constexpr float kHeadingFollows = 1.f / 3.f;
+// How far the look may swing past the target to hurry the body on.
+constexpr float kMaxLead = 6.f;
+// Share of the kick that fades in a frame.
+constexpr float kKickFade = 1.f / 40.f;
+// A thumb that can drag no farther than this toward the edge it needs is lifted.
+constexpr float kStuckPixels = 20.f;
+// A settled thumb farther than this from where it went down is put down there again.
+constexpr float kRegripPixels = 120.f;
 // The look turns fov / 700 degrees per dragged pixel (times the sensitivity).
 constexpr float kLookPixels = 700.f;
 
@@ -56,6 +64,33 @@ engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* see
     return all.center();
 }
 
+// The dragged angle that brings the body from `body` onto `aim` in one physics
+// step: the look's angle leads the body by what the body's fraction needs (a flick
+// far beyond the target at first, then ever finer), and the dragged angle leads
+// the look's angle by what its third needs. A frame without a step drops the drag
+// and the next frame measures again.
+float lead(float body, float look, float aim, float f, float scale) {
+    const float want = std::clamp(body + (aim - body) / f, aim - kMaxLead, aim + kMaxLead);
+    return look + (want - look) / (kHeadingFollows * std::max(scale, 0.05f));
+}
+
+// The look's own limit rule: below the minimum it is the minimum, otherwise above
+// the maximum the maximum (a minimum above the maximum pins it there).
+float within(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The middle of the target's head collider, when the ray from the eye meets it
+// there first.
+std::optional<engine::vec3> head_point(engine::GameObject& o, const engine::vec3& eye) {
+    for (auto* c : o.get_components_in_children<engine::Collider>()) {
+        if (c->game_object().tag() != "head") continue;
+        const engine::vec3 p = c->bounds().center();
+        const engine::vec3 to = p - eye;
+        auto hit = engine::physics::raycast(eye, to, glm::length(to) + 1.f, ~(1 << 8));
+        if (hit && hit->collider == c) return p;
+    }
+    return std::nullopt;
+}
+
 float heading_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
 float pitch_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))); }
 
@@ -81,13 +116,20 @@ engine::GameObject* AimTouch::pick(engine::World& world, const std::string& tag,
     return target;
 }
 
+bool AimTouch::in_sight(engine::GameObject& o, const engine::vec3& eye) {
+    bool seen = false;
+    aim_point(o, eye, &seen);
+    return seen;
+}
+
 void AimTouch::lift() {
     if (touching_) engine::Input::instance().touch_up(kAimTouch, touch_);
     touching_ = false;
     seen_ = false;
+    head_ = false;
 }
 
-float AimTouch::follow(engine::World& world, engine::GameObject& target) {
+float AimTouch::follow(engine::World& world, engine::GameObject& target, Part part) {
     auto* cam = engine::Camera::main();
     auto* player = world.find_with_tag("Player");
     auto* look = player ? player->get_component<game::MouseLook>() : nullptr;
@@ -96,37 +138,62 @@ float AimTouch::follow(engine::World& world, engine::GameObject& target) {
     const engine::vec2 screen = engine::Camera::screen_size();
     if (!touching_) {
         // Down away from the controls: left of the middle, where the HUD has nothing.
-        touch_ = {screen.x * 0.35f, screen.y * 0.5f};
+        touch_ = screen * engine::vec2(0.35f, 0.5f);
         input.touch_down(kAimTouch, touch_);
         touching_ = true;
         return -1.f;
     }
     // Where the drags should aim: the player's present heading and pitch plus
-    // what the view is off by. Measured on the real camera, so the shot's kick
-    // is allowed for; taken from the present pose, so the look's smoothing does
-    // not wind the drags up.
+    // what the view is off by. Measured on the real camera, so the kick and the
+    // scope's sway are allowed for; taken from the present pose, so the look's
+    // smoothing does not wind the drags up.
     const engine::vec3 view = cam->transform().forward();
-    const engine::vec3 to_target = aim_point(target, cam->transform().position(), &seen_) - cam->transform().position();
+    const engine::vec3 eye = cam->transform().position();
+    const auto head = part == Part::Head ? head_point(target, eye) : std::nullopt;
+    head_ = head.has_value();
+    const engine::vec3 to_target = (head ? (seen_ = true, *head) : aim_point(target, eye, &seen_)) - eye;
     const engine::vec3 body = player->transform().forward();
     const float off_x = engine::delta_angle(heading_of(view), heading_of(to_target));
     const float off_y = pitch_of(to_target) - pitch_of(view);
+    const float f = std::min(1.f, kBodyTurn * world.time().fixed_delta_time);
+    const float scale = world.time().time_scale;
+    // The shot's kick (pitch) fades by a fortieth each frame while the body turns:
+    // aim for what will be left of it after this frame.
+    float fade = 0.f;
+    if (auto* motor = player->get_component_in_children<game::FPSController>()) fade = motor->stunY * kKickFade;
     const float heading = look->rotationX + engine::delta_angle(look->rotationX, heading_of(body));
-    const float aim_x = heading + off_x;
-    float aim_y = pitch_of(body) + off_y;
-    // A shot's kick fades while the look catches up; aim for the kick that will be
-    // left by then. While the view points at the sky every held frame fires and
-    // kicks again, so the kick stays whole: allow for all of it.
-    if (auto* motor = player->get_component_in_children<game::FPSController>()) {
-        const bool sky = !engine::physics::raycast(cam->transform().position(), view, kShotRange, ~(1 << 8));
-        if (!sky) aim_y += motor->stunY * (1.f - std::pow(1.f - 1.f / 40.f, kLookLagFrames));
-    }
+    const float temp_x = lead(heading, look->rotationX, heading + off_x, f, scale);
+    const float temp_y = lead(pitch_of(body), look->rotationY, pitch_of(body) + off_y + fade, f, scale);
     const float k = cam->field_of_view / kLookPixels * (game::MouseLook::sensitivity > 0.f ? game::MouseLook::sensitivity : 1.f);
-    engine::vec2 drag{(aim_x - look->rotationXtemp) / k, (aim_y - look->rotationYtemp) / k};
-    drag *= kAimGain;
+    engine::vec2 drag{(within(temp_x, look->x_min_limit, look->x_max_limit) - look->rotationXtemp) / k,
+                      (within(temp_y, look->y_min_limit, look->y_max_limit) - look->rotationYtemp) / k};
     const float off = std::hypot(off_x, off_y);
-    if (glm::length(drag) < 0.01f) return off;
-    touch_ += drag;
+    // The look turns the body only in steps in which the finger moved: on target,
+    // the finger still trembles a little so the body settles where the look is.
+    if (glm::length(drag) < 0.01f) {
+        drag = {jiggle_, 0.f};
+        jiggle_ = -jiggle_;
+    }
+    // The thumb stays on the screen: it drags as far as the edge lets it, and one
+    // stuck at an edge is lifted and put down again where it started.
+    float room = 1.f;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float edge = drag[axis] < 0.f ? 1.f : screen[axis] - 1.f;
+        if (std::abs(drag[axis]) > 1e-4f) room = std::min(room, std::max(0.f, (edge - touch_[axis]) / drag[axis]));
+    }
+    if (room * glm::length(drag) < std::min(kStuckPixels, 0.5f * glm::length(drag))) {
+        lift();
+        return off;
+    }
+    touch_ += room * drag;
     input.touch_move(kAimTouch, touch_);
+    // Settled on the target with the thumb far from where it started: lift it
+    // now, while nothing needs turning, so the next turn has room.
+    const engine::vec2 home = screen * engine::vec2(0.35f, 0.5f);
+    const bool settled = off < 0.05f && std::abs(look->rotationX - heading) < 0.05f &&
+                         std::abs(look->rotationXtemp - look->rotationX) < 0.05f &&
+                         std::abs(look->rotationYtemp - look->rotationY) < 0.05f;
+    if (settled && glm::length(touch_ - home) > kRegripPixels) lift();
     return off;
 }
 

@@ -20,18 +20,27 @@ public:
     // those the shot's ray would meet first: a player picks a target he can see.
     static engine::GameObject* pick(engine::World& world, const std::string& tag,
                                     const std::function<bool(engine::GameObject&)>& keep = {});
+    // What of a soldier to aim at: the middle of what shows of him, or his head
+    // when it shows (a head hit kills at once).
+    enum class Part { Body, Head };
+    // Whether the ray from `eye` meets something of `o` first.
+    static bool in_sight(engine::GameObject& o, const engine::vec3& eye);
     // One frame of aiming at `target`. Returns how many degrees the view is still
     // off the target's aim point, or a negative number while it cannot tell
     // (the touch just went down, no camera or look).
-    float follow(engine::World& world, engine::GameObject& target);
+    float follow(engine::World& world, engine::GameObject& target, Part part = Part::Body);
     // Lifts the finger.
     void lift();
     // Whether the ray from the view's centre would meet the target now.
     bool target_seen() const { return seen_; }
+    // Whether the last aim point was the target's head.
+    bool on_head() const { return head_; }
 
 private:
     bool touching_ = false;
     bool seen_ = false;
+    bool head_ = false;
+    float jiggle_ = 0.02f;
     engine::vec2 touch_{0.f};
 };
 

@@ -6,10 +6,12 @@
 #include "app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/player/player_damage_controller.h"
 #include "game/player/store_item_controller.h"
@@ -47,8 +49,19 @@ constexpr long long kMenuPatience = 60 * 20;
 constexpr int kAttempts = 3;
 // Damage taken before a medic kit is worth it (death at 100).
 constexpr float kMedicAt = 55.f;
-// Beyond this a target is small enough to zoom in for.
-constexpr float kZoomFrom = 45.f;
+// How long a shot's flash marks its shooter, and how near him it leaves.
+constexpr double kFlashSeconds = 2.5;
+constexpr float kFlashNear = 2.5f;
+// Target cost, in degrees of turn: a shooter comes first, the present target
+// is kept unless another is much easier.
+constexpr float kShooterBonus = 40.f;
+constexpr float kKeepBonus = 25.f;
+constexpr float kCostPerMetre = 0.05f;
+// Frames the crosshair may rest on a body while waiting for the head to come
+// under it, before a body shot is taken.
+constexpr int kHeadPatience = 24;
+// How far the gun's shot reaches.
+constexpr float kShotReach = 1500.f;
 
 bool named(engine::GameObject& o, const char* what) { return o.name().find(what) != std::string::npos; }
 bool vehicle(engine::GameObject& o) { return named(o, "helicopter") || named(o, "humvee"); }
@@ -65,6 +78,9 @@ void Bot::observe(std::string_view kind, const nlohmann::json& f) {
         if (f.value("head", false)) ++heads_;
     } else if (kind == "coins") {
         coins_ += f.value("credited", 0LL);
+    } else if (kind == "spawn" && f.value("template", "") == "enemy_bullet") {
+        const auto& at = f["position"];
+        if (at.is_array() && at.size() == 3) flashes_.push_back({{at[0].get<float>(), at[1].get<float>(), at[2].get<float>()}, now_});
     } else if (kind == "scene") {
         scene_loaded_ = true;
     } else if (kind == "level_end" && phase_ == Phase::Playing) {
@@ -212,7 +228,7 @@ void Bot::play(engine::World& world) {
         strike_ready_ = frame_ + 60 * 6;
 
     const bool want_rocket = car && rockets > 0;
-    engine::GameObject* target = want_rocket ? car : AimTouch::pick(world, "enemy_soldier");
+    engine::GameObject* target = want_rocket ? car : choose_soldier(world);
     if (!target) target = AimTouch::pick(world, "Enemy", drone);
     if (!target) target = car;
     if (gun->is_rocket_launcher != want_rocket && launcher && frame_ >= switch_ready_) {
@@ -227,25 +243,82 @@ void Bot::play(engine::World& world) {
     }
     if (target->path() != target_) {
         target_ = target->path();
+        aimed_frames_ = 0;
         hold_fire(world, false);
     }
-    const float distance = glm::distance(target->transform().position(), cam->transform().position());
     if (!gun->is_rocket_launcher && gun->AmmoIn < 1 && frame_ >= reload_ready_) {
         hold_fire(world, false);
         if (press(world, kReload)) reload_ready_ = frame_ + 60;
         return;
     }
-    const float off = aim_.follow(world, *target);
-    // Zoom in on a far target once the view is near it; out again to look for the next.
-    const bool want_zoom = !gun->is_rocket_launcher && distance > kZoomFrom && off >= 0.f && off < 3.f;
-    const bool drop_zoom = off < 0.f || off > 8.f || gun->is_rocket_launcher;
-    if (((want_zoom && !game::Gun::Zooming) || (drop_zoom && game::Gun::Zooming)) && frame_ >= zoom_ready_ &&
-        press(world, kZoom))
-        zoom_ready_ = frame_ + 30;
-    // Fire while the crosshair shows a foe under it (it turns red), as a player does.
-    const engine::Image* cross = gun->crosshair ? gun->crosshair.get() : gun->Small_crosshair.get();
+    const bool soldier = target->compare_tag("enemy_soldier");
+    aim_.follow(world, *target, soldier && !gun->is_rocket_launcher ? AimTouch::Part::Head : AimTouch::Part::Body);
+    // The scope sways, and the bot needs no magnification to find a head: it
+    // plays unzoomed, and leaves a zoom that a tutorial step left on.
+    if (game::Gun::Zooming && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
+    hold_fire(world, want_fire(*gun));
+}
+
+engine::GameObject* Bot::choose_soldier(engine::World& world) {
+    auto* cam = engine::Camera::main();
+    if (!cam) return AimTouch::pick(world, "enemy_soldier");
+    std::erase_if(flashes_, [&](const Flash& f) { return now_ - f.time > kFlashSeconds; });
+    const engine::vec3 eye = cam->transform().position();
+    const engine::vec3 view = cam->transform().forward();
+    engine::GameObject* best = nullptr;
+    float best_cost = 0.f;
+    for (auto* o : world.find_all_with_tag("enemy_soldier")) {
+        const engine::vec3 at = o->transform().position();
+        const engine::vec3 to = at - eye;
+        const float distance = glm::length(to);
+        const float turn = distance > 0.f ? glm::degrees(std::acos(std::clamp(glm::dot(view, to / distance), -1.f, 1.f))) : 0.f;
+        float cost = turn + kCostPerMetre * distance;
+        for (const auto& f : flashes_) {
+            const engine::vec2 apart{f.at.x - at.x, f.at.z - at.z};
+            if (glm::length(apart) < kFlashNear) {
+                cost -= kShooterBonus;
+                break;
+            }
+        }
+        if (o->path() == target_) cost -= kKeepBonus;
+        if (!AimTouch::in_sight(*o, eye)) cost += 1000.f;
+        if (!best || cost < best_cost) {
+            best = o;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+// Fire while the crosshair shows a foe under it (it turns red), as a player does;
+// on a soldier whose head shows, wait a little for the head to come under it.
+bool Bot::want_fire(const game::Gun& gun) {
+    const engine::Image* cross = gun.crosshair ? gun.crosshair.get() : gun.Small_crosshair.get();
     const bool on_foe = cross && cross->color.r > 0.5f && cross->color.g < 0.5f;
-    hold_fire(world, on_foe);
+    if (!on_foe) {
+        aimed_frames_ = 0;
+        return false;
+    }
+    if (!aim_.on_head()) return true;
+    auto* cam = engine::Camera::main();
+    if (!cam) return true;
+    // The head must stay under the crosshair while the last shot's kick settles
+    // by what a frame takes off it (the view sinks by that much in a frame in
+    // which the look does not turn).
+    const engine::vec3 eye = cam->transform().position();
+    const engine::vec3 view = cam->transform().forward();
+    float sink = 0.f;
+    if (auto* player = engine::find_with_tag("Player"))
+        if (auto* motor = player->get_component_in_children<game::FPSController>()) sink = glm::radians(motor->stunY / 40.f);
+    const engine::vec3 flat = glm::normalize(engine::vec3(view.x, 0.f, view.z));
+    const float pitch = std::asin(std::clamp(view.y, -1.f, 1.f)) - sink;
+    const engine::vec3 sunk = flat * std::cos(pitch) + engine::vec3(0.f, std::sin(pitch), 0.f);
+    auto head_at = [&](const engine::vec3& dir) {
+        const auto hit = engine::physics::raycast(eye, dir, kShotReach, ~(1 << 8));
+        return hit && hit->game_object && hit->game_object->compare_tag("head");
+    };
+    if (head_at(view) && head_at(sunk)) return true;
+    return ++aimed_frames_ > kHeadPatience;
 }
 
 }  // namespace app

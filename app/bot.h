@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/aim.h"
 
@@ -12,6 +13,9 @@ namespace engine {
 class World;
 class GameObject;
 }  // namespace engine
+namespace game {
+class Gun;
+}  // namespace game
 
 namespace app {
 
@@ -37,6 +41,11 @@ private:
     void menus(engine::World& world);
     void after_level(engine::World& world);
     void finish_level_line(bool won);
+    // The soldier to shoot next: one in sight, those shooting at the player first,
+    // then the one the view needs to turn least for; the present target is kept
+    // while it stays in sight.
+    engine::GameObject* choose_soldier(engine::World& world);
+    bool want_fire(const game::Gun& gun);
 
     int level_;
     int last_;
@@ -48,6 +57,13 @@ private:
     bool firing_ = false;
     AimTouch aim_;
     std::string target_;
+    // Where enemy shots left from lately: a player sees the flashes and tracers.
+    struct Flash {
+        engine::vec3 at;
+        double time;
+    };
+    std::vector<Flash> flashes_;
+    int aimed_frames_ = 0;  // frames the crosshair has been on the target's body
     // This level's figures.
     long long shots_ = 0, hits_ = 0, heads_ = 0, coins_ = 0;
     double started_ = 0, ended_ = 0;
