@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/height_field_collider.h"
 
 namespace game {
 
@@ -16,12 +17,18 @@ void explode_onGround::start() {
 }
 
 void explode_onGround::on_collision_enter(const engine::Collision& c) {
-    if (!c.game_object->compare_tag("blocker")) return;
+    // Two blockers met in one step (a seam between covers) still make one burst.
+    const bool terrain = bursts_on_terrain && dynamic_cast<engine::HeightFieldCollider*>(c.collider);
+    if (burst || !(terrain || c.game_object->compare_tag("blocker"))) return;
+    burst = true;
     if (air_strike_explosion)
         engine::world().instantiate(air_strike_explosion, transform().position(), engine::identity_rotation());
     engine::destroy(&game_object());
 }
 
-VARNOK_REGISTER(explode_onGround) { reg.field("air_strike_explosion", &explode_onGround::air_strike_explosion); }
+VARNOK_REGISTER(explode_onGround) {
+    reg.field("air_strike_explosion", &explode_onGround::air_strike_explosion)
+        .field("bursts_on_terrain", &explode_onGround::bursts_on_terrain);
+}
 
 }  // namespace game

@@ -228,25 +228,143 @@ TEST_F(Items, two_bullets_in_one_frame_blast_a_barrel_twice) {
 
 // ---- bombs and debris -----------------------------------------------------
 
-TEST_F(Items, bomb_bursts_on_a_blocker_only_and_its_holder_goes_after_ten_seconds) {
+TEST_F(Items, bomb_bursts_on_a_blocker_or_when_told_the_terrain_and_its_holder_goes_after_ten_seconds) {
     game_test::add_template("si_boom", R"({"name": "boom"})");
+    constexpr const char* kTerrain = R"({"type": "HeightField", "size": [40, 40], "columns": 2, "rows": 2,
+        "heights": [0, 0, 0, 0]}, {"type": "HeightFieldCollider"})";
     struct Case {
-        const char* ground_tag;
+        const char* name;
+        const char* tag;
+        std::string shape;
+        bool on_terrain;
         bool bursts;
     };
-    for (auto c : {Case{"blocker", true}, Case{"wall", false}}) {
+    const Case cases[] = {
+        {"blocker", "blocker", R"({"type": "BoxCollider", "size": [40, 1, 40]})", false, true},
+        {"wall", "wall", R"({"type": "BoxCollider", "size": [40, 1, 40]})", true, false},
+        {"terrain, told", "Untagged", kTerrain, true, true},
+        {"terrain, not told", "Untagged", kTerrain, false, false},
+    };
+    for (const auto& c : cases) {
         log.events.clear();
         load(std::string(R"({"objects": [
-            {"name": "ground", "tag": ")") + c.ground_tag + R"(", "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+            {"name": "ground", "tag": ")") + c.tag + R"(", "components": [)" + c.shape + R"(]},
             {"name": "rack", "position": [0, 3, 0], "children": [{"name": "bomb", "components": [
               {"type": "SphereCollider", "radius": 0.3}, {"type": "Rigidbody"},
-              {"type": "explode_onGround", "air_strike_explosion": "si_boom"}]}]}]})");
+              {"type": "explode_onGround", "air_strike_explosion": "si_boom", "bursts_on_terrain": )" +
+             (c.on_terrain ? "true" : "false") + "}]}]}]}");
         step(60);
-        EXPECT_EQ(log.spawns("si_boom").size(), c.bursts ? 1u : 0u) << c.ground_tag;
-        EXPECT_EQ(any("bomb") == nullptr, c.bursts) << c.ground_tag;
+        EXPECT_EQ(log.spawns("si_boom").size(), c.bursts ? 1u : 0u) << c.name;
+        EXPECT_EQ(any("bomb") == nullptr, c.bursts) << c.name;
         EXPECT_TRUE(any("rack"));
         step(60 * 9 + 2);
         EXPECT_FALSE(any("rack")) << "holder removed 10 s after the bomb appeared";
+    }
+}
+
+TEST_F(Items, bomb_on_the_seam_of_two_blockers_bursts_once) {
+    game_test::add_template("si_boom", R"({"name": "boom"})");
+    load(R"({"objects": [
+        {"name": "left", "tag": "blocker", "position": [-1, 0, 0], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+        {"name": "right", "tag": "blocker", "position": [1, 0, 0], "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+        {"name": "rack", "position": [0, 3, 0], "children": [{"name": "bomb", "components": [
+          {"type": "BoxCollider", "size": [1, 0.4, 1]}, {"type": "Rigidbody"},
+          {"type": "explode_onGround", "air_strike_explosion": "si_boom"}]}]}]})");
+    step(60);
+    EXPECT_EQ(log.spawns("si_boom").size(), 1u);
+    EXPECT_FALSE(any("bomb"));
+}
+
+// The jet's bombs over open terrain: two groups of two, a soldier alone, one at the
+// post and a helicopter above the wings; two bombs.
+constexpr const char* kBombingScene = R"({"objects": [
+  {"name": "Player", "tag": "Player", "position": [0, 10, 0]},
+  {"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI"}]},
+  {"name": "Items", "tag": "store_item_controller", "components": [{"type": "store_item_controller", "jet": "si_bomber"}]},
+  {"name": "terrain", "components": [{"type": "HeightField", "size": [600, 600], "columns": 2, "rows": 2,
+    "heights": [0, 0, 0, 0]}, {"type": "HeightFieldCollider"}]},
+  {"name": "a1", "tag": "enemy_soldier", "position": [-31, 0, 72]},
+  {"name": "lone", "tag": "enemy_soldier", "position": [60, 0, 100]},
+  {"name": "a2", "tag": "enemy_soldier", "position": [-27, 0, 72]},
+  {"name": "b1", "tag": "enemy_soldier", "position": [26, 0, 47]},
+  {"name": "at_post", "tag": "enemy_soldier", "position": [4, 9, 6]},
+  {"name": "humvee", "tag": "Enemy", "position": [20, 0, 45]},
+  {"name": "heli", "tag": "Enemy", "position": [0, 40, 90]}
+]})";
+
+void add_bomber(const char* points) {
+    game_test::add_template("si_boom", R"({"name": "boom"})");
+    game_test::add_template("si_bomb", R"({"name": "bomb_holder", "children": [{"name": "bomb", "components": [
+        {"type": "SphereCollider", "radius": 0.3}, {"type": "Rigidbody"},
+        {"type": "explode_onGround", "air_strike_explosion": "si_boom", "bursts_on_terrain": true}]}]})");
+    // The airframe rides beside and above the jet's path, its bombs under the wings.
+    game_test::add_template("si_bomber", std::string(R"({"name": "jet", "components": [{"type": "air_strike_movement"},
+        {"type": "air_strike_bombs", "bomb": "si_bomb", "bomb_points": )") + points + R"(}],
+        "children": [{"name": "Airframe", "position": [40, 14, 0],
+          "children": [{"name": "W0", "position": [-2, 0, 0]}, {"name": "W1", "position": [2, 0, 0]}]}]})");
+}
+
+TEST_F(Items, jet_drops_a_bomb_on_each_group_of_enemies_along_its_run_and_each_bursts_once_where_they_stand) {
+    add_bomber(R"(["Airframe/W0", "Airframe/W1"])");
+    profile::set(profile::air_strike_count, 1);
+    load(kBombingScene);
+    step(2);
+    items()->bombard_enemies();
+    step(60);
+    EXPECT_TRUE(log.spawns("si_bomb").empty()) << "nothing drops before the run";
+    auto* airframe = any("Airframe");
+    ASSERT_NE(airframe, nullptr);
+    const vec3 wing_line = airframe->transform().position();
+    step(60 * 5);
+
+    // The two pairs outnumber the lone soldier for two bombs; the soldier at the post
+    // and the helicopter draw none.
+    auto drops = log.spawns("si_bomb");
+    ASSERT_EQ(drops.size(), 2u);
+    for (auto& d : drops) {
+        const vec3 at = game_test::spawn_position(d);
+        EXPECT_NEAR(at.y, wing_line.y, 0.01f) << "let go from the wing, in flight";
+        EXPECT_NEAR(at.z, wing_line.z, 2.01f) << "on the jet's track, within the wingspan";
+        EXPECT_GT(glm::length(at - vec3(-10, 8, 0)), 30.f) << "not where the jet appeared";
+    }
+    EXPECT_GT(drops[1].time - drops[0].time, 0.1) << "one group after the other along the run";
+    EXPECT_FALSE(any("W0")->active_in_hierarchy());
+    EXPECT_FALSE(any("W1")->active_in_hierarchy());
+
+    auto bursts = log.spawns("si_boom");
+    ASSERT_EQ(bursts.size(), 2u) << "each bomb bursts once";
+    const vec3 groups[] = {{-29, 0, 72}, {23, 0, 46}};
+    for (auto& g : groups) {
+        int near = 0;
+        for (auto& b : bursts)
+            if (glm::length(game_test::spawn_position(b) - g) < 1.5f) ++near;
+        EXPECT_EQ(near, 1) << "a burst amid the group at " << g.x << ", " << g.z;
+    }
+    EXPECT_FALSE(any("bomb")) << "no bomb left lying";
+}
+
+TEST_F(Items, jet_with_nothing_on_the_ground_to_bomb_keeps_its_bombs) {
+    struct Case {
+        const char* name;
+        const char* enemy;
+    };
+    for (auto c : {Case{"soldier at the post", R"({"name": "e", "tag": "enemy_soldier", "position": [3, 9, 5]})"},
+                   Case{"helicopter above the wings", R"({"name": "e", "tag": "Enemy", "position": [0, 60, 80]})"},
+                   Case{"empty field", R"({"name": "e"})"}}) {
+        log.events.clear();
+        lines.clear();
+        add_bomber(R"(["Airframe/W0"])");
+        profile::set(profile::air_strike_count, 1);
+        load(std::string(R"({"objects": [
+          {"name": "Player", "tag": "Player", "position": [0, 10, 0]},
+          {"name": "Items", "tag": "store_item_controller", "components": [{"type": "store_item_controller", "jet": "si_bomber"}]},
+          )") + c.enemy + "]}");
+        step(2);
+        items()->bombard_enemies();
+        step(60 * 4);
+        EXPECT_TRUE(log.spawns("si_bomb").empty()) << c.name;
+        EXPECT_TRUE(any("W0")->active_in_hierarchy()) << c.name;
+        EXPECT_TRUE(lines.contains("air strike: no enemy on the ground to bomb")) << c.name;
     }
 }
 

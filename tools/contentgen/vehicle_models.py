@@ -13,6 +13,7 @@ CHAR = (0.12, 0.11, 0.10)
 FIRE = (1.0, 0.48, 0.08)
 FLAME = (1.0, 0.78, 0.25)
 SMOKE = (0.12, 0.12, 0.12)
+BOMB = (0.2, 0.22, 0.18)
 
 
 # Meshes are scaled in their own axes before they are turned: a cylinder or capsule
@@ -70,7 +71,7 @@ def fire_and_smoke(at, size, plumes=3):
     return children, keys
 
 
-def blast(name, radius, force, debris, sound, life=3.0, smoke=4):
+def blast(name, radius, force, debris, sound, life=3.0, smoke=4, pieces=6):
     """An explosion: a fireball that swells and collapses, smoke that rises, a push on loose
     bodies around it and debris thrown out."""
     r = radius
@@ -88,10 +89,13 @@ def blast(name, radius, force, debris, sound, life=3.0, smoke=4):
         off = ((i % 2) * 2 - 1) * r * 0.12
         children.append(obj(name, (off, 0.2 * r, 0), scale=(0.1, 0.1, 0.1), components=[clear(SMOKE, 0.5)]))
         keys += smoke_keys(name, (off, r * 0.1 * i, off * 0.5), r * 0.5, life, r * 0.2, r * (0.45 + 0.1 * i))
-    comps = [
-        {"type": "Explosion", "Force": force, "Radius": int(r), "Sounds": [sound]},
-        {"type": "ExplosionObject", "Prefab": debris, "Num": 6, "Scale": 1, "Force": vec(220, 420, 220),
-         "LifeTimeObject": 2.5, "Sounds": []},
+    scatter = {"type": "ExplosionObject", "Prefab": debris, "Num": pieces, "Scale": 1, "Force": vec(220, 420, 220),
+               "LifeTimeObject": 2.5, "Sounds": []}
+    if force:
+        comps = [{"type": "Explosion", "Force": force, "Radius": int(r), "Sounds": [sound]}, scatter]
+    else:  # no push: the debris carries the sound
+        comps = [dict(scatter, Sounds=[sound])]
+    comps += [
         {"type": "Animation", "clips": [clip("blast", life, keys, loop=False)], "default_clip": "blast"},
         {"type": "effect_lifetime", "seconds": life},
     ]
@@ -297,12 +301,15 @@ def debris():
 
 
 def jet():
-    """The air-strike jet. Its run crosses the player's post along the world X axis, from
-    +X to -X, so its own right points the way the post looks (+Z): the airframe rides 40
-    units to its right and 14 up, in front of the post, where the player sees it pass."""
+    """The air-strike jet. Its run crosses the player's post along the world X axis, so
+    its own right points the way the post looks (+Z): the airframe rides 40 units to its
+    right and 14 up, in front of the post, where the player sees it pass. The bombs under
+    the wings and the belly are the bay's drop points: each drops as a falling bomb onto
+    a group of enemies."""
     grey = (0.46, 0.50, 0.52)
-    bombs = [obj("Bomb_%d" % i, (x, -0.7, 0.4), scale=(0.35, 0.7, 0.35), components=[mesh("capsule", (0.2, 0.22, 0.18))],
-                 rotation=(90, 0, 0)) for i, x in enumerate((-2.6, -1.6, 1.6, 2.6))]
+    racks = [(-2.6, -0.7, 0.4), (-1.6, -0.7, 0.4), (1.6, -0.7, 0.4), (2.6, -0.7, 0.4), (0, -0.9, 1.2), (0, -0.9, -1.2)]
+    bombs = [obj("Bomb_%d" % i, at, scale=(0.35, 0.7, 0.35), components=[mesh("capsule", BOMB)], rotation=(90, 0, 0))
+             for i, at in enumerate(racks)]
     airframe = obj("Airframe", (40, 14, 0), children=[
         obj("Fuselage", scale=(1.3, 5.5, 1.3), components=[mesh("capsule", grey)], rotation=(90, 0, 0)),
         obj("Canopy", (0, 0.7, 2.6), scale=(0.8, 0.6, 2.2), components=[mesh("sphere", (0.15, 0.2, 0.28))]),
@@ -311,7 +318,33 @@ def jet():
         obj("Fin", (0, 1.2, -4.8), scale=(0.15, 2.0, 1.4), components=[mesh("box", grey)]),
         obj("Exhaust", (0, 0, -5.8), scale=(0.8, 0.8, 0.8), components=[clear(FIRE, 0.8)]),
     ] + bombs)
-    return {"air_strike_jet": obj("air_strike_jet", components=[{"type": "air_strike_movement"}], children=[airframe])}
+    bay = {"type": "air_strike_bombs", "bomb": "air_strike_bomb",
+           "bomb_points": ["Airframe/Bomb_%d" % i for i in range(len(racks))], "spacing": 8, "post_clearance": 15}
+    return {"air_strike_jet": obj("air_strike_jet", components=[{"type": "air_strike_movement"}, bay],
+                                  children=[airframe])}
+
+
+def bomb():
+    """A falling bomb under the holder that is removed 10 s after it appears; it bursts
+    on cover or on the open ground into a blast that harms what stands around it."""
+    body = obj("Bomb", components=[
+        {"type": "SphereCollider", "radius": 0.35},
+        {"type": "Rigidbody", "mass": 250, "angular_drag": 0.5},
+        {"type": "explode_onGround", "air_strike_explosion": "bomb_explosion", "bursts_on_terrain": True},
+    ], children=[
+        obj("Casing", scale=(0.35, 0.7, 0.35), rotation=(90, 0, 0), components=[mesh("capsule", BOMB)]),
+        obj("Fins", (0, 0, -0.6), scale=(0.6, 0.6, 0.1), components=[mesh("box", BOMB)]),
+    ])
+    # No push and few pieces: the bombs burst amid the fallen, and waking every body
+    # there each time costs the frame more than the look is worth; the wrecks' own
+    # blasts still throw things about.
+    blast_of = blast("bomb_explosion", 14, 0, "debris_piece", "explosion_big", life=3.0, pieces=0)
+    # The blast's harm: an impact charge that goes off on its first frame and damages
+    # the destructible objects in reach.
+    blast_of["children"].append(obj("Charge", components=[
+        {"type": "Damage", "Explosive": True, "HitedActive": False, "TimeActive": 0, "Damage": 60,
+         "ExplosionRadius": 10, "ExplosionForce": 0}]))
+    return {"air_strike_bomb": obj("air_strike_bomb", children=[body]), "bomb_explosion": blast_of}
 
 
 def bird():
@@ -361,6 +394,7 @@ def templates():
     t.update(debris())
     t.update(projectiles())
     t.update(jet())
+    t.update(bomb())
     t["air_strike_explosion"] = blast("air_strike_explosion", 14, 900, "debris_piece", "explosion_big", life=3.0)
     t["rocket_explosion"] = blast("rocket_explosion", 9, 600, "debris_piece", "explosion_small", life=2.5, smoke=3)
     t["bird"] = bird()
