@@ -135,6 +135,7 @@ void Bot::before_frame(engine::World& world) {
         target_.clear();
         phase_frame_ = frame_;
         phase_ = world.active_scene() == "1" ? Phase::Playing : Phase::Menu;
+        store_.scene_loaded(world);
         shots_ = hits_ = heads_ = coins_ = 0;
         level_over_ = level_won_ = false;
         started_ = now_;
@@ -167,6 +168,7 @@ void Bot::menus(engine::World& world) {
     for (const char* p : kMenuSteps)
         if (press(world, p)) return;
     if (press(world, kGrid + std::to_string(level_) + "/Open")) return;
+    if (store_.shop(world, [&](const std::string& path) { return press(world, path); })) return;
     if (press(world, kPlay)) return;
     if (world.active_scene() == "main_menu" && frame_ - phase_frame_ > kMenuPatience) {
         engine::log("autoplay: level " + std::to_string(level_) + " is not open in the level grid; loading it directly");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/aim.h"
+#include "app/bot_store.h"
 
 namespace engine {
 class World;
@@ -56,6 +57,7 @@ private:
     long long switch_ready_ = 0, strike_ready_ = 0, medic_ready_ = 0, reload_ready_ = 0, zoom_ready_ = 0;
     bool firing_ = false;
     AimTouch aim_;
+    BotStore store_;  // buys between levels
     std::string target_;
     // Where enemy shots left from lately: a player sees the flashes and tracers.
     struct Flash {

@@ -52,10 +52,12 @@ void inventory::upgrade_pressed() {
         menu::set_active(not_enough_coinobj, true);
         return;
     }
-    profile::set(profile::IntKey{weapon_name}, next_invent_no);
-    engine::log("next invent number is " + std::to_string(next_invent_no));
+    const int bought = next_invent_no;  // fill_bar moves it on to the level after
+    profile::set(profile::IntKey{weapon_name}, bought);
+    engine::log("next invent number is " + std::to_string(bought));
     fill_bar();
     profile::set(profile::total_coins, coins - price);
+    menu::record_spend("upgrade", weapon_name, bought, price, coins - price);
     if (auto* panel = transform().root().transform().find("Weapon_Selection")) panel->send_message("show_total_coins");
 }
 

@@ -21,6 +21,10 @@ void set_all_active(const std::vector<engine::Ref<engine::GameObject>>& panels, 
 bool is_active(const engine::Ref<engine::GameObject>& panel);
 // The object a button binding names by its scene path; logs when there is none.
 engine::GameObject* object_at(const std::string& path, std::string_view who);
+// The event log's line for coins spent in a menu: what was bought (the profile
+// key the purchase wrote and its new value), the price and the coins left, so a
+// run's coins can be accounted for from its events.
+void record_spend(std::string_view item, std::string_view key, int value, int price, int coins_left);
 // A whole decimal number; false for anything else (an empty or worded price).
 bool parse_price(const std::string& text, int& out);
 

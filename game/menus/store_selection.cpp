@@ -73,15 +73,25 @@ void store_selection::buy(Item item, const std::string& obj_clicked) {
         return;
     }
     if (pay(offer->price)) {
+        const int left = profile::get(profile::total_coins);
         switch (item) {
-            case Item::medic: profile::set(profile::medic_pack_count, total_medi_pack + offer->number_of_items); break;
-            case Item::air_strike:
-                profile::set(profile::air_strike_count, total_air_strike_pack + offer->number_of_items);
+            case Item::medic: {
+                const int kits = total_medi_pack + offer->number_of_items;
+                profile::set(profile::medic_pack_count, kits);
+                menu::record_spend("medic_pack", profile::medic_pack_count.name, kits, offer->price, left);
                 break;
+            }
+            case Item::air_strike: {
+                const int strikes = total_air_strike_pack + offer->number_of_items;
+                profile::set(profile::air_strike_count, strikes);
+                menu::record_spend("air_strike", profile::air_strike_count.name, strikes, offer->price, left);
+                break;
+            }
             case Item::armour:
                 // One armour waits for the next level however often it is bought.
                 profile::set(profile::armour_selected, 0);
                 profile::set(profile::armour_equipped, 1);
+                menu::record_spend("armour", profile::armour_selected.name, 0, offer->price, left);
                 break;
         }
         refresh_counts();

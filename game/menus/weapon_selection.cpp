@@ -72,6 +72,7 @@ void weapon_selection::buy_weapon(std::string coins_req) {
         for (int i = 1; i < static_cast<int>(guns.size()); ++i) show_weapon(i, false);
         show_chosen_weapon();
         profile::set(profile::total_coins, coins - price);
+        menu::record_spend("weapon", profile::weapons_unlocked(current_weapon).name, 1, price, coins - price);
         menu::refresh_value_displays();
     } else {
         menu::set_active(not_enough_coinobj, true);

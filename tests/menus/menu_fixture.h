@@ -54,6 +54,15 @@ protected:
         return o && o->active_in_hierarchy();
     }
     int coins() { return engine::prefs().get_int("total_coins"); }
+    // The "coins_spent" lines written so far.
+    std::vector<nlohmann::json> spends() const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : log.of_kind("coins_spent")) out.push_back(e.fields);
+        return out;
+    }
+    static nlohmann::json spend(const char* item, const char* key, int value, int price, int coins_left) {
+        return {{"item", item}, {"key", key}, {"value", value}, {"price", price}, {"coins", coins_left}};
+    }
 
     engine::PurchaseFrameSystem purchase_frames;
     bool debug_before = engine::is_debug_build();

@@ -88,6 +88,8 @@ TEST_P(KitBuying, a_pack_is_bought_with_exactly_its_price_else_the_coin_packs_op
     EXPECT_EQ(text_of("Kits"), c.bought ? "4" : "1");
     EXPECT_EQ(text_of("Coins"), std::to_string(coins()));
     EXPECT_EQ(shown("Packs"), !c.bought);
+    using Spends = std::vector<json>;
+    EXPECT_EQ(spends(), c.bought ? Spends{spend("medic_pack", "medic_pack_count", 4, 100, c.coins - 100)} : Spends{});
     if (!c.bought) {
         EXPECT_EQ(at("Packs")->get_component<game::nec_selection>()->prev_panel.get(), at("Store"))
             << "the coin packs return to the store";
@@ -104,6 +106,7 @@ TEST_F(Store, air_strikes_add_the_pack_size) {
     store->buy_air_strike_pack("Store/Strikes2");
     EXPECT_EQ(engine::prefs().get_int("air_strike_count"), 6);
     EXPECT_EQ(coins(), 440);
+    EXPECT_EQ(spends(), std::vector<json>{spend("air_strike", "air_strike_count", 6, 60, 440)});
 }
 
 TEST_F(Store, armour_bought_twice_is_still_one_armour_for_the_next_level) {
@@ -114,6 +117,8 @@ TEST_F(Store, armour_bought_twice_is_still_one_armour_for_the_next_level) {
     EXPECT_EQ(engine::prefs().get_int("armour_selected"), 0);
     EXPECT_EQ(engine::prefs().get_int("armour_equipped"), 1);
     EXPECT_EQ(coins(), 100) << "each purchase is paid";
+    EXPECT_EQ(spends(), (std::vector<json>{spend("armour", "armour_selected", 0, 200, 300),
+                                           spend("armour", "armour_selected", 0, 200, 100)}));
 }
 
 TEST_F(Store, in_a_level_it_freezes_the_world_and_refreshes_the_item_controller) {

@@ -130,6 +130,8 @@ TEST_P(WeaponBuying, a_weapon_is_bought_with_exactly_its_price_and_not_one_coin_
     EXPECT_EQ(cards_shown(), std::vector<int>{3});
     EXPECT_EQ(shown("WS/g3/Owned"), c.bought);
     EXPECT_EQ(engine::prefs().get_int("weapon_sel_1"), c.bought ? 3 : 1) << "a bought weapon becomes the chosen one";
+    using Spends = std::vector<nlohmann::json>;
+    EXPECT_EQ(spends(), c.bought ? Spends{spend("weapon", "weapons_unlocked_3", 1, 100, c.coins - 100)} : Spends{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, WeaponBuying,
@@ -222,6 +224,7 @@ TEST_F(UpgradeRow, buying_the_last_level_hides_the_button_and_fills_the_bar) {
     EXPECT_EQ(price(), "");
     EXPECT_TRUE(lines.contains("next invent number is 3"));
     EXPECT_EQ(log.messages("show_total_coins").size(), 1u);
+    EXPECT_EQ(spends(), std::vector<nlohmann::json>{spend("upgrade", "weapon_2_damage", 3, 80, 0)});
 }
 
 TEST_F(UpgradeRow, one_coin_short_buys_nothing_and_shows_the_notice) {
@@ -231,6 +234,7 @@ TEST_F(UpgradeRow, one_coin_short_buys_nothing_and_shows_the_notice) {
     EXPECT_EQ(engine::prefs().get_int("weapon_2_damage"), 1);
     EXPECT_EQ(coins(), 49);
     EXPECT_TRUE(shown("Canvas/Notice"));
+    EXPECT_TRUE(spends().empty());
 }
 
 TEST_F(UpgradeRow, a_row_opened_at_its_last_level_offers_nothing) {
