@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "run_varnok.h"
 
@@ -54,4 +55,39 @@ TEST(Autoplay, wins_a_level_by_input_alone_and_its_line_matches_the_events) {
     EXPECT_GT(printed.hits, 0);
     EXPECT_GT(printed.coins, 0);
     EXPECT_GT(std::stod(m[1]), 0.0);
+}
+
+// Two copies of the same seeded run at once, so that thread timing (the profile's
+// writer, the machine's load) differs between them, give the same event log line for
+// line. The one field measured in wall time by design is the navigation bake's
+// duration in its log line.
+TEST(Autoplay, a_seeded_run_repeats_exactly_while_another_runs_beside_it) {
+    const char* const cases[] = {"--levels 1-2 --seed 1", "--level 5 --seed 2"};
+    const std::regex bake_time(R"( in [0-9.]+ ms)");
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const std::string args = cases[n];
+        e2e::Result results[2];
+        std::thread copies[2];
+        for (int i = 0; i < 2; ++i)
+            copies[i] = std::thread([&, i] {
+                auto dir = e2e::scratch("repeat_" + std::to_string(n) + "_" + std::to_string(i));
+                std::filesystem::create_directories(dir);
+                results[i] = e2e::run("--headless --autoplay " + args + " --profile " + (dir / "p.db").string() +
+                                          " --events " + (dir / "e.jsonl").string(),
+                                      (dir / "e.jsonl").string());
+            });
+        for (auto& c : copies) c.join();
+        std::vector<std::string> lines[2];
+        for (int i = 0; i < 2; ++i)
+            for (auto& e : results[i].events) {
+                if (e.value("kind", "") == "log") e["text"] = std::regex_replace(e.value("text", ""), bake_time, " in _ ms");
+                lines[i].push_back(e.dump());
+            }
+        EXPECT_EQ(results[0].exit_code, results[1].exit_code) << args;
+        EXPECT_EQ(results[0].output, results[1].output) << args;
+        EXPECT_GT(lines[0].size(), 200u) << args;
+        ASSERT_EQ(lines[0].size(), lines[1].size()) << args;
+        for (std::size_t k = 0; k < lines[0].size(); ++k)
+            ASSERT_EQ(lines[0][k], lines[1][k]) << args << ": the runs part at event " << k;
+    }
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Runs the varnok binary and reads what it wrote.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,29 @@ struct Result {
     std::vector<nlohmann::json> events;
 };
 
-inline std::filesystem::path scratch(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("varnok_e2e_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d / name;
+// The test process's own folder, made new: a folder named after the process id
+// would hand a later process with the same id the profiles of a run long gone, and
+// a run on a used profile is another run. Removed at exit when every test passed.
+inline const std::filesystem::path& scratch_dir() {
+    struct Dir {
+        std::filesystem::path path;
+        Dir() {
+            std::string t = (std::filesystem::temp_directory_path() / "varnok_e2e_XXXXXX").string();
+            if (!::mkdtemp(t.data())) throw std::runtime_error("cannot make a scratch folder from " + t);
+            path = t;
+            // As open as a folder made the usual way, so a run as another user reaches in.
+            std::filesystem::permissions(path, std::filesystem::perms(0755));
+        }
+        ~Dir() {
+            std::error_code ec;
+            if (::testing::UnitTest::GetInstance()->Passed()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Dir dir;
+    return dir.path;
 }
+
+inline std::filesystem::path scratch(const std::string& name) { return scratch_dir() / name; }
 
 // whole_command: `args` is the whole command line (e.g. the binary run as another user).
 inline Result run(const std::string& args, const std::string& events_file = {}, bool whole_command = false) {
