@@ -9,13 +9,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/text.h"
 
 namespace app {
 namespace {
 
 const char* const kVerbs[] = {"press",    "hold",     "release", "time_scale", "send",       "touch_down",
                               "drag",     "touch_up", "key_down", "key_up",    "destroy_tag", "aim_tag",
-                              "aim_at"};
+                              "aim_at",   "read"};
 
 bool read_point(const nlohmann::json& j, engine::vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -87,7 +88,8 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
         if (act.verb.empty()) {
             error = where + ": says nothing to do";
             return std::nullopt;
-        } else if (act.verb == "press" || act.verb == "hold" || act.verb == "release" || act.verb == "destroy_tag") {
+        } else if (act.verb == "press" || act.verb == "hold" || act.verb == "release" || act.verb == "destroy_tag" ||
+                   act.verb == "read") {
             if (!v.is_string() || v.get<std::string>().empty()) {
                 error = where + ": \"" + act.verb + "\" takes " + (act.verb == "destroy_tag" ? "a tag" : "an object path");
                 return std::nullopt;
@@ -196,6 +198,13 @@ void Script::perform(engine::World& world, const ScriptAction& a) {
         b.target = o;
         b.method = a.verb;
         b.invoke();
+    } else if (a.verb == "read") {
+        // What a player sees there: the text as drawn, and whether it is on screen.
+        engine::GameObject* o = world.find(a.target);
+        auto* text = o ? o->get_component<engine::Text>() : nullptr;
+        nlohmann::json f = {{"path", a.target}, {"shown", o && o->active_in_hierarchy()}};
+        f["text"] = text ? nlohmann::json(text->display_text()) : nlohmann::json();
+        world.emit("read", std::move(f));
     } else if (a.verb == "time_scale") {
         world.set_time_scale(a.number);
     } else if (a.verb == "send") {

@@ -11,12 +11,15 @@
 //     {"frame": 50, "key_down": "space"}, {"frame": 51, "key_up": "space"},
 //     {"frame": 60, "every": 30, "destroy_tag": "enemy_soldier"},  // harness action
 //     {"frame": 70, "aim_tag": "enemy_soldier"}, {"frame": 90, "aim_at": "Path/To/Object"},
-//     {"frame": 99, "aim_tag": null}
+//     {"frame": 99, "aim_tag": null},
+//     {"frame": 120, "read": "Canvas/Hud/Coins"}
 //   ]}
 // Aiming lasts from its frame on: every frame the runner drags a touch of its
 // own toward the nearest live object with the tag (or the one object), through
 // the same touch input a player uses, until the target is gone or aiming is
 // turned off with null.
+// "read" writes a "read" event with the text at a path as it is drawn (null
+// without a text) and whether it is on screen; it changes nothing.
 // "frame" counts frames of this run from 1; "time" is seconds of real run time.
 // "every" repeats the action every N frames from its first frame.
 #include <optional>
@@ -38,7 +41,7 @@ struct ScriptAction {
     long long frame = 1;
     long long every = 0;
     std::string verb;  // press, hold, release, time_scale, send, touch_down, drag, touch_up, key_down, key_up,
-                       // destroy_tag, aim_tag, aim_at
+                       // destroy_tag, aim_tag, aim_at, read
     std::string target;   // object path (press/hold/release/send to) or tag
     bool by_tag = false;  // send to a tag
     std::string name;     // message or key name

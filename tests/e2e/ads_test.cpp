@@ -4,16 +4,12 @@
 
 #include <fstream>
 
+#include "catalogue.h"
 #include "run_varnok.h"
-#include "tests/support/loopback_server.h"
 
 namespace {
 
 using test_support::LoopbackServer;
-
-std::string store_link(const std::string& package) {
-    return "https://play.google.com/store/apps/details?id=" + package;
-}
 
 class AdsRun : public ::testing::Test {
 protected:
@@ -23,22 +19,7 @@ protected:
     AdsRun() {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::string list;
-        for (int n = 1; n <= 8; ++n) {
-            list += store_link("com.pub.inst" + std::to_string(n)) + (n < 8 ? ",\n" : "");
-            server.put("/g/inst/" + std::to_string(n) + ".jpg",
-                       {test_support::make_jpeg(64, 36, static_cast<unsigned char>(n * 25), 90, 60), 200, 0, "image/jpeg"});
-        }
-        server.put("/g/inst/inst_links.html", list);
-        std::string natives;
-        for (int i = 1; i <= 5; ++i) {
-            std::string dir_name = "dir" + std::to_string(i), stem = "game-" + std::to_string(i);
-            natives += stem + "-" + dir_name + (i < 5 ? "," : "");
-            server.put("/g/" + dir_name + "/" + stem + ".html", store_link("com.pub.native" + std::to_string(i)) + ",Game " + std::to_string(i));
-            server.put("/g/" + dir_name + "/" + stem + ".jpg", {test_support::make_jpeg(32, 32, 200, 40, 40), 200, 0, "image/jpeg"});
-        }
-        server.put("/g/com.varnok.sniper/links.html", natives);
-        server.put("/geo/json/", R"({"country_code":"FR","country_name":"France"})");
+        e2e::serve_catalogue(server);
     }
 
     e2e::Result play(int level, const std::string& script_actions, int frames, const std::string& name,
@@ -49,8 +30,7 @@ protected:
         auto events = dir / (name + ".jsonl");
         std::string args = "--headless --scene 1 --level " + std::to_string(level) + " --frames " + std::to_string(frames);
         args += " --seed 7 --profile " + (dir / "profile.db").string() + " --events " + events.string();
-        args += " --script " + script.string() + " --set network_reachable=true";
-        args += " --set xpromo_global_root=" + server.base() + "/g/ --set geoip_root=" + server.base() + "/geo/";
+        args += " --script " + script.string() + e2e::catalogue_args(server);
         args += " " + extra;
         return e2e::run(args, events.string());
     }
