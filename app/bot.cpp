@@ -180,6 +180,10 @@ void Bot::menus(engine::World& world) {
 
 void Bot::after_level(engine::World& world) {
     if (frame_ - phase_frame_ < kPanelWait) return;
+    // Another try: kits from the fail panel's store first, and a free hand for restart.
+    if (!level_won_ && attempts_ + 1 < kAttempts &&
+        (store_.shop(world, [&](const std::string& p) { return press(world, p); }) || frame_ < next_press_))
+        return;
     finish_level_line(level_won_);
     if (!level_won_ && ++attempts_ < kAttempts && press(world, kRetry)) {
         phase_ = Phase::Menu;  // the same level again, counted afresh once it loads

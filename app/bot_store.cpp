@@ -14,6 +14,7 @@
 #include "game/menus/purchase_meta.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
+#include "game/session/game_manager.h"
 
 namespace app {
 namespace {
@@ -25,6 +26,11 @@ constexpr const char* kNextArrow = "MenuCanvas/Weapon_Selection/Next";
 constexpr const char* kToStore = "MenuCanvas/Weapon_Selection/NextButton";
 constexpr const char* kStore = "MenuCanvas/Store";
 constexpr const char* kStorePlay = "MenuCanvas/Store/Play";
+// In a level: the fail panel's way to the store, and the store's way back to it.
+constexpr const char* kFailPanel = "PanelCanvas/LevelFailPanel";
+constexpr const char* kFailStore = "PanelCanvas/LevelFailPanel/Box/StoreButton";
+constexpr const char* kLevelStore = "StoreCanvas/Store";
+constexpr const char* kLevelStoreBack = "StoreCanvas/Store/Back";
 
 // What a player learns in the first levels: a soldier takes 100 damage, and
 // each damage level of a rifle adds 30 to a body hit.
@@ -72,54 +78,17 @@ int card_on_show(engine::World& world) {
     return 0;
 }
 
-struct Offer {
-    std::string path, tab, method;
-    int items = 0, price = 0;
-};
-
-// The store's offers, each with the tab that shows its page.
-std::vector<Offer> offers(engine::World& world) {
-    std::vector<Offer> out;
-    auto* store = world.find(kStore);
-    if (!store) return out;
-    for (auto* page : store->transform().children()) {
-        const std::string& name = page->name();
-        if (name.rfind("Page", 0) != 0) continue;
-        for (auto* o : page->transform().children()) {
-            auto* meta = o->get_component<game::purchase_meta>();
-            auto* b = o->get_component<engine::Button>();
-            if (!meta || !b || b->on_click.empty()) continue;
-            out.push_back({o->path(), std::string(kStore) + "/Tab" + name.substr(4), b->on_click.front().method,
-                           meta->number_of_items, meta->price});
-        }
-    }
-    return out;
-}
-
-// The cheapest offer per item of this kind that the coins pay for, giving no
-// more than `need` items when a smaller one does.
-const Offer* best_offer(const std::vector<Offer>& all, const std::string& method, int need, int coins) {
-    const Offer* best = nullptr;
-    auto per_item = [](const Offer& o) { return static_cast<double>(o.price) / std::max(1, o.items); };
-    for (auto& o : all) {
-        if (o.method != method || o.price > coins || o.items < 1) continue;
-        const bool fits = o.items <= need;
-        if (!best) {
-            best = &o;
-            continue;
-        }
-        const bool best_fits = best->items <= need;
-        if (fits != best_fits ? fits : per_item(o) < per_item(*best)) best = &o;
-    }
-    return best;
-}
-
 }  // namespace
 
 void BotStore::scene_loaded(engine::World& world) {
     store_done_ = went_to_store_ = false;
     report_purchase();
     pending_.clear();
+    if (world.active_scene() == "main_menu") {
+        // Back from a level: its counters still hold what it went like.
+        kills_ += game::GameManager::soldier_killed;
+        head_shots_ += game::GameManager::headshots;
+    }
     auto* player = world.find_with_tag("Player");
     auto* holder = player ? player->get_component_in_children<game::GunHanddle>(true) : nullptr;
     if (!holder) return;
@@ -135,6 +104,41 @@ void BotStore::scene_loaded(engine::World& world) {
     }
 }
 
+std::vector<BotStore::Offer> BotStore::offers(engine::World& world, const std::string& root) {
+    std::vector<Offer> out;
+    auto* store = world.find(root);
+    if (!store) return out;
+    for (auto* page : store->transform().children()) {
+        const std::string& name = page->name();
+        if (name.rfind("Page", 0) != 0) continue;
+        for (auto* o : page->transform().children()) {
+            auto* meta = o->get_component<game::purchase_meta>();
+            auto* b = o->get_component<engine::Button>();
+            if (!meta || !b || b->on_click.empty()) continue;
+            out.push_back({o->path(), root + "/Tab" + name.substr(4), b->on_click.front().method, meta->number_of_items,
+                           meta->price});
+        }
+    }
+    return out;
+}
+
+const BotStore::Offer* BotStore::best_offer(const std::vector<Offer>& all, const std::string& method, int need,
+                                            int coins) {
+    const Offer* best = nullptr;
+    auto per_item = [](const Offer& o) { return static_cast<double>(o.price) / std::max(1, o.items); };
+    for (auto& o : all) {
+        if (o.method != method || o.price > coins || o.items < 1) continue;
+        const bool fits = o.items <= need;
+        if (!best) {
+            best = &o;
+            continue;
+        }
+        const bool best_fits = best->items <= need;
+        if (fits != best_fits ? fits : per_item(o) < per_item(*best)) best = &o;
+    }
+    return best;
+}
+
 bool BotStore::buy(const Press& press, const std::string& path, std::string what) {
     const int coins = profile::get(profile::total_coins);
     if (!press(path)) return false;
@@ -147,14 +151,19 @@ void BotStore::report_purchase() {
     if (pending_.empty()) return;
     const int coins = profile::get(profile::total_coins);
     if (coins < coins_before_) {
-        std::printf("autoplay: bought %s for %d coins, %d left\n", pending_.c_str(), coins_before_ - coins, coins);
+        std::printf("autoplay: bought %s for %d coins, %d left%s\n", pending_.c_str(), coins_before_ - coins, coins,
+                    retry_level_ ? (" to play level " + std::to_string(retry_level_) + " again").c_str() : "");
         std::fflush(stdout);
     }
     pending_.clear();
+    retry_level_ = 0;
 }
 
 double BotStore::kill_time(int weapon, int damage) const {
-    const double hits = std::ceil(kSoldierHealth / (kDamagePerLevel * std::max(1, damage)));
+    const double body = std::ceil(kSoldierHealth / (kDamagePerLevel * std::max(1, damage)));
+    // Hits a kill takes: one for a head shot, as many as the damage needs otherwise.
+    const double head = static_cast<double>(head_shots_ + 1) / static_cast<double>(kills_ + 2);
+    const double hits = head + (1.0 - head) * body;
     auto c = cycle_.find(weapon);
     return hits * (c == cycle_.end() ? 1.0 : c->second);
 }
@@ -224,23 +233,31 @@ BotStore::Step BotStore::best_step(const std::map<int, Weapon>& all) const {
 bool BotStore::shop(engine::World& world, const Press& press) {
     report_purchase();
     if (store_done_) return false;
-    if (shown(world, kStore)) return in_store(world, press);
+    if (shown(world, kStore)) return in_store(world, press, kStore, kStorePlay);
     if (shown(world, "MenuCanvas/Weapon_Selection")) return on_cards(world, press);
+    if (shown(world, kLevelStore)) return in_store(world, press, kLevelStore, kLevelStoreBack);
+    if (shown(world, kFailPanel)) {
+        // Another try at the level: its store first, if it sells something wanted.
+        if (!wanted(offers(world, kLevelStore))) store_done_ = true;
+        else press(kFailStore);
+        return !store_done_;
+    }
     return false;
 }
 
 bool BotStore::on_cards(engine::World& world, const Press& press) {
     const auto all = weapons(world);
     const int coins = profile::get(profile::total_coins);
-    const auto store = offers(world);
+    const auto store = offers(world, kStore);
     // The first medic kits come before any upgrade.
     int reserve = 0;
     const int kits = profile::get(profile::medic_pack_count);
-    if (const Offer* kit = best_offer(store, kWishes[0].method, 1, std::numeric_limits<int>::max()); kit && kits < kWishes[0].keep)
-        reserve = (kWishes[0].keep - kits) * kit->price;
+    const Offer* kit = best_offer(store, kWishes[0].method, 1, std::numeric_limits<int>::max());
+    if (kit && kits < kWishes[0].keep) reserve = (kWishes[0].keep - kits) * kit->price;
     const int shown_card = card_on_show(world);
     const Step step = best_step(all);
     const bool affordable = step.weapon && (step.buy_weapon ? step.total : step.price) <= coins - reserve;
+    saving_ = step.weapon && !affordable ? step.total : 0;
     if (affordable) {
         if (shown_card != step.weapon) {
             press(kNextArrow);
@@ -259,32 +276,27 @@ bool BotStore::on_cards(engine::World& world, const Press& press) {
         press(kNextArrow);
         return true;
     }
-    if (!went_to_store_) {
-        bool wanted = false;
-        for (auto& w : kWishes)
-            if (profile::get(profile::IntKey{w.key}) < w.keep && best_offer(store, w.method, 1, coins)) wanted = true;
-        if (wanted && press(kToStore)) went_to_store_ = true;
-        return wanted;
-    }
-    return false;
+    if (went_to_store_ || !wanted(store)) return false;
+    if (press(kToStore)) went_to_store_ = true;
+    return true;
 }
 
-bool BotStore::in_store(engine::World& world, const Press& press) {
+const BotStore::Offer* BotStore::wanted(const std::vector<Offer>& store) const {
     const int coins = profile::get(profile::total_coins);
-    const auto store = offers(world);
-    const Offer* want = nullptr;
     for (auto& w : kWishes) {
         const int have = profile::get(profile::IntKey{w.key});
         if (have >= w.keep) continue;
-        if ((want = best_offer(store, w.method, w.keep - have, coins))) break;
+        if (const Offer* o = best_offer(store, w.method, w.keep - have, coins)) return o;
     }
-    if (!want && profile::get(profile::armour_selected, -1) == -1) {
-        const Step step = best_step(weapons(world));
-        const int saving = step.weapon ? step.total : 0;
-        for (auto& o : store)
-            if (o.method == "buy_armour_pack" && o.price + saving + kArmourSpare <= coins) want = &o;
-    }
-    if (want) {
+    if (profile::get(profile::armour_selected, -1) != -1) return nullptr;
+    for (auto& o : store)
+        if (o.method == "buy_armour_pack" && o.price + saving_ + kArmourSpare <= coins) return &o;
+    return nullptr;
+}
+
+bool BotStore::in_store(engine::World& world, const Press& press, const std::string& root, const char* leave) {
+    const auto store = offers(world, root);
+    if (const Offer* want = wanted(store)) {
         if (!shown(world, want->path)) {
             press(want->tab);
             return true;
@@ -294,12 +306,12 @@ bool BotStore::in_store(engine::World& world, const Press& press) {
                                : std::to_string(want->items) +
                                      (want->method == "buy_medic_pack" ? " medic kit" : " air strike") +
                                      (want->items > 1 ? "s" : "");
-        buy(press, want->path, what);
+        if (buy(press, want->path, what) && root == kLevelStore) retry_level_ = game::GameManager::level_no;
         return true;
     }
-    // The store's play goes on into the level.
-    if (press(kStorePlay)) store_done_ = true;
-    return !store_done_;
+    // Done once the way out is pressed; the hand is busy for this frame still.
+    if (press(leave)) store_done_ = true;
+    return true;
 }
 
 }  // namespace app

@@ -28,6 +28,8 @@ public:
     // cards or in the store (one press at a time); false once the level may be
     // started by the weapon cards' play button. It leaves through the store's
     // own play button when it went there.
+    // On a lost level's fail panel the same: kits (and armour) for another try,
+    // through the panel's store and back to the panel.
     bool shop(engine::World& world, const Press& press);
 
 private:
@@ -39,6 +41,11 @@ private:
         int damage_top = 1;    // highest damage level
         std::vector<int> damage_prices;  // entry i: price of reaching damage level i
     };
+    // One offer of a store, with the tab that shows its page.
+    struct Offer {
+        std::string path, tab, method;
+        int items = 0, price = 0;
+    };
     // One step toward faster kills: buy a weapon, or its next damage level.
     struct Step {
         int weapon = 0;
@@ -48,7 +55,14 @@ private:
         double gain = 0; // seconds a kill takes less
     };
     bool on_cards(engine::World& world, const Press& press);
-    bool in_store(engine::World& world, const Press& press);
+    // The store under `root`; it is left by `leave` once nothing more is wanted.
+    bool in_store(engine::World& world, const Press& press, const std::string& root, const char* leave);
+    // What to buy next in a store, or none.
+    const Offer* wanted(const std::vector<Offer>& store) const;
+    static std::vector<Offer> offers(engine::World& world, const std::string& root);
+    // The cheapest offer per item of a kind that the coins pay for, giving no
+    // more than `need` items when a smaller one does.
+    static const Offer* best_offer(const std::vector<Offer>& all, const std::string& method, int need, int coins);
     std::map<int, Weapon> weapons(engine::World& world) const;
     // Seconds a soldier takes to kill with weapon w at damage level d.
     double kill_time(int weapon, int damage) const;
@@ -60,10 +74,15 @@ private:
     void report_purchase();
 
     std::map<int, double> cycle_;  // seconds between two shots, by weapon number
+    // Kills and head shots of the levels played so far: a head shot kills
+    // whatever the damage, so damage counts for the other kills only.
+    long long kills_ = 0, head_shots_ = 0;
     bool store_done_ = false;
     bool went_to_store_ = false;
     std::string pending_;          // what the last buying press was for
     int coins_before_ = 0;
+    int saving_ = 0;               // coins put by for the next weapon step
+    int retry_level_ = 0;          // the pending purchase is for another try at this level
 };
 
 }  // namespace app

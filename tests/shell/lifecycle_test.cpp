@@ -20,6 +20,7 @@
 #include "game/menus/main_menu_1.h"
 #include "game/session/game_starter.h"
 #include "game/session/in_game_gui.h"
+#include "tests/shell/shell_run.h"
 
 namespace app {
 namespace {
@@ -40,16 +41,9 @@ protected:
     void start(const char* scene, int level = 1) {
         dir_ = fs::temp_directory_path() / ("varnok_lifecycle_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        Options o;
-        o.headless = true;
-        o.scene = scene;
-        o.level = level;
-        o.seed = 3;
-        o.profile = (dir_ / "profile.db").string();
-        engine::set_log_quiet(true);
-        run_ = std::make_unique<app::Run>(o);
         std::string error;
-        ASSERT_TRUE(run_->begin(world_, error)) << error;
+        run_ = shell_test::start_run(world_, scene, level, dir_, error);
+        ASSERT_TRUE(run_) << error;
         ASSERT_NE(run_->audio(), nullptr);
         run_->audio()->set_output(std::make_unique<DeviceProbe>(&submits_, &device_paused_));
         life_ = std::make_unique<Lifecycle>(world_, run_->audio());
