@@ -1,10 +1,13 @@
-// A whole headless frame of a level in play, against the 16.67 ms frame budget:
-// the level alone, with blasts going off, and with the player firing.
+// A whole headless frame of a level in play (logic, physics, navigation, the
+// logical mixer and the UI; no drawing), against the 16.67 ms frame budget: the
+// level alone, with blasts going off, with the player firing, and with
+// everything alive at once beside the same level empty.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,16 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/prefs_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/enemies/bird_movement_1.h"
+#include "game/enemies/drone_controller.h"
 #include "game/enemies/enemy_attacking_1.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/heli_controller.h"
+#include "game/enemies/humvee_controller.h"
 #include "game/menus/profile_keys.h"
 #include "game/player/player_damage_controller.h"
 #include "game/session/array_start_pos.h"
+#include "game/session/level_table.h"
 #include "game/session/game_manager.h"
 
 namespace {
@@ -73,7 +82,7 @@ public:
     }
 };
 
-// The median and slow frames (p99) of frames timed one by one, and p99 as a
+// The median and slow frames (p99) of frames timed one by one, and both as a
 // share of the 16.67 ms budget.
 void report_frames(benchmark::State& state, std::vector<double>& frames, const engine::World& world) {
     if (frames.empty()) return;
@@ -82,6 +91,8 @@ void report_frames(benchmark::State& state, std::vector<double>& frames, const e
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["p50_us"] = p50;
     state.counters["p99_us"] = p99;
+    state.counters["max_us"] = frames.back();
+    state.counters["p50_budget_pct"] = 100.0 * p50 / 16667.0;
     state.counters["p99_budget_pct"] = 100.0 * p99 / 16667.0;
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
@@ -190,54 +201,205 @@ public:
 // Thirty soldiers alive in cover and firing: twenty alerted attacking soldiers,
 // one at each attack point of the level, and ten clip soldiers (heavies and
 // paratroopers) standing on the spawn points, with the player made unkillable so
-// the fight goes on. Timed once every attacker has reached its point.
+// the fight goes on.
+struct ThirtySoldiers {
+    std::shared_ptr<const engine::Template> soldier, heavy, para;
+    std::vector<engine::GameObject*> spawn_points;
+    std::vector<game::enemy_attacking_1*> attackers;
+    int attack_points = 0;
+
+    bool set_up(LevelRun& run, benchmark::State& state) {
+        auto* env = run.world.find_with_tag("env");
+        auto* points = env ? env->get_component<game::array_start_pos>() : nullptr;
+        auto* firing = run.world.find_with_tag("dest_pos");
+        std::string err;
+        soldier = engine::Assets::instance().get_template("soldier", err);
+        heavy = engine::Assets::instance().get_template("soldier_heavy", err);
+        para = engine::Assets::instance().get_template("paratrooper", err);
+        auto* player = run.world.find_with_tag("Player");
+        auto* health = player ? player->get_component<game::player_damage_controller>() : nullptr;
+        if (!points || points->array_enemy_pos.empty() || !firing || !soldier || !heavy || !para || !health) {
+            state.SkipWithError("no spawn or firing points, soldier templates or player health");
+            return false;
+        }
+        for (auto& p : points->array_enemy_pos)
+            if (p) spawn_points.push_back(p.get());
+        health->overall_damage = -1e9f;
+        attack_points = std::min(20, firing->transform().child_count());
+        return !spawn_points.empty();
+    }
+    // Soldier number i of the thirty: an attacker below the number of attack points.
+    void spawn(engine::World& world, int i) {
+        const auto at = spawn_points[static_cast<std::size_t>(i) % spawn_points.size()]->transform().position();
+        const bool attacker = i < attack_points;
+        auto* s = world.instantiate(attacker ? *soldier : (i % 2 ? *heavy : *para), at, engine::identity_rotation());
+        if (!s) return;
+        s->send_message("start_shooting", {}, false);
+        s->send_message("my_spawn_id", i);
+        if (attacker) attackers.push_back(s->get_component<game::enemy_attacking_1>());
+    }
+    void spawn_all(engine::World& world) {
+        for (int i = 0; i < 30; ++i) spawn(world, i);
+    }
+    int in_cover() const {
+        int n = 0;
+        for (auto* a : attackers) n += a->target_transform && !a->is_running;
+        return n;
+    }
+    void wait_for_cover(engine::World& world) const {
+        for (int i = 0; i < 60 * 60 && in_cover() < attack_points; ++i) world.step(1.f / 60);
+    }
+};
+
+// Timed once every attacker has reached its point.
 void BM_level_frame_thirty_soldiers_in_cover(benchmark::State& state) {
     quiet_profile();
     LevelRun run(static_cast<int>(state.range(0)));
     EnemyShotCounter shots;
     run.world.set_event_sink(&shots);
     if (!run.start(state)) return;
-    auto* env = run.world.find_with_tag("env");
-    auto* points = env ? env->get_component<game::array_start_pos>() : nullptr;
-    auto* firing = run.world.find_with_tag("dest_pos");
-    std::string err;
-    auto soldier = engine::Assets::instance().get_template("soldier", err);
-    auto heavy = engine::Assets::instance().get_template("soldier_heavy", err);
-    auto para = engine::Assets::instance().get_template("paratrooper", err);
-    auto* player = run.world.find_with_tag("Player");
-    auto* health = player ? player->get_component<game::player_damage_controller>() : nullptr;
-    if (!points || points->array_enemy_pos.empty() || !firing || !soldier || !heavy || !para || !health) {
-        state.SkipWithError("no spawn or firing points, soldier templates or player health");
-        return;
-    }
-    health->overall_damage = -1e9f;
-    const int attack_points = std::min(20, firing->transform().child_count());
-    const int spawns = static_cast<int>(points->array_enemy_pos.size());
-    std::vector<game::enemy_attacking_1*> attackers;
-    for (int i = 0; i < 30; ++i) {
-        const auto at = points->array_enemy_pos[static_cast<std::size_t>(i % spawns)]->transform().position();
-        const bool attacker = i < attack_points;
-        auto* s = run.world.instantiate(attacker ? *soldier : (i % 2 ? *heavy : *para), at, engine::identity_rotation());
-        s->send_message("start_shooting", {}, false);
-        s->send_message("my_spawn_id", i);
-        if (attacker) attackers.push_back(s->get_component<game::enemy_attacking_1>());
-    }
-    auto in_cover = [&] {
-        int n = 0;
-        for (auto* a : attackers) n += a->target_transform && !a->is_running;
-        return n;
-    };
-    for (int i = 0; i < 60 * 60 && in_cover() < attack_points; ++i) run.world.step(1.f / 60);
+    ThirtySoldiers thirty;
+    if (!thirty.set_up(run, state)) return;
+    thirty.spawn_all(run.world);
+    thirty.wait_for_cover(run.world);
     std::vector<double> frames;
     const long long before = shots.shots;
     for (auto _ : state) frames.push_back(timed_step(run.world));
     report_frames(state, frames, run.world);
-    state.counters["attackers_in_cover"] = in_cover();
+    state.counters["attackers_in_cover"] = thirty.in_cover();
     state.counters["enemy_shots"] = static_cast<double>(shots.shots - before);
     state.counters["soldiers"] = run.world.count_with_tag("enemy_soldier");
     run.world.set_event_sink(nullptr);
 }
 BENCHMARK(BM_level_frame_thirty_soldiers_in_cover)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// The process's peak resident memory so far (VmHWM) in MB; run one case alone
+// (--benchmark_filter) for that case's peak.
+double peak_resident_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// What is alive of the level's foes, by kind.
+struct Alive {
+    int soldiers = 0, helis = 0, humvees = 0, drones = 0, birds = 0;
+    static Alive in(const engine::World& world) {
+        Alive a;
+        a.soldiers = world.count_with_tag("enemy_soldier");
+        a.helis = static_cast<int>(world.find_objects_of_type<game::heli_controller>().size());
+        a.humvees = static_cast<int>(world.find_objects_of_type<game::humvee_controller>().size());
+        a.drones = static_cast<int>(world.find_objects_of_type<game::drone_controller>().size());
+        a.birds = static_cast<int>(world.find_objects_of_type<game::bird_movement_1>().size());
+        return a;
+    }
+};
+
+// The level as the player found it but with nobody in it: the spawner stopped
+// and every foe gone, leaving the terrain, the cover, the player's rig and the HUD.
+void BM_level_frame_empty(benchmark::State& state) {
+    quiet_profile();
+    LevelRun run(static_cast<int>(state.range(0)));
+    if (!run.start(state)) return;
+    if (auto* spawner = run.world.find_with_tag("enemy_spawner")) spawner->set_active(false);
+    for (const char* tag : {"enemy_soldier", "Enemy"})
+        for (auto* o : run.world.find_all_with_tag(tag)) run.world.destroy(o);
+    for (int i = 0; i < 60; ++i) run.world.step(1.f / 60);
+    std::vector<double> frames;
+    for (auto _ : state) frames.push_back(timed_step(run.world));
+    report_frames(state, frames, run.world);
+    const Alive a = Alive::in(run.world);
+    state.counters["foes_alive"] = a.soldiers + a.helis + a.humvees + a.drones + a.birds;
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+BENCHMARK(BM_level_frame_empty)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// Everything alive at once: the thirty soldiers above, every helicopter, humvee
+// and drone the level's table sends (all out together rather than one after
+// another), the level's birds, and an air strike called every four seconds.
+// The foes the strike (or anything else) killed are sent in again, two a frame,
+// so the fight stays full; those spawns are timed with their frames. The
+// counters give how many of each kind were alive, on average over the frames.
+void BM_level_frame_everything_alive(benchmark::State& state) {
+    quiet_profile();
+    game::profile::set(game::profile::air_strike_count, 1 << 20);
+    const int level = static_cast<int>(state.range(0));
+    LevelRun run(level);
+    EnemyShotCounter shots;
+    run.world.set_event_sink(&shots);
+    if (!run.start(state)) return;
+    auto* spawner_object = run.world.find_with_tag("enemy_spawner");
+    auto* spawner = spawner_object ? spawner_object->get_component<game::enemy_spawner>() : nullptr;
+    ThirtySoldiers thirty;
+    if (!spawner || !thirty.set_up(run, state)) {
+        if (!spawner) state.SkipWithError("no enemy spawner");
+        return;
+    }
+    const Alive want{30, game::table_entry(spawner->number_of_helis, level),
+                     game::table_entry(spawner->number_of_humvees, level),
+                     game::table_entry(spawner->number_of_drone, level), Alive::in(run.world).birds};
+    // The level's own waves would add soldiers beyond the thirty.
+    spawner->set_enabled(false);
+    for (auto* o : run.world.find_all_with_tag("enemy_soldier")) run.world.destroy(o);
+    // Sends in up to `most` of the foes missing from `now`, soldiers first; the
+    // spawner itself lets foes in a few at a time too.
+    auto top_up = [&](const Alive& now, int most) {
+        for (int i = now.soldiers; i < want.soldiers && most > 0; ++i, --most) thirty.spawn(run.world, i);
+        for (int i = now.helis; i < want.helis && most > 0; ++i, --most) spawner->make_heli();
+        for (int i = now.humvees; i < want.humvees && most > 0; ++i, --most) spawner->make_humvee();
+        for (int i = now.drones; i < want.drones && most > 0; ++i, --most) spawner->make_drone();
+    };
+    run.world.step(1.f / 60);
+    top_up(Alive::in(run.world), 1000);
+    thirty.wait_for_cover(run.world);
+    top_up(Alive::in(run.world), 1000);
+
+    std::vector<double> frames;
+    Alive now = Alive::in(run.world), sum;
+    const long long before = shots.shots;
+    int n = 0, strikes = 0;
+    for (auto _ : state) {
+        if (n % 240 == 120) {
+            if (auto* items = run.world.find_with_tag("store_item_controller")) {
+                items->send_message("bombard_enemies");
+                ++strikes;
+            }
+        }
+        const double t0 = thread_cpu_us();
+        top_up(now, 2);
+        run.world.step(1.f / 60);
+        frames.push_back(thread_cpu_us() - t0);
+        now = Alive::in(run.world);
+        sum = {sum.soldiers + now.soldiers, sum.helis + now.helis, sum.humvees + now.humvees,
+               sum.drones + now.drones, sum.birds + now.birds};
+        ++n;
+    }
+    report_frames(state, frames, run.world);
+    const double frames_run = std::max(n, 1);
+    state.counters["soldiers_alive"] = sum.soldiers / frames_run;
+    state.counters["helis_alive"] = sum.helis / frames_run;
+    state.counters["humvees_alive"] = sum.humvees / frames_run;
+    state.counters["drones_alive"] = sum.drones / frames_run;
+    state.counters["birds_alive"] = sum.birds / frames_run;
+    state.counters["air_strikes"] = strikes;
+    state.counters["enemy_shots"] = static_cast<double>(shots.shots - before);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+    run.world.set_event_sink(nullptr);
+}
+BENCHMARK(BM_level_frame_everything_alive)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// The memory baseline: a world with the frame's systems and no scene at all.
+void BM_empty_scene_frame(benchmark::State& state) {
+    quiet_profile();
+    LevelRun run(1);
+    std::vector<double> frames;
+    for (auto _ : state) frames.push_back(timed_step(run.world));
+    report_frames(state, frames, run.world);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+BENCHMARK(BM_empty_scene_frame)->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
