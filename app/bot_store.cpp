@@ -230,9 +230,27 @@ BotStore::Step BotStore::best_step(const std::map<int, Weapon>& all) const {
     return best;
 }
 
+bool BotStore::close_ads(engine::World& world, const Press& press) {
+    auto* ads = world.find_with_tag("ads_obj");
+    if (!ads) return false;
+    const std::string root = ads->path() + "/AdsCanvas/";
+    if (shown(world, root + "NetworkAd")) {
+        press(root + "NetworkAd/CloseButton");
+        return true;
+    }
+    if (shown(world, root + "HouseInterstitial")) {
+        // Its countdown covers the close button until it runs out.
+        if (!shown(world, root + "HouseInterstitial/Timer")) press(root + "HouseInterstitial/CloseButton");
+        return true;
+    }
+    return false;
+}
+
 bool BotStore::shop(engine::World& world, const Press& press) {
     report_purchase();
     if (store_done_) return false;
+    // A full-screen ad takes every tap until it is closed.
+    if (close_ads(world, press)) return true;
     if (shown(world, kStore)) return in_store(world, press, kStore, kStorePlay);
     if (shown(world, "MenuCanvas/Weapon_Selection")) return on_cards(world, press);
     if (shown(world, kLevelStore)) return in_store(world, press, kLevelStore, kLevelStoreBack);

@@ -54,6 +54,9 @@ private:
         int total = 0;   // of the whole step (a damage level may take two presses to tell)
         double gain = 0; // seconds a kill takes less
     };
+    // Closes a full-screen ad on screen, as a player must before any other tap;
+    // true while one is up.
+    bool close_ads(engine::World& world, const Press& press);
     bool on_cards(engine::World& world, const Press& press);
     // The store under `root`; it is left by `leave` once nothing more is wanted.
     bool in_store(engine::World& world, const Press& press, const std::string& root, const char* leave);

@@ -106,8 +106,11 @@ protected:
         std::ofstream(script) << session_script();
         auto events = e2e::scratch("shop_flow_" + name + ".jsonl");
         Session s;
+        // The network has no interstitial to show: the timed presses never land on
+        // a full-screen ad (the ads runs close those as a player does).
         s.run = e2e::run("--headless --frames 5400 --seed 3 --profile " + profile.string() + " --events " +
-                             events.string() + " --script " + script.string() + network,
+                             events.string() + " --script " + script.string() +
+                             " --set ads_interstitial_outcome=failed" + network,
                          events.string());
         s.profile = engine::open_pref_store(profile);
         return s;
@@ -150,6 +153,10 @@ protected:
         EXPECT_EQ(header.back(), std::to_string(80 + earned));
         EXPECT_FALSE(s.seen_in(kGrid + "Level_3/Open", 3).empty()) << "level 3 is open in the grid";
 
+        // No interstitial came over the panels these presses were meant for.
+        for (auto& e : s.of_kind("ad")) {
+            EXPECT_NE(e.value("outcome", ""), "shown") << e.dump();
+        }
         // Next led to level 3's start panel.
         int level_3_placed = 0;
         for (auto& e : s.of_kind("spawn"))

@@ -1,8 +1,8 @@
 // The autoplay bot's shopping on a lost level's fail panel, on the real
-// gameplay scene: through the panel's store button, the store's tabs and offers
-// and its back button, it buys the kits and the air strike it keeps in stock
-// (and armour when rich) with the coins there are, and hands back the panel
-// for another try.
+// gameplay scene: it closes the interstitial over the panel, then through the
+// panel's store button, the store's tabs and offers and its back button buys
+// the kits and the air strike it keeps in stock (and armour when rich) with
+// the coins there are, and hands back the panel for another try.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -52,7 +52,6 @@ protected:
         auto* b = o ? o->get_component<engine::Button>() : nullptr;
         if (frame_ < next_press_ || !b || !o->active_in_hierarchy()) return false;
         next_press_ = frame_ + 6;
-        ++presses_;
         return b->press();
     }
 
@@ -60,7 +59,6 @@ protected:
     std::unique_ptr<app::Run> run_;
     fs::path dir_ = fs::temp_directory_path() / ("varnok_bot_store_" + std::to_string(::getpid()));
     long long frame_ = 0, next_press_ = 0;
-    int presses_ = 0;
 };
 
 TEST_P(FailPanelShopping, buys_the_stock_it_can_pay_for_and_returns_to_the_panel) {
@@ -80,18 +78,24 @@ TEST_P(FailPanelShopping, buys_the_stock_it_can_pay_for_and_returns_to_the_panel
     frames(90);
     ASSERT_TRUE(shown("PanelCanvas/LevelFailPanel"));
 
+    // The level's end put an interstitial over the panel.
+    const std::string ad = world_.find_with_tag("ads_obj")->path() + "/AdsCanvas/NetworkAd";
+    ASSERT_TRUE(shown(ad));
+
     BotStore store;
-    presses_ = 0;
     int calls = 0;
+    bool store_opened = false;
     while (store.shop(world_, [this](const std::string& p) { return press(p); }) && calls < 600) {
         ++calls;
         frames(1);
+        store_opened = store_opened || shown("StoreCanvas/Store");
     }
     EXPECT_LT(calls, 600) << "done shopping";
+    EXPECT_FALSE(shown(ad)) << "closed by its button, the first tap";
     EXPECT_TRUE(shown("PanelCanvas/LevelFailPanel")) << "back on the fail panel";
     EXPECT_FALSE(shown("StoreCanvas/Store"));
     EXPECT_EQ(world_.time().time_scale, 1.f);
-    EXPECT_EQ(presses_ > 0, c.coins_after != c.coins) << "the store is opened only to buy";
+    EXPECT_EQ(store_opened, c.coins_after != c.coins) << "the store is opened only to buy";
     EXPECT_EQ(prefs.get_int("medic_pack_count"), c.kits);
     EXPECT_EQ(prefs.get_int("air_strike_count"), c.strikes);
     EXPECT_EQ(prefs.get_int("armour_selected", -1), c.armour_selected);
