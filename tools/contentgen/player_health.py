@@ -18,9 +18,11 @@ def add_to_scene(objects):
     for o in objects:
         if o.get("tag") == "Player":
             o.setdefault("components", []).extend([
-                # Enemy projectiles hurt the player when they pass through this volume
-                # around the post (the camera stands 1.6 above the player object).
-                {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.3, 0], "size": [2.4, 2.6, 2.4]},
+                # Enemy projectiles hurt the player when they pass through this volume:
+                # his body, from the boots to just over the head (the camera stands 1.6
+                # above the player object and settles 0.3 higher). Aimed shots that miss
+                # the camera by a unit or more sideways go past him.
+                {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.0, 0], "size": [0.8, 2.2, 0.8]},
                 {"type": "player_damage_controller", "damage_shower_texture": "DamageCanvas/Overlay",
                  "scraths": "DamageCanvas/Scratches", "ingame_panel": "HudCanvas", "ragdol_player": "player_ragdoll"},
             ])
