@@ -33,6 +33,13 @@ constexpr float kRegripPixels = 120.f;
 // The look turns fov / 700 degrees per dragged pixel (times the sensitivity).
 constexpr float kLookPixels = 700.f;
 
+// Whether `hit` is `o` or one of its parts (a barrel's root is the level it stands in).
+bool part_of(const engine::GameObject* hit, const engine::GameObject& o) {
+    for (; hit; hit = hit->transform().parent())
+        if (hit == &o) return true;
+    return false;
+}
+
 // Where to aim at an object: the middle of what is drawn of it, or higher up
 // when only its top shows over what lies between; its position when nothing of
 // it is drawn. `seen` tells whether the shot's ray would meet it there.
@@ -56,7 +63,7 @@ engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* see
         p.y = all.min.y + (all.max.y - all.min.y) * height;
         const engine::vec3 to = p - eye;
         auto hit = engine::physics::raycast(eye, to, glm::length(to) + 1.f, ~(1 << 8));
-        if (hit && hit->game_object && &hit->game_object->transform().root() == &o.transform().root()) {
+        if (hit && part_of(hit->game_object, o)) {
             if (seen) *seen = true;
             return p;
         }

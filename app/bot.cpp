@@ -15,6 +15,7 @@
 #include "game/player/gun.h"
 #include "game/player/player_damage_controller.h"
 #include "game/player/store_item_controller.h"
+#include "game/player/target_rules.h"
 
 namespace app {
 namespace {
@@ -28,6 +29,8 @@ constexpr const char* kAirStrike = "HudCanvas/Items/AirStrikeButton";
 constexpr const char* kMedicKit = "HudCanvas/Items/MedicKitButton";
 constexpr const char* kNext = "PanelCanvas/LevelSuccessPanel/Box/NextButton";
 constexpr const char* kRetry = "PanelCanvas/LevelFailPanel/Box/RestartButton";
+constexpr const char* kPause = "HudCanvas/PauseButton";
+constexpr const char* kPauseRestart = "PanelCanvas/PausePanel/Box/RestartButton";
 constexpr const char* kGrid = "MenuCanvas/LevelSelection/Grid/View/Content/Level_";
 // Whatever stands between the player and the game: tutorial steps and pop-ups.
 const char* const kDismiss[] = {
@@ -45,10 +48,20 @@ constexpr long long kPressGap = 6;
 constexpr long long kPanelWait = 90;
 // A level not open in the grid after this long in the menus is loaded directly.
 constexpr long long kMenuPatience = 60 * 20;
+// Game seconds after which a level still going is given up and started again.
+constexpr double kGiveUpSeconds = 150.0;
 // A lost level is played again this many times before the bot moves on.
 constexpr int kAttempts = 3;
 // Damage taken before a medic kit is worth it (death at 100).
 constexpr float kMedicAt = 55.f;
+// Damage, and soldiers left, at which an air strike is called on them.
+constexpr float kStrikeHurt = 50.f;
+constexpr int kStrikeCrowd = 3;
+// A barrel's blast kills within 6 units and hurts within 15.
+constexpr float kBarrelReach = 15.f;
+// Frames a soldier may stay out of sight, with no barrel beside him, before the
+// air strike is called.
+constexpr long long kHiddenStrike = 60 * 8;
 // How long a shot's flash marks its shooter, and how near him it leaves.
 constexpr double kFlashSeconds = 2.5;
 constexpr float kFlashNear = 2.5f;
@@ -64,12 +77,11 @@ constexpr int kHeadPatience = 24;
 constexpr float kShotReach = 1500.f;
 
 bool named(engine::GameObject& o, const char* what) { return o.name().find(what) != std::string::npos; }
-bool vehicle(engine::GameObject& o) { return named(o, "helicopter") || named(o, "humvee"); }
 bool drone(engine::GameObject& o) { return named(o, "drone"); }
 
 }  // namespace
 
-Bot::Bot(int first_level, int last_level) : level_(first_level), last_(last_level) {}
+Bot::Bot(int first_level, int last_level) : level_(first_level), last_(last_level), retry_(kRetry) {}
 
 void Bot::observe(std::string_view kind, const nlohmann::json& f) {
     if (kind == "shot") {
@@ -133,6 +145,8 @@ void Bot::before_frame(engine::World& world) {
         hold_fire(world, false);
         aim_.lift();
         target_.clear();
+        launcher_known_ = false;
+        hidden_frames_ = 0;
         phase_frame_ = frame_;
         phase_ = world.active_scene() == "1" ? Phase::Playing : Phase::Menu;
         store_.scene_loaded(world);
@@ -156,6 +170,23 @@ void Bot::before_frame(engine::World& world) {
             aim_.lift();
             phase_ = Phase::Ended;
             phase_frame_ = frame_;
+            return;
+        }
+        if (now_ - started_ > kGiveUpSeconds) {
+            // A level that drags on with no end in sight (a soldier out of reach for
+            // good): the player pauses it and starts it again, a lost attempt.
+            hold_fire(world, false);
+            aim_.lift();
+            if (can_press(world, kPauseRestart)) {
+                level_over_ = true;
+                level_won_ = false;
+                ended_ = now_;
+                retry_ = kPauseRestart;
+                phase_ = Phase::Ended;
+                phase_frame_ = frame_ - kPanelWait + kPressGap;  // the hand just pressed pause
+            } else {
+                press(world, kPause);
+            }
             return;
         }
         play(world);
@@ -185,7 +216,9 @@ void Bot::after_level(engine::World& world) {
         (store_.shop(world, [&](const std::string& p) { return press(world, p); }) || frame_ < next_press_))
         return;
     finish_level_line(level_won_);
-    if (!level_won_ && ++attempts_ < kAttempts && press(world, kRetry)) {
+    const char* retry = retry_;
+    retry_ = kRetry;
+    if (!level_won_ && ++attempts_ < kAttempts && press(world, retry)) {
         phase_ = Phase::Menu;  // the same level again, counted afresh once it loads
         return;
     }
@@ -227,16 +260,39 @@ void Bot::play(engine::World& world) {
     if (health && items && items->medic_pack_count > 0 && health->overall_damage >= kMedicAt && frame_ >= medic_ready_ &&
         press(world, kMedicKit))
         medic_ready_ = frame_ + 120;
-    engine::GameObject* car = AimTouch::pick(world, "Enemy", vehicle);
-    const int rockets = launcher ? launcher->rocket_count : 0;
-    if (car && items && items->air_strike_count > 0 && (rockets < 1 || named(*car, "humvee")) &&
-        frame_ >= strike_ready_ && press(world, kAirStrike))
+    // The launcher shows its rockets once it has been in the hand this level;
+    // until then the bot takes it that there are some.
+    if (launcher && launcher->game_object().active_in_hierarchy()) launcher_known_ = true;
+    const int rockets = !launcher ? 0 : launcher_known_ ? launcher->rocket_count : 1;
+    // A rocket destroys any vehicle at once; the level gives about one rocket per
+    // helicopter, the hardest for the rifle, so rockets are kept for them. The
+    // rifle takes soldiers first, then the other vehicles from the weakest.
+    engine::GameObject* heli = AimTouch::pick(world, "Enemy", [](engine::GameObject& o) { return named(o, "helicopter"); });
+    engine::GameObject* car = AimTouch::pick(world, "Enemy", [](engine::GameObject& o) { return named(o, "humvee"); });
+    engine::GameObject* flyer = AimTouch::pick(world, "Enemy", drone);
+    engine::GameObject* vehicle = heli ? heli : flyer ? flyer : car;
+    // The air strike: on vehicles the rockets cannot take, or when the fight is
+    // going badly with many soldiers left.
+    const int soldiers = static_cast<int>(world.find_all_with_tag("enemy_soldier").size());
+    const float damage = health ? health->overall_damage : 0.f;
+    const bool strike = (heli && rockets < 1) || (vehicle && damage >= kStrikeHurt) ||
+                        (damage >= kStrikeHurt && soldiers >= kStrikeCrowd);
+    if (strike && items && items->air_strike_count > 0 && frame_ >= strike_ready_ && press(world, kAirStrike))
         strike_ready_ = frame_ + 60 * 6;
 
-    const bool want_rocket = car && rockets > 0;
-    engine::GameObject* target = want_rocket ? car : choose_soldier(world);
-    if (!target) target = AimTouch::pick(world, "Enemy", drone);
-    if (!target) target = car;
+    const bool want_rocket = heli && rockets > 0;
+    engine::GameObject* target = want_rocket ? heli : choose_soldier(world);
+    // A soldier out of sight behind cover: a barrel in sight beside him blows
+    // him out of it; when none is and he stays hidden, the air strike finds him.
+    const bool hidden = target && !want_rocket && !AimTouch::in_sight(*target, cam->transform().position());
+    hidden_frames_ = hidden ? hidden_frames_ + 1 : 0;
+    if (hidden) {
+        if (auto* barrel = barrel_beside(world, *target)) target = barrel;
+        else if (hidden_frames_ > kHiddenStrike && items && items->air_strike_count > 0 && frame_ >= strike_ready_ &&
+                 press(world, kAirStrike))
+            strike_ready_ = frame_ + 60 * 6;
+    }
+    if (!target) target = car ? car : flyer ? flyer : heli;
     if (gun->is_rocket_launcher != want_rocket && launcher && frame_ >= switch_ready_) {
         hold_fire(world, false);
         if (press(world, kSwitch)) switch_ready_ = frame_ + 40;
@@ -262,7 +318,7 @@ void Bot::play(engine::World& world) {
     // The scope sways, and the bot needs no magnification to find a head: it
     // plays unzoomed, and leaves a zoom that a tutorial step left on.
     if (game::Gun::Zooming && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
-    hold_fire(world, want_fire(*gun));
+    hold_fire(world, want_fire(*gun, target->compare_tag("explosion_barrel")));
 }
 
 engine::GameObject* Bot::choose_soldier(engine::World& world) {
@@ -298,16 +354,36 @@ engine::GameObject* Bot::choose_soldier(engine::World& world) {
 
 // Fire while the crosshair shows a foe under it (it turns red), as a player does;
 // on a soldier whose head shows, wait a little for the head to come under it.
-bool Bot::want_fire(const game::Gun& gun) {
+engine::GameObject* Bot::barrel_beside(engine::World& world, engine::GameObject& soldier) {
+    auto* cam = engine::Camera::main();
+    if (!cam) return nullptr;
+    engine::GameObject* best = nullptr;
+    float nearest = kBarrelReach;
+    for (auto* b : world.find_all_with_tag("explosion_barrel")) {
+        const float d = glm::distance(b->transform().position(), soldier.transform().position());
+        if (d < nearest && AimTouch::in_sight(*b, cam->transform().position())) {
+            best = b;
+            nearest = d;
+        }
+    }
+    return best;
+}
+
+bool Bot::want_fire(const game::Gun& gun, bool barrel) {
     const engine::Image* cross = gun.crosshair ? gun.crosshair.get() : gun.Small_crosshair.get();
     const bool on_foe = cross && cross->color.r > 0.5f && cross->color.g < 0.5f;
-    if (!on_foe) {
+    auto* cam = engine::Camera::main();
+    if (!on_foe || !cam) {
         aimed_frames_ = 0;
         return false;
     }
+    // The tint stays as it was when the centre points at the empty sky: the bot
+    // looks whether a foe is under the centre now.
+    const auto under = engine::physics::raycast(cam->transform().position(), cam->transform().forward(), kShotReach, ~(1 << 8));
+    if (!under || !under->game_object) return false;
+    if (barrel) return under->game_object->compare_tag("explosion_barrel");
+    if (!game::is_enemy(*under->game_object)) return false;
     if (!aim_.on_head()) return true;
-    auto* cam = engine::Camera::main();
-    if (!cam) return true;
     // The head must stay under the crosshair while the last shot's kick settles
     // by what a frame takes off it (the view sinks by that much in a frame in
     // which the look does not turn).

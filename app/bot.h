@@ -46,7 +46,9 @@ private:
     // then the one the view needs to turn least for; the present target is kept
     // while it stays in sight.
     engine::GameObject* choose_soldier(engine::World& world);
-    bool want_fire(const game::Gun& gun);
+    // A barrel in sight whose blast reaches `soldier`, the nearest to him.
+    engine::GameObject* barrel_beside(engine::World& world, engine::GameObject& soldier);
+    bool want_fire(const game::Gun& gun, bool barrel);
 
     int level_;
     int last_;
@@ -56,6 +58,8 @@ private:
     long long phase_frame_ = 0;       // when the present phase began
     long long switch_ready_ = 0, strike_ready_ = 0, medic_ready_ = 0, reload_ready_ = 0, zoom_ready_ = 0;
     bool firing_ = false;
+    bool launcher_known_ = false;
+    long long hidden_frames_ = 0;  // frames the target soldier has been out of sight  // the launcher has been in the hand this level
     AimTouch aim_;
     BotStore store_;  // buys between levels
     std::string target_;
@@ -72,6 +76,7 @@ private:
     bool level_over_ = false, level_won_ = false;
     bool scene_loaded_ = false;
     int attempts_ = 0;
+    const char* retry_ = nullptr;  // the button that starts a lost level again
     int played_ = 0, lost_ = 0;
     double now_ = 0;
 };
