@@ -47,6 +47,9 @@ inline ProfileAccount account_for(const std::vector<nlohmann::json>& events) {
             // (read with 0 for absent) is put on and its counter spent.
             create("air_strike_count", 1);
             create("medic_pack_count", 1);
+            create("shield_count", 0);
+            // The spawner's start value; it is only ever lowered to the rockets left.
+            create("saved_missiles", 0);
             if (const int k = value("armour_selected", 0); k != -1) {
                 const std::string shield = "shield_" + std::to_string(k);
                 m[shield] = std::max(0, value(shield, 0) - 1);
@@ -58,6 +61,7 @@ inline ProfileAccount account_for(const std::vector<nlohmann::json>& events) {
             create("air_strike_count", 2);
             create("medic_pack_count", 2);
             create("armour_selected", -1);
+            create("armour_equipped", 0);
         } else if (kind == "message" && e.value("name", "") == "update_soldier_killed") {
             ++attempt.kills;
         } else if (kind == "shot" && e.value("head", false)) {
@@ -92,9 +96,20 @@ inline ProfileAccount account_for(const std::vector<nlohmann::json>& events) {
             m["total_coins"] = value("total_coins", 0) - price;
             if (e.value("coins", -1) != m["total_coins"])
                 a.faults.push_back("coins after the spend are not the coins before less the price" + where);
-            const std::string key = e.value("key", "");
+            const std::string key = e.value("key", ""), item = e.value("item", "");
+            const int now = e.value("value", 0);
+            const auto before = m.find(key);
+            // What was bought lands on the count as it stands, kits used included.
             if (key.empty()) a.faults.push_back("a spend that names no key" + where);
-            else m[key] = e.value("value", 0);
+            else if (item == "weapon" && (now != 1 || value(key, 0) != 0))
+                a.faults.push_back("a weapon bought that was owned, or not marked owned" + where);
+            else if (item == "upgrade" && before != m.end() && now != before->second + 1)
+                a.faults.push_back("an upgrade that is not the next level" + where);
+            else if ((item == "medic_pack" || item == "air_strike") && now <= value(key, 0))
+                a.faults.push_back("a pack bought that did not add to the count" + where);
+            else if (item == "armour" && now != 0) a.faults.push_back("armour bought but not selected" + where);
+            if (!key.empty()) m[key] = now;
+            if (item == "armour") m["armour_equipped"] = 1;
         } else if (kind == "item_used") {
             const std::string key = e.value("item", "") == "air_strike" ? "air_strike_count" : "medic_pack_count";
             m[key] = value(key, 0) - 1;
