@@ -80,9 +80,22 @@ int card_on_show(engine::World& world) {
 
 }  // namespace
 
+BotStore::~BotStore() { print_retry_lines(); }
+
+void BotStore::print(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void BotStore::print_retry_lines() {
+    for (auto& l : retry_lines_) print(l);
+    retry_lines_.clear();
+}
+
 void BotStore::scene_loaded(engine::World& world) {
     store_done_ = went_to_store_ = false;
     report_purchase();
+    print_retry_lines();
     pending_.clear();
     if (world.active_scene() == "main_menu") {
         // Back from a level: its counters still hold what it went like.
@@ -151,9 +164,11 @@ void BotStore::report_purchase() {
     if (pending_.empty()) return;
     const int coins = profile::get(profile::total_coins);
     if (coins < coins_before_) {
-        std::printf("autoplay: bought %s for %d coins, %d left%s\n", pending_.c_str(), coins_before_ - coins, coins,
-                    retry_level_ ? (" to play level " + std::to_string(retry_level_) + " again").c_str() : "");
-        std::fflush(stdout);
+        std::string line = "autoplay: bought " + pending_ + " for " + std::to_string(coins_before_ - coins) + " coins, " +
+                           std::to_string(coins) + " left";
+        // Bought for a retry: printed once the bot has printed the attempt just lost.
+        if (retry_level_) retry_lines_.push_back(line + " to play level " + std::to_string(retry_level_) + " again");
+        else print(line);
     }
     pending_.clear();
     retry_level_ = 0;

@@ -21,6 +21,11 @@ public:
     // The bot's hand: presses the button at a path when a player could, one at a time.
     using Press = std::function<bool(const std::string& path)>;
 
+    BotStore() = default;
+    BotStore(const BotStore&) = delete;
+    BotStore& operator=(const BotStore&) = delete;
+    ~BotStore();
+
     // A scene was loaded: a new visit of the menus starts. In the gameplay scene
     // it also notes how fast each weapon fires, from the player's own weapons.
     void scene_loaded(engine::World& world);
@@ -75,6 +80,8 @@ private:
     // Notes a press that spends coins; the next call prints what it bought.
     bool buy(const Press& press, const std::string& path, std::string what);
     void report_purchase();
+    static void print(const std::string& line);
+    void print_retry_lines();
 
     std::map<int, double> cycle_;  // seconds between two shots, by weapon number
     // Kills and head shots of the levels played so far: a head shot kills
@@ -86,6 +93,7 @@ private:
     int coins_before_ = 0;
     int saving_ = 0;               // coins put by for the next weapon step
     int retry_level_ = 0;          // the pending purchase is for another try at this level
+    std::vector<std::string> retry_lines_;
 };
 
 }  // namespace app
