@@ -266,7 +266,7 @@ void Bot::play(engine::World& world) {
     const int rockets = !launcher ? 0 : launcher_known_ ? launcher->rocket_count : 1;
     // A rocket destroys any vehicle at once; the level gives about one rocket per
     // helicopter, the hardest for the rifle, so rockets are kept for them. The
-    // rifle takes soldiers first, then the other vehicles from the weakest.
+    // rifle takes humvees and soldiers first, then the other vehicles.
     engine::GameObject* heli = AimTouch::pick(world, "Enemy", [](engine::GameObject& o) { return named(o, "helicopter"); });
     engine::GameObject* car = AimTouch::pick(world, "Enemy", [](engine::GameObject& o) { return named(o, "humvee"); });
     engine::GameObject* flyer = AimTouch::pick(world, "Enemy", drone);
@@ -281,10 +281,13 @@ void Bot::play(engine::World& world) {
         strike_ready_ = frame_ + 60 * 6;
 
     const bool want_rocket = heli && rockets > 0;
-    engine::GameObject* target = want_rocket ? heli : choose_soldier(world);
+    // A humvee's gun fires fastest of all and its body is light: the rifle takes
+    // it before the soldiers while it is in sight.
+    const bool humvee_first = !want_rocket && car && AimTouch::in_sight(*car, cam->transform().position());
+    engine::GameObject* target = want_rocket ? heli : humvee_first ? car : choose_soldier(world);
     // A soldier out of sight behind cover: a barrel in sight beside him blows
     // him out of it; when none is and he stays hidden, the air strike finds him.
-    const bool hidden = target && !want_rocket && !AimTouch::in_sight(*target, cam->transform().position());
+    const bool hidden = target && !want_rocket && !humvee_first && !AimTouch::in_sight(*target, cam->transform().position());
     hidden_frames_ = hidden ? hidden_frames_ + 1 : 0;
     if (hidden) {
         if (auto* barrel = barrel_beside(world, *target)) target = barrel;
