@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen import kill_cam, player_health  # noqa: E402
-from contentgen import kit_range  # noqa: E402
+from contentgen import kit_range, kit_rig  # noqa: E402
 from contentgen import tutorial_hints  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
@@ -42,7 +42,7 @@ def main():
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
     for module in (enemy_models, vehicle_models, weapon_models, ads_objects,
-                   kill_cam, player_health, kit_range,
+                   kill_cam, player_health, kit_range, kit_rig,
                    tutorial_hints):
         for name, t in module.templates().items():
             audio_objects.localise([t])

@@ -32,12 +32,19 @@ void WeaponLauncher::start() {
         if (auto* hud = engine::find_with_tag("ingamegui")) {
             gui_script = hud->get_component<InGameGUI>();
             rockets_remaining = enemy_spawner::max_rockets;
-            if (gui_script) gui_script->rocket_remaining = rockets_remaining;
+            report_rockets();
         }
     }
     auto& input = engine::Input::instance();
     screen_width_mid = static_cast<float>(input.screen_width() / 2);
     screen_height_mid = static_cast<float>(input.screen_height() / 2);
+}
+
+void WeaponLauncher::report_rockets() {
+    if (!gui_script) return;
+    gui_script->rocket_remaining = rockets_remaining;
+    // The HUD's rocket count shows what is left of the allowance.
+    gui_script->game_object().send_message("update_rocket_count_left", rockets_remaining);
 }
 
 void WeaponLauncher::update() {
@@ -98,7 +105,7 @@ void WeaponLauncher::Shoot() {
     if (!(nextFireTime + FireRate < now)) return;
     if (is_rocket_launcher) {
         rockets_remaining -= 1;
-        if (gui_script) gui_script->rocket_remaining = rockets_remaining;
+        report_rockets();
     }
     nextFireTime = now;
     torqueTemp = TorqueSpeedAxis;

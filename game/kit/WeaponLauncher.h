@@ -68,6 +68,7 @@ public:
     void increase_rockets(int n) { rockets_remaining += n; }
 
 private:
+    void report_rockets();
     void seek(float now);
     void reload(float now);
     void launch(const engine::vec3& at, const engine::quat& rotation, const engine::vec3& direction);

@@ -29,11 +29,18 @@ void GunHanddle::start() {
 }
 
 void GunHanddle::Shoot() {
-    if (CurrentGun) CurrentGun->Shoot();
+    if (!CurrentGun) return;
+    // A slot whose gun is switched off holds another weapon family: the press goes
+    // to it, and only to it.
+    if (CurrentGun->enabled()) {
+        CurrentGun->Shoot();
+    } else {
+        CurrentGun->game_object().send_message("LaunchWeapon", {}, false);
+    }
 }
 
 void GunHanddle::Zoom() {
-    if (CurrentGun) CurrentGun->Zoom();
+    if (CurrentGun && CurrentGun->enabled()) CurrentGun->Zoom();
 }
 
 void GunHanddle::Reload() {

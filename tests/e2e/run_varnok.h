@@ -62,6 +62,20 @@ inline Result run(const std::string& args, const std::string& events_file = {}, 
     return r;
 }
 
+// Hands f each event of a run with its kind and frame; log lines are checked to
+// carry no error instead.
+template <class F>
+void each_event(const Result& r, F&& f) {
+    for (auto& e : r.events) {
+        const std::string kind = e.value("kind", "");
+        if (kind == "log") {
+            EXPECT_FALSE(e.value("error", false)) << e.dump();
+        } else {
+            f(e, kind, e.value("frame", 0LL));
+        }
+    }
+}
+
 inline int count(const Result& r, const std::string& kind) {
     int n = 0;
     for (auto& e : r.events)

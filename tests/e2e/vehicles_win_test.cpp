@@ -52,12 +52,8 @@ TEST(VehiclesWin, rifle_rocket_and_air_strike_win_a_level_with_a_helicopter_and_
     int heli_count = 0, humvee_count = 0, strikes = 0, rockets = 0, rockets_on_heli = 0, kills = 0, struck = 0;
     long long heli_frame = -1, humvee_frame = -1, strike_frame = -1, vehicles_in = -1, kills_before_vehicles = 0;
     bool won = false, ended_true = false, harness_removed = false;
-    for (auto& e : r.events) {
-        const std::string kind = e.value("kind", "");
-        const long long frame = e.value("frame", 0LL);
-        if (kind == "log") {
-            EXPECT_FALSE(e.value("error", false)) << e.dump();
-        } else if (kind == "harness") {
+    e2e::each_event(r, [&](const nlohmann::json& e, const std::string& kind, long long frame) {
+        if (kind == "harness") {
             if (e.value("action", "") == "destroy_tag") harness_removed = true;
         } else if (kind == "spawn") {
             const std::string t = e.value("template", "");
@@ -81,7 +77,7 @@ TEST(VehiclesWin, rifle_rocket_and_air_strike_win_a_level_with_a_helicopter_and_
         } else if (kind == "level_end") {
             won = e.value("won", false);
         }
-    }
+    });
     EXPECT_FALSE(harness_removed);
     EXPECT_GT(vehicles_in, 0) << "the first wave fell to the rifle and the vehicles came";
     EXPECT_GE(kills_before_vehicles, 1);

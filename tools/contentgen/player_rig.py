@@ -4,11 +4,11 @@
       Head            FPSController: sway and kick on top of the look
         MainCamera    the view; the zoom narrows it
           WeaponCamera  draws only the weapon layer, over the view
-            rocket_launcher, rifle_1 ... rifle_5   (weapon 0 is the launcher)
+            rocket_launcher, rifle_1 ... rifle_5   (weapon 0 is the launcher; Kit under it, kit_rig.py)
 """
 
 from .common import obj
-from . import weapon_models
+from . import kit_rig, weapon_models
 from .weapon_models import WEAPON_LAYER
 
 PLAYER = "Player"
@@ -37,7 +37,8 @@ ALL_LAYERS_BUT_WEAPON = -1 & ~(1 << WEAPON_LAYER)
 
 
 def player():
-    weapons = [weapon_models.launcher(WEAPON_VIEW, GUN_HUD)] + weapon_models.rifles(WEAPON_VIEW, GUN_HUD)
+    weapons = [kit_rig.attach(weapon_models.launcher(WEAPON_VIEW, GUN_HUD), WEAPON_VIEW)] + \
+        weapon_models.rifles(WEAPON_VIEW, GUN_HUD)
     weapon_camera = obj("WeaponCamera", components=[
         {"type": "Camera", "field_of_view": 60, "near_clip": 0.05, "far_clip": 10, "depth": 1, "clear": "depth",
          "culling_mask": 1 << WEAPON_LAYER}], children=weapons)
