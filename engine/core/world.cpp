@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <deque>
+#include <iterator>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -13,63 +14,45 @@ namespace engine {
 
 namespace detail {
 
-struct RoutineState {
-    enum class Wait { None, Frame, Scaled, Real, Pred };
-    std::uint64_t id = 0;  // creation order of routines and calls alike
-    Ref<Component> owner;
-    Component* owner_ptr = nullptr;  // valid while not done: destroying an owner ends its states
-    // A routine:
-    Routine::Handle root;
-    std::coroutine_handle<> resume;
-    Wait wait = Wait::None;
-    double until = 0;
-    std::function<bool()> pred;
-    bool running = false;
-    bool stop_requested = false;
-    // A scheduled call:
-    bool is_call = false;
-    std::string method;
-    const HandlerInfo* handler = nullptr;
-    float repeat = 0;
-
-    bool done = false;   // finished or stopped: never resumed again
-    bool ended = false;  // its owner's count and its frame let go
+// A routine's or scheduled call's whole state, one cache line: the hot part
+// first, then what only waits, stops and calls look at.
+struct RoutineState : RoutineCore {
+    Component* owner = nullptr;  // valid while not done: destroying an owner ends its states
+    Routine::Handle root;        // a routine's outermost frame
+    double until = 0;            // a clock's due time
+    const std::function<bool()>* pred = nullptr;
+    MessageId message = -1;      // a call's method
+    float repeat = 0;            // a call's period (0: once)
 
     ~RoutineState() {
         if (root) root.destroy();
     }
+    // Beside the routines' frames, in creation order.
+    static void* operator new(std::size_t bytes) { return routine_alloc(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { routine_free(p, bytes); }
 };
+static_assert(sizeof(RoutineState) <= 64, "a routine's state is one cache line");
 
 namespace {
-void set_wait(RoutineState* s, std::coroutine_handle<> h, RoutineState::Wait w) {
-    assert(s && "a routine wait awaited outside a routine started by start_routine");
-    s->resume = h;
-    s->wait = w;
+RoutineState* cold(RoutineCore* s) { return static_cast<RoutineState*>(s); }
+Resumption& stopped_at(std::coroutine_handle<> h, RoutineWait w) {
+    Resumption& r = resumption();
+    assert(r.routine && "a routine wait awaited outside a routine started by start_routine");
+    r.at = h;
+    r.wait = w;
+    return r;
 }
 }  // namespace
 
-void wait_frames(RoutineState* s, std::coroutine_handle<> h) {
-    set_wait(s, h, RoutineState::Wait::Frame);
-    World::current().schedule(s);
+void wait_scaled(std::coroutine_handle<> h, double seconds) {
+    cold(stopped_at(h, RoutineWait::Scaled).routine)->until = World::current().time().time + seconds;
 }
-void wait_scaled(RoutineState* s, std::coroutine_handle<> h, double seconds) {
-    set_wait(s, h, RoutineState::Wait::Scaled);
-    World& w = World::current();
-    s->until = w.time().time + seconds;
-    w.schedule(s);
+void wait_real(std::coroutine_handle<> h, double seconds) {
+    cold(stopped_at(h, RoutineWait::Real).routine)->until = World::current().time().realtime_since_startup + seconds;
 }
-void wait_real(RoutineState* s, std::coroutine_handle<> h, double seconds) {
-    set_wait(s, h, RoutineState::Wait::Real);
-    World& w = World::current();
-    s->until = w.time().realtime_since_startup + seconds;
-    w.schedule(s);
+void wait_pred(std::coroutine_handle<> h, const std::function<bool()>* pred) {
+    cold(stopped_at(h, RoutineWait::Pred).routine)->pred = pred;
 }
-void wait_pred(RoutineState* s, std::coroutine_handle<> h, std::function<bool()> pred) {
-    set_wait(s, h, RoutineState::Wait::Pred);
-    s->pred = std::move(pred);
-    World::current().schedule(s);
-}
-void routine_finished(RoutineState* s) { s->done = true; }
 
 }  // namespace detail
 
@@ -83,21 +66,44 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+using detail::RoutineCore;
 using detail::RoutineState;
+using detail::RoutineWait;
+using detail::cold;
 
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
-void resume_state(RoutineState* s) {
-    RoutineState* prev = detail::current_routine();
-    detail::current_routine() = s;
+// Whether a routine is inside a resume now: the innermost one, or one whose
+// resume encloses it (a routine that started another).
+bool is_running(const RoutineCore* s) { return s->running || detail::resumption().routine == s; }
+
+// Takes what the resume that just returned left: where the routine stopped
+// and on what (None: finished, or suspended on something not a routine wait,
+// when it keeps its place).
+void note_stop(RoutineCore* s, const detail::Resumption& r) {
+    s->wait = r.wait;
+    if (r.wait != RoutineWait::None) s->resume = r.at;
+}
+
+// Resumes a routine anywhere but in the frame walk (at its start, a clock, a
+// predicate, a call inside another routine's resume), saving and restoring
+// the one it may be inside.
+void resume_state(RoutineCore* s) {
+    detail::Resumption& r = detail::resumption();
+    RoutineCore* outer = r.routine;
+    bool outer_running = outer && outer->running;
+    if (outer) outer->running = true;
+    r.routine = s;
+    r.wait = RoutineWait::None;
     s->running = true;
-    s->wait = RoutineState::Wait::None;
-    auto h = s->resume;
-    h.resume();
+    s->resume.resume();
     s->running = false;
-    detail::current_routine() = prev;
+    note_stop(s, r);
+    r.routine = outer;
+    r.wait = RoutineWait::None;
+    if (outer) outer->running = outer_running;
 }
 
 bool later(const World::Timed& a, const World::Timed& b) {
@@ -451,7 +457,9 @@ void World::run_fixed() {
 // ---- routines ------------------------------------------------------------------
 // Each waiting routine sits in the one queue of what it waits for: the next
 // frame, a clock (a heap by due time) or a predicate. A frame looks only at what
-// is due, so a routine waiting on time costs nothing until then.
+// is due, so a routine waiting on time costs nothing until then. Routines that
+// wait for frame after frame stay in one list in creation order, which each
+// routine step walks and compacts in place; only arrivals need sorting.
 
 std::uint64_t World::start_routine(Component& owner, Routine r) {
     if (!r.handle()) return 0;
@@ -462,7 +470,6 @@ std::uint64_t World::start_routine(Component& owner, Routine r) {
     auto st = std::make_unique<RoutineState>();
     st->id = next_routine_id_++;
     st->owner = &owner;
-    st->owner_ptr = &owner;
     st->root = r.release();
     st->root.promise().state = st.get();
     st->resume = st->root;
@@ -475,38 +482,38 @@ std::uint64_t World::start_routine(Component& owner, Routine r) {
     return id;
 }
 
-void World::schedule(RoutineState* s) {
+void World::schedule(RoutineCore* s) {
     switch (s->wait) {
-        case RoutineState::Wait::Frame: frame_wait_.push_back({s->id, s}); break;
-        case RoutineState::Wait::None: (in_scheduled_ ? frame_wait_ : frame_due_).push_back({s->id, s}); break;
-        case RoutineState::Wait::Scaled:
-            scaled_wait_.push_back({s->until, s->id, s});
+        case RoutineWait::Frame: frame_wait_.push_back({s->id, s}); break;
+        case RoutineWait::None: (in_scheduled_ ? frame_wait_ : frame_due_).push_back({s->id, s}); break;
+        case RoutineWait::Scaled:
+            scaled_wait_.push_back({cold(s)->until, s->id, s});
             std::push_heap(scaled_wait_.begin(), scaled_wait_.end(), later);
             break;
-        case RoutineState::Wait::Real:
-            real_wait_.push_back({s->until, s->id, s});
+        case RoutineWait::Real:
+            real_wait_.push_back({cold(s)->until, s->id, s});
             std::push_heap(real_wait_.begin(), real_wait_.end(), later);
             break;
-        case RoutineState::Wait::Pred: pred_wait_.push_back({s->id, s}); break;
+        case RoutineWait::Pred: pred_wait_.push_back({s->id, s}); break;
     }
 }
 
-void World::after_resume(RoutineState* s) {
+void World::after_resume(RoutineCore* s) {
+    // Suspended on something that is not a routine wait (wait None): looked at
+    // again next step.
     if (s->stop_requested || s->done) end_state(s);
-    else if (s->wait == RoutineState::Wait::None) {
-        // Suspended on something that is not a routine wait: look again next step.
-        schedule(s);
-    }
+    else schedule(s);
 }
 
-void World::end_state(RoutineState* s) {
+void World::end_state(RoutineCore* core) {
+    RoutineState* s = cold(core);
     if (s->ended) return;
     s->ended = s->done = true;
     s->stop_requested = false;
-    --s->owner_ptr->scheduled_count_;
+    --s->owner->scheduled_count_;
     // The coroutine's frame goes now (never while it runs), so its owner can be
     // freed; the state itself leaves its queue later.
-    if (s->root && !s->running) {
+    if (s->root && !is_running(s)) {
         s->root.destroy();
         s->root = {};
     }
@@ -516,8 +523,8 @@ void World::end_state(RoutineState* s) {
 void World::stop_routine(Component& owner, std::uint64_t id) {
     if (owner.scheduled_count_ == 0) return;
     for (auto& s : scheduled_) {
-        if (s->is_call || s->id != id || s->owner_ptr != &owner || s->done) continue;
-        if (s->running) s->stop_requested = true;
+        if (s->is_call || s->id != id || s->owner != &owner || s->done) continue;
+        if (is_running(s.get())) s->stop_requested = true;
         else end_state(s.get());
     }
 }
@@ -525,8 +532,8 @@ void World::stop_routine(Component& owner, std::uint64_t id) {
 void World::stop_all_routines(Component& owner) {
     if (owner.scheduled_count_ == 0) return;
     for (auto& s : scheduled_) {
-        if (s->is_call || s->owner_ptr != &owner || s->done) continue;
-        if (s->running) s->stop_requested = true;
+        if (s->is_call || s->owner != &owner || s->done) continue;
+        if (is_running(s.get())) s->stop_requested = true;
         else end_state(s.get());
     }
 }
@@ -541,12 +548,10 @@ void World::invoke(Component& owner, std::string_view method, float delay, float
     st->id = next_routine_id_++;
     st->is_call = true;
     st->owner = &owner;
-    st->owner_ptr = &owner;
-    st->method = std::string(method);
-    st->handler = h;
+    st->message = h->id;
     st->until = time_.time + std::max(0.f, delay);
     st->repeat = repeat;
-    st->wait = RoutineState::Wait::Scaled;
+    st->wait = RoutineWait::Scaled;
     ++owner.scheduled_count_;
     schedule(st.get());
     scheduled_.push_back(std::move(st));
@@ -554,92 +559,126 @@ void World::invoke(Component& owner, std::string_view method, float delay, float
 
 void World::cancel_invoke(Component& owner, std::string_view method) {
     if (owner.scheduled_count_ == 0) return;
+    MessageId m = method.empty() ? -1 : find_message(method);
     for (auto& s : scheduled_)
-        if (s->is_call && !s->done && s->owner_ptr == &owner && (method.empty() || s->method == method))
-            end_state(s.get());
+        if (s->is_call && !s->done && s->owner == &owner && (method.empty() || s->message == m)) end_state(s.get());
 }
 
 bool World::is_invoking(const Component& owner, std::string_view method) const {
     if (owner.scheduled_count_ == 0) return false;
+    MessageId m = method.empty() ? -1 : find_message(method);
     for (auto& s : scheduled_)
-        if (s->is_call && !s->done && s->owner_ptr == &owner && (method.empty() || s->method == method)) return true;
+        if (s->is_call && !s->done && s->owner == &owner && (method.empty() || s->message == m)) return true;
     return false;
 }
 
 void World::run_scheduled() {
-    // What is due: routines that waited for a frame before this one, clocks that
-    // have passed, then (in turn) predicates; all in creation order. Anything
-    // that waits again during this step is looked at next frame.
-    std::vector<Queued>& due = due_;
-    due.clear();
-    due.swap(frame_due_);
-    if (!std::is_sorted(due.begin(), due.end(), by_id)) std::sort(due.begin(), due.end(), by_id);
-    std::size_t timed_from = due.size();
+    // What is due: routines that waited for a frame during the last step (the
+    // walk, in creation order already), arrivals since then, clocks that have
+    // passed and predicates that hold; all in creation order. Everything but
+    // the walk is gathered and sorted, and the two lists are stepped together.
+    // Anything that waits again during this step is looked at next frame.
+    std::vector<Walker>& walk = walk_;
+    walk.clear();
+    walk.swap(frame_next_);
+    std::vector<Queued>& others = others_;
+    others.clear();
+    others.swap(frame_due_);
     auto pop_due = [&](std::vector<Timed>& heap, double now) {
         while (!heap.empty() && heap.front().until <= now + kTimeEpsilon) {
             std::pop_heap(heap.begin(), heap.end(), later);
-            due.push_back({heap.back().id, heap.back().state});
+            others.push_back({heap.back().id, heap.back().state});
             heap.pop_back();
         }
     };
     pop_due(scaled_wait_, time_.time);
     pop_due(real_wait_, time_.realtime_since_startup);
-    if (due.size() != timed_from) {
-        std::sort(due.begin() + static_cast<std::ptrdiff_t>(timed_from), due.end(), by_id);
-        std::inplace_merge(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(timed_from), due.end(), by_id);
-    }
-    std::vector<Queued> preds;
-    if (!pred_wait_.empty()) {
-        preds.swap(pred_wait_);
-        if (!std::is_sorted(preds.begin(), preds.end(), by_id)) std::sort(preds.begin(), preds.end(), by_id);
-    }
+    others.insert(others.end(), pred_wait_.begin(), pred_wait_.end());
+    pred_wait_.clear();
+    if (!std::is_sorted(others.begin(), others.end(), by_id)) std::sort(others.begin(), others.end(), by_id);
+    others_next_.clear();
 
     in_scheduled_ = true;
-    std::size_t p = 0;
-    auto run = [&](RoutineState* s) {
+    detail::Resumption& r = detail::resumption();
+    RoutineCore* const outer = r.routine;
+    auto run_other = [&](const Queued& q) {
+        RoutineCore* s = q.state;
         if (s->done) return;
-        // Not done: its owner lives, since ending an owner ends its states.
-        if (s->is_call) {
-            if (s->repeat > 0.f) {
-                s->until += s->repeat;
-                schedule(s);
-            } else {
-                end_state(s);
-            }
-            s->handler->call(*s->handler, *s->owner_ptr, Value{});
+        if (s->wait == RoutineWait::Pred && !(*cold(s)->pred)()) {
+            pred_wait_.push_back(q);
             return;
         }
-        resume_state(s);
-        after_resume(s);
+        if (!s->is_call) {
+            resume_state(s);
+            // Waiting for a frame again: joins the walk, in this step's order.
+            if (s->wait == RoutineWait::Frame && !s->stop_requested) others_next_.push_back({q.id, s, s->resume});
+            else after_resume(s);
+            return;
+        }
+        // A call. Not done: its owner lives, since ending an owner ends its states.
+        RoutineState* c = cold(s);
+        if (c->repeat > 0.f) {
+            c->until += c->repeat;
+            schedule(c);
+        } else {
+            end_state(c);
+        }
+        const HandlerInfo* h = c->owner->type_->find_handler(c->message);
+        h->call(*h, *c->owner, Value{});
     };
-    auto run_preds_before = [&](std::uint64_t id) {
-        for (; p < preds.size() && preds[p].id < id; ++p) {
-            RoutineState* s = preds[p].state;
+    // The walk keeps, in place, those that wait for a frame again; the hot loop
+    // touches each routine's state once and its frame once.
+    Walker* const first = walk.data();
+    const Walker* const end = first + walk.size();
+    const Walker* in = first;
+    Walker* out = first;
+    auto before = [](const Walker& w, std::uint64_t id) { return w.id < id; };
+    for (std::size_t j = 0;; ++j) {
+        const Walker* upto = j < others.size() ? std::lower_bound(in, end, others[j].id, before) : end;
+        for (; in != upto; ++in) {
+            RoutineCore* s = in->state;
             if (s->done) continue;
-            if (s->pred()) run(s);
-            else pred_wait_.push_back(preds[p]);
+            r.routine = s;
+            r.wait = RoutineWait::None;
+            in->resume.resume();
+            if (r.wait == RoutineWait::Frame && !s->stop_requested) {
+                *out++ = {in->id, s, r.at};
+            } else {
+                r.routine = outer;
+                s->resume = in->resume;
+                note_stop(s, r);
+                after_resume(s);
+            }
         }
-    };
-    if (preds.empty()) {
-        for (const Queued& q : due) run(q.state);
-    } else {
-        for (const Queued& q : due) {
-            run_preds_before(q.id);
-            run(q.state);
-        }
-        run_preds_before(UINT64_MAX);
+        r.routine = outer;
+        r.wait = RoutineWait::None;
+        if (j == others.size()) break;
+        run_other(others[j]);
     }
     in_scheduled_ = false;
+    walk.resize(static_cast<std::size_t>(out - first));
+    if (others_next_.empty()) {
+        frame_next_.swap(walk);
+    } else {
+        frame_next_.reserve(walk.size() + others_next_.size());
+        std::merge(walk.begin(), walk.end(), others_next_.begin(), others_next_.end(), std::back_inserter(frame_next_),
+                   [](const Walker& a, const Walker& b) { return a.id < b.id; });
+    }
+    walk.clear();
+    others.clear();
+    others_next_.clear();
     if (done_states_ > 64 && done_states_ * 2 > scheduled_.size()) drop_done_states();
 }
 
 void World::drop_done_states() {
     if (in_scheduled_) return;
-    auto done = [](RoutineState* s) { return s->done && !s->running; };
+    auto done = [](RoutineCore* s) { return s->done && !is_running(s); };
     auto timed_done = [&](const Timed& t) { return done(t.state); };
     auto queued_done = [&](const Queued& q) { return done(q.state); };
-    for (auto* q : {&frame_wait_, &frame_due_}) q->erase(std::remove_if(q->begin(), q->end(), queued_done), q->end());
-    pred_wait_.erase(std::remove_if(pred_wait_.begin(), pred_wait_.end(), queued_done), pred_wait_.end());
+    auto walker_done = [&](const Walker& w) { return done(w.state); };
+    frame_next_.erase(std::remove_if(frame_next_.begin(), frame_next_.end(), walker_done), frame_next_.end());
+    for (auto* q : {&frame_wait_, &frame_due_, &pred_wait_})
+        q->erase(std::remove_if(q->begin(), q->end(), queued_done), q->end());
     for (auto* heap : {&scaled_wait_, &real_wait_}) {
         heap->erase(std::remove_if(heap->begin(), heap->end(), timed_done), heap->end());
         std::make_heap(heap->begin(), heap->end(), later);

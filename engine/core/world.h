@@ -169,19 +169,19 @@ public:
     void invoke(Component& owner, std::string_view method, float delay, float repeat);
     void cancel_invoke(Component& owner, std::string_view method);
     bool is_invoking(const Component& owner, std::string_view method) const;
-    // Puts a routine that has just started waiting into the queue of its wait.
-    void schedule(detail::RoutineState* s);
+    // Puts a routine that has just stopped at a wait into the queue of that wait.
+    void schedule(detail::RoutineCore* s);
     // A routine or call waiting on a clock: a heap by due time, then creation.
     struct Timed {
         double until;
         std::uint64_t id;
-        detail::RoutineState* state;
+        detail::RoutineCore* state;
     };
     // A routine waiting for a frame or a predicate; the id is kept beside it so
     // ordering never touches the state.
     struct Queued {
         std::uint64_t id;
-        detail::RoutineState* state;
+        detail::RoutineCore* state;
     };
 
 private:
@@ -200,8 +200,8 @@ private:
     void run_fixed();
     void run_phase(std::vector<Component*>& list, void (Component::*fn)());
     void run_scheduled();
-    void after_resume(detail::RoutineState* s);
-    void end_state(detail::RoutineState* s);
+    void after_resume(detail::RoutineCore* s);
+    void end_state(detail::RoutineCore* s);
     void drop_done_states();
     void run_destroys();
     void really_destroy(GameObject* obj);
@@ -231,9 +231,19 @@ private:
     std::vector<Component*> updates_, late_updates_, fixed_updates_;
     std::vector<Component*> pending_start_;
     std::vector<std::unique_ptr<detail::RoutineState>> scheduled_;  // owns every routine and call
-    std::vector<Queued> frame_wait_;  // waiting for the next frame
+    // A routine that waited for a frame during a routine step, with where it goes
+    // on: its frame is fetched without waiting for its state.
+    struct Walker {
+        std::uint64_t id;
+        detail::RoutineCore* state;
+        std::coroutine_handle<> resume;
+    };
+    std::vector<Walker> frame_next_, walk_;  // waited for a frame during the last routine step, in creation order
+    std::vector<Queued> frame_wait_;  // waiting for the next frame, arrived otherwise
     std::vector<Queued> frame_due_;   // due at this frame's routine step
-    std::vector<Queued> pred_wait_, due_;
+    std::vector<Queued> pred_wait_;
+    std::vector<Queued> others_;
+    std::vector<Walker> others_next_;
     std::vector<Timed> scaled_wait_, real_wait_;
     std::size_t done_states_ = 0;
     bool in_scheduled_ = false;

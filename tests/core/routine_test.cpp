@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -47,6 +49,53 @@ struct Waiter : Component {
         order->push_back(id);
     }
     void log_call() { order->push_back(-1); }
+    // Logs its id at every resume; `kind` says what it waits on between them.
+    enum Kind { kFrames, kClock, kFlag, kChildFrames };
+    std::vector<int>* log = nullptr;
+    std::int64_t logged_at = -1;
+    Routine child_frames(int id) {
+        for (int i = 0; i < 2; ++i) {
+            co_await next_frame();
+            log->push_back(id);
+        }
+    }
+    Routine logging(int id, Kind kind, const bool* flag) {
+        for (;;) {
+            switch (kind) {
+                case kFrames: co_await next_frame(); break;
+                case kClock: co_await wait_seconds(0.03f); break;
+                case kFlag:
+                    co_await wait_until([this, flag] { return *flag && world().time().frame_count != logged_at; });
+                    logged_at = world().time().frame_count;
+                    break;
+                case kChildFrames: co_await child_frames(id); break;
+            }
+            log->push_back(id);
+        }
+    }
+    // Stops `victim` from inside its own resume, or from a routine it starts.
+    Waiter* victim = nullptr;
+    std::uint64_t victim_id = 0;
+    bool from_child = false;
+    int kept_alive = 0;  // locals of a live frame: a stopped frame lets go at once
+    struct Keep {
+        int* n;
+        explicit Keep(int* n) : n(n) { ++*n; }
+        ~Keep() { --*n; }
+    };
+    Routine stopper() {
+        victim->stop_routine(victim_id);
+        co_await next_frame();
+    }
+    Routine stops_itself_later() {
+        Keep keep(&kept_alive);
+        co_await next_frame();
+        ++stage;
+        if (from_child) start_routine(stopper());
+        else stop_routine(victim_id);
+        co_await next_frame();
+        ++stage;  // never reached
+    }
     long long ticks = 0;
     Routine tick_forever() {
         for (;;) {
@@ -185,4 +234,62 @@ TEST_F(Routines, many_stopped_and_finished_routines_leave_the_running_ones_alone
     w->stop_routine(ticker);
     frames(1);
     EXPECT_EQ(w->ticks, 711);
+}
+
+TEST_F(Routines, routines_waiting_on_frames_clocks_flags_and_children_resume_in_creation_order_every_frame) {
+    // Frame after frame, routines that stay in the frame queue interleave with
+    // ones that come due from a clock, a flag or a child routine, and with ones
+    // started mid-run.
+    std::vector<int> log;
+    bool flag = false;
+    std::vector<Waiter*> ws;
+    auto start = [&](int id, Waiter::Kind kind) {
+        auto* c = world.create_object("r")->add_component<Waiter>();
+        c->log = &log;
+        c->start_routine(c->logging(id, kind, &flag));
+        ws.push_back(c);
+    };
+    const Waiter::Kind kinds[] = {Waiter::kFrames, Waiter::kClock, Waiter::kFrames, Waiter::kFlag,
+                                  Waiter::kChildFrames, Waiter::kFrames, Waiter::kClock};
+    for (int i = 0; i < 7; ++i) start(i, kinds[i]);
+    std::vector<int> seen(9, 0);
+    for (int f = 0; f < 40; ++f) {
+        flag = f % 3 == 0;
+        if (f == 10) start(7, Waiter::kFrames);
+        if (f == 20) start(8, Waiter::kChildFrames);
+        if (f == 25) ws[2]->game_object().set_active(false);  // ends routine 2
+        log.clear();
+        frames(1);
+        EXPECT_TRUE(std::is_sorted(log.begin(), log.end())) << "frame " << f;
+        for (int id : log) ++seen[static_cast<std::size_t>(id)];
+        bool two = std::find(log.begin(), log.end(), 2) != log.end();
+        EXPECT_EQ(two, f < 25) << "frame " << f;
+    }
+    EXPECT_EQ(seen[0], 40);
+    EXPECT_EQ(seen[5], 40);
+    EXPECT_EQ(seen[7], 30);
+    EXPECT_EQ(seen[2], 25);
+    EXPECT_NEAR(seen[1], 40 / 2, 1);  // every other frame at 60 per second
+    EXPECT_NEAR(seen[3], 40 / 3, 1);
+    // The child logs each frame, and its parent once more as the child ends.
+    EXPECT_EQ(seen[4], 60);
+    EXPECT_EQ(seen[8], 30);
+}
+
+TEST_F(Routines, a_routine_stopped_inside_its_own_resume_ends_when_it_suspends) {
+    // By itself, or by a routine it starts; either way its frame goes as it
+    // suspends, and it is never resumed again.
+    for (bool from_child : {false, true}) {
+        SCOPED_TRACE(from_child ? "stopped by a routine it started" : "stopped by itself");
+        w->stage = 0;
+        w->victim = w;
+        w->from_child = from_child;
+        w->victim_id = w->start_routine(w->stops_itself_later());
+        EXPECT_EQ(w->kept_alive, 1);
+        frames(1);
+        EXPECT_EQ(w->stage, 1);
+        EXPECT_EQ(w->kept_alive, 0) << "the stopped frame let go of its locals";
+        frames(3);
+        EXPECT_EQ(w->stage, 1);
+    }
 }
