@@ -50,6 +50,18 @@ struct TypeInfo {
     bool has_fixed_update = false;
     bool registered = false;
 
+    // Base classes named by inherit, and where in this type's own fields each
+    // one's fields go. Static registrations run in no set order across files,
+    // so a base may register after the types built on it: the fields and
+    // handlers above are worked out again from these whenever a base registers.
+    struct Base {
+        TypeInfo* type;
+        std::size_t field_at;
+    };
+    std::vector<Base> bases;
+    std::vector<FieldInfo> own_fields;
+    std::vector<HandlerInfo> own_handlers;
+
     const HandlerInfo* find_handler(MessageId id) const {
         auto i = static_cast<std::size_t>(id);  // -1 wraps past the end
         if (i >= handler_by_id.size() || handler_by_id[i] == 0) return nullptr;
@@ -69,6 +81,8 @@ std::vector<const TypeInfo*> registered_types();
 namespace detail {
 
 void register_type(TypeInfo& info);
+// Stops the program when a type inherits from one that never registered.
+void check_bases_registered();
 
 template <class T>
 TypeInfo& type_info_for() {
@@ -172,16 +186,12 @@ public:
         return *this;
     }
 
-    // Takes over the fields and handlers of a registered base class.
+    // Takes over the fields (here, among this type's own) and the handlers of a
+    // registered base class, whether the base registers before or after this type.
     template <class Base>
     TypeBuilder& inherit() {
-        static_assert(std::is_base_of_v<Base, T>);
-        auto& b = detail::type_info_for<Base>();
-        info_.fields.insert(info_.fields.end(), b.fields.begin(), b.fields.end());
-        for (auto h : b.handlers) {
-            h.inherited = true;
-            add(std::move(h));
-        }
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>);
+        info_.bases.push_back({&detail::type_info_for<Base>(), info_.fields.size()});
         return *this;
     }
 
@@ -199,20 +209,14 @@ private:
 
 void fail_registration(const std::string& type, const std::string& what);
 
+namespace detail {
+// Adds a handler, or replaces one of the same message taken from a base.
+void add_handler(TypeInfo& info, HandlerInfo h);
+}  // namespace detail
+
 template <class T>
 void TypeBuilder<T>::add(HandlerInfo h) {
-    for (auto& existing : info_.handlers) {
-        if (existing.id == h.id) {
-            // A derived class may override a handler taken from its base.
-            if (!existing.inherited) fail_registration(info_.name, "handler '" + h.name + "' registered twice");
-            existing = h;
-            return;
-        }
-    }
-    auto id = static_cast<std::size_t>(h.id);
-    if (info_.handler_by_id.size() <= id) info_.handler_by_id.resize(id + 1, 0);
-    info_.handlers.push_back(std::move(h));
-    info_.handler_by_id[id] = static_cast<std::uint16_t>(info_.handlers.size());
+    detail::add_handler(info_, std::move(h));
 }
 
 template <class T>
