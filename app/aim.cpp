@@ -126,7 +126,8 @@ engine::GameObject* AimTouch::pick(engine::World& world, const std::string& tag,
 bool AimTouch::in_sight(engine::GameObject& o, const engine::vec3& eye) {
     bool seen = false;
     aim_point(o, eye, &seen);
-    return seen;
+    // A soldier behind low cover may show only his head.
+    return seen || head_point(o, eye).has_value();
 }
 
 void AimTouch::lift() {
