@@ -30,7 +30,15 @@ void enemy_bullet_mover::update() {
         transform().set_position(engine::move_towards(here, target, kSpeed * engine::time().delta_time));
         return;
     }
-    arrive();
+    // Frames outnumber physics steps, so the frame after the stop may have none: the
+    // projectile stays until one has seen it there, or a shot that stops inside the
+    // player would miss him on some frames (and, fired at a steady rhythm, on all).
+    if (contact_checked_at_target_) arrive();
+}
+
+void enemy_bullet_mover::fixed_update() {
+    // The step that follows this call finds the contacts of the pose it sees now.
+    if (target != engine::vec3(0.f) && transform().position() == target) contact_checked_at_target_ = true;
 }
 
 void enemy_bullet_mover::arrive() {

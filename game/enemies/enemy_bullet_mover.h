@@ -15,6 +15,7 @@ public:
 
     void start() override;
     void update() override;
+    void fixed_update() override;
     void on_trigger_enter(engine::Collider& other) override;
 
     // The damage of an infantry bullet on a level: half the level, 2 to 5.
@@ -22,6 +23,9 @@ public:
 
 private:
     void arrive();
+
+    // A physics step has looked for contacts with the projectile at its target.
+    bool contact_checked_at_target_ = false;
 };
 
 }  // namespace game

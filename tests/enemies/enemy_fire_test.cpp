@@ -80,6 +80,20 @@ TEST_F(EnemyFire, an_infantry_bullet_hurts_by_level_on_contact_and_flies_on_to_i
     }
 }
 
+TEST_F(EnemyFire, a_bullet_that_stops_in_the_player_touches_him_on_every_frame_phase) {
+    // Frames come at 60 a second and physics steps at 50, so one frame in six has no
+    // step. A bullet ending its flight inside the player's volume (the trigger trails
+    // its tip, so only the stop touches him) must hurt him whichever frame it stops
+    // in: a soldier firing once a second from one spot always lands in the same one.
+    for (int phase = 0; phase < 6; ++phase) {
+        ASSERT_TRUE(step_until([&] { return world.time().frame_count % 6 == phase; }, 6));
+        log.events.clear();
+        shoot("bullet", {0, 0, 0}, {0, 0, 60});
+        ASSERT_TRUE(step_until([&] { return !game_test::find_any(world, "bullet"); }, 60));
+        EXPECT_EQ(hits(), std::vector<float>{2.f}) << "shot fired on frame phase " << phase;
+    }
+}
+
 TEST_F(EnemyFire, a_projectile_without_a_target_waits_harmlessly_where_it_was_made) {
     auto* o = world.instantiate(ref("bullet"), {0, 0, 59}, engine::identity_rotation());
     step(120);
