@@ -9,7 +9,7 @@
 namespace game {
 
 namespace {
-constexpr float kUpwardLift = 3.f;
+constexpr float kBlastUpwardLift = 3.f;
 }
 
 void Explosion::start() {
@@ -19,7 +19,7 @@ void Explosion::start() {
     play_random_clip_at(Sounds, at);
     for (auto* c : colliders) {
         if (auto* body = c->attached_rigidbody())
-            body->add_explosion_force(static_cast<float>(Force), at, radius, kUpwardLift);
+            body->add_explosion_force(static_cast<float>(Force), at, radius, kBlastUpwardLift);
     }
 }
 

@@ -12,8 +12,8 @@
 namespace game {
 
 namespace {
-constexpr int kCheckEvery = 5;
-constexpr float kArrivedWithin = 0.5f;
+constexpr int kAttackCheckEvery = 5;
+constexpr float kAttackArrivedWithin = 0.5f;
 constexpr float kHitRecovery = 0.2f;
 constexpr int kBurstMin = 5;
 constexpr int kBurstMax = 15;
@@ -71,9 +71,9 @@ void enemy_attacking_1::update() {
         if (agent) agent->set_stopped(false);
     }
     if (gui_script && gui_script->Mode != 0) return;
-    if (is_running && ++counter >= kCheckEvery) {
+    if (is_running && ++counter >= kAttackCheckEvery) {
         counter = 0;
-        if (target_transform && within(transform(), target_transform->transform().position(), kArrivedWithin)) {
+        if (target_transform && within(transform(), target_transform->transform().position(), kAttackArrivedWithin)) {
             if (agent) agent->reset_path();
             is_running = false;
             start_attack();

@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-constexpr int kCheckEvery = 5;
-constexpr float kArrivedWithin = 1.f;
+constexpr int kMove1CheckEvery = 5;
+constexpr float kMove1ArrivedWithin = 1.f;
 constexpr float kPillarSpotWithin = 2.f;
 constexpr float kFiringPointDelay = 0.1f;
 
@@ -79,9 +79,9 @@ void enemy_movement1::update() {
 }
 
 void enemy_movement1::check_wandering_arrival() {
-    if (++counter < kCheckEvery) return;
+    if (++counter < kMove1CheckEvery) return;
     counter = 0;
-    if (seeing_around || firing_mode_activated || !within(transform(), target_point_wand, kArrivedWithin)) return;
+    if (seeing_around || firing_mode_activated || !within(transform(), target_point_wand, kMove1ArrivedWithin)) return;
     halt();
     if (!anim) return;
     anim->set_bool(look_flag(altering_look_here_there), true);
@@ -142,11 +142,11 @@ void enemy_movement1::move_firing_positions() {
 }
 
 void enemy_movement1::check_firing_arrival() {
-    if (++counter_firing_mode < kCheckEvery) return;
+    if (++counter_firing_mode < kMove1CheckEvery) return;
     counter_firing_mode = 0;
     // Once behind its pillar the soldier has arrived; stopping it again would cancel
     // the step-out before it got clear of the point.
-    if (crouching || pillar_bool || !within(transform(), target_point_firing, kArrivedWithin)) return;
+    if (crouching || pillar_bool || !within(transform(), target_point_firing, kMove1ArrivedWithin)) return;
     halt();
     if (!anim) return;
     anim->set_bool("after_fire_simple_run", false);
@@ -181,7 +181,7 @@ void enemy_movement1::pillar_step_out() {
 void enemy_movement1::pillar_firing() {
     // Counts while no pillar is held, so the first check after reaching one comes at once.
     ++counter_pillar;
-    if (pillar_bool && counter_pillar >= kCheckEvery) {
+    if (pillar_bool && counter_pillar >= kMove1CheckEvery) {
         counter_pillar = 0;
         if (rec_pos_pillar && glm::distance(transform().position(), rec_pos_pillar->transform().position()) <
                                   kPillarSpotWithin) {

@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-constexpr int kCheckEvery = 5;
-constexpr float kArrivedWithin = 0.2f;
+constexpr int kMove2CheckEvery = 5;
+constexpr float kMove2ArrivedWithin = 0.2f;
 constexpr float kIdleSpeed = 0.1f;
 constexpr float kMovingSpeed = 0.2f;
 constexpr float kIdleBelow = 0.11f;
@@ -66,9 +66,9 @@ void enemy_movement2::update() {
         golden_bullet_start = false;
         if (agent) agent->set_stopped(false);
     }
-    if (is_normal_moving && ++counter >= kCheckEvery) {
+    if (is_normal_moving && ++counter >= kMove2CheckEvery) {
         counter = 0;
-        if (target_transform && within(transform(), target_transform->transform().position(), kArrivedWithin)) {
+        if (target_transform && within(transform(), target_transform->transform().position(), kMove2ArrivedWithin)) {
             if (agent) agent->reset_path();
             is_normal_moving = false;
             play_idle_anim();

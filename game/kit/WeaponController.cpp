@@ -12,7 +12,7 @@
 namespace game {
 
 namespace {
-constexpr float kAimRange = 1500.f;
+constexpr float kControllerAimRange = 1500.f;
 constexpr int kWeapons = 2;
 }  // namespace
 
@@ -44,7 +44,7 @@ void WeaponController::update() {
         bool on_enemy = false;
         if (auto* cam = engine::Camera::main()) {
             const auto ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
-            if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kAimRange))
+            if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kControllerAimRange))
                 on_enemy = hit->game_object->compare_tag("Enemy") || hit->game_object->compare_tag("enemy_soldier");
         }
         gui_script->red_cross_hair = on_enemy;

@@ -18,7 +18,7 @@
 namespace game {
 
 namespace {
-constexpr float kAimRange = 1500.f;
+constexpr float kLauncherAimRange = 1500.f;
 constexpr float kMissAhead = 150.f;
 constexpr int kFlashEvery = 2;  // a flash once the waiter exceeds this: every third shot
 constexpr int kShellEvery = 3;  // every fourth shot
@@ -170,7 +170,7 @@ void WeaponLauncher::launch(const engine::vec3& at, const engine::quat& rotation
         engine::vec3 aim = (cam ? cam->transform().position() : at) + transform().forward() * kMissAhead;
         if (cam) {
             const auto ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
-            if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kAimRange)) aim = hit->point;
+            if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kLauncherAimRange)) aim = hit->point;
         }
         auto* bullet = engine::world().instantiate(player_bullet, at, engine::identity_rotation());
         if (auto* mover = bullet ? bullet->get_component<player_bullet_mover>() : nullptr) mover->target = aim;

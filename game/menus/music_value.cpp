@@ -8,10 +8,10 @@ namespace game {
 
 namespace {
 void apply(float shown) { GameManager1::music_volume = shown; }
-constexpr slider_rule kRule{profile::music_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
+constexpr slider_rule kMusicRule{profile::music_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
 }  // namespace
 
-const slider_rule& music_value::rule() const { return kRule; }
+const slider_rule& music_value::rule() const { return kMusicRule; }
 
 VARNOK_REGISTER(music_value) { describe_settings_slider(reg); }
 

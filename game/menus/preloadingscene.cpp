@@ -112,8 +112,8 @@ void preloadingscene::set_player_prefs() {
         set(sound_value, kFirstRunVolume);
         GameManager1::sound_volume = kFirstRunVolume;
     }
-    if (!has(music_value.name)) {
-        set(music_value, kFirstRunVolume);
+    if (!has(profile::music_value.name)) {
+        set(profile::music_value, kFirstRunVolume);
         GameManager1::music_volume = kFirstRunVolume;
     }
     create(grenade_count, *grenade_count.first_run);

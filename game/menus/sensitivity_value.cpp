@@ -8,10 +8,10 @@ namespace game {
 
 namespace {
 void apply_look_sensitivity(float shown) { MouseLook::sensitivity = 2.f * shown; }
-constexpr slider_rule kRule{profile::sen_value.name, 1.0f, 0.5f, 2.0f, 0.1f, 2.0f, &apply_look_sensitivity};
+constexpr slider_rule kSensitivityRule{profile::sen_value.name, 1.0f, 0.5f, 2.0f, 0.1f, 2.0f, &apply_look_sensitivity};
 }  // namespace
 
-const slider_rule& sensitivity_value::rule() const { return kRule; }
+const slider_rule& sensitivity_value::rule() const { return kSensitivityRule; }
 
 VARNOK_REGISTER(sensitivity_value) { describe_settings_slider(reg); }
 

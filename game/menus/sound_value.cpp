@@ -8,10 +8,10 @@ namespace game {
 
 namespace {
 void apply(float shown) { GameManager1::sound_volume = shown; }
-constexpr slider_rule kRule{profile::sound_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
+constexpr slider_rule kSoundRule{profile::sound_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
 }  // namespace
 
-const slider_rule& sound_value::rule() const { return kRule; }
+const slider_rule& sound_value::rule() const { return kSoundRule; }
 
 VARNOK_REGISTER(sound_value) { describe_settings_slider(reg); }
 

@@ -3,12 +3,12 @@
 namespace game {
 
 namespace {
-constexpr int kCoinsFirstRun = 10;
-constexpr int kAirStrikesFirstRun = 1;
-constexpr int kMedicFirstRun = 1;
+constexpr int kStore1CoinsFirstRun = 10;
+constexpr int kStore1AirStrikesFirstRun = 1;
+constexpr int kStore1MedicFirstRun = 1;
 }  // namespace
 
-void store1::awake() { create_keys(kCoinsFirstRun, kAirStrikesFirstRun, kMedicFirstRun, false); }
+void store1::awake() { create_keys(kStore1CoinsFirstRun, kStore1AirStrikesFirstRun, kStore1MedicFirstRun, false); }
 
 VARNOK_REGISTER(store1) {}
 

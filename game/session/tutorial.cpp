@@ -21,7 +21,7 @@ constexpr int kLevel = 1;
 
 enum Progress { not_started = 0, first_hint = 1, fired = 2, finished = 3, finished_by_medic = 9 };
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
+void show_hint(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto* obj = o.get()) obj->set_active(on);
 }
 
@@ -64,43 +64,43 @@ void tutorial::set_look_enabled(bool enabled) {
 }
 
 void tutorial::camera_move_tut() {
-    show(camera_move, true);
+    show_hint(camera_move, true);
     save(first_hint);
 }
 
-void tutorial::off_Move_Tut() { show(camera_move, false); }
+void tutorial::off_Move_Tut() { show_hint(camera_move, false); }
 
 void tutorial::camera_move_tut_complete() {
-    show(camera_move, false);
-    show(zoom_btn_tut, true);
+    show_hint(camera_move, false);
+    show_hint(zoom_btn_tut, true);
 }
 
 void tutorial::zoom_slider_tut_complete() {
-    show(zoom_slider_tut, false);
-    show(aim_to_soldier, true);
+    show_hint(zoom_slider_tut, false);
+    show_hint(aim_to_soldier, true);
 }
 
 void tutorial::off_mouse_look_script() { set_look_enabled(false); }
 
 void tutorial::aim_tut_complete() {
-    show(camera_move, false);
-    show(shoot_btn_tut, true);
+    show_hint(camera_move, false);
+    show_hint(shoot_btn_tut, true);
 }
 
 void tutorial::shoot_btn_complte() {
     save(fired);
     set_look_enabled(true);
-    show(shoot_btn_tut, false);
+    show_hint(shoot_btn_tut, false);
 }
 
 void tutorial::switch_Weapo_TUT() {
-    show(switch_Weapon_tut, true);
-    show(shoot_Heli_Panel, true);
+    show_hint(switch_Weapon_tut, true);
+    show_hint(shoot_Heli_Panel, true);
 }
 
 void tutorial::switch_Weapon_Cmplt() {
     tut_heli = false;
-    show(switch_Weapon_tut, false);
+    show_hint(switch_Weapon_tut, false);
     start_routine(end_tut());
 }
 
@@ -115,15 +115,15 @@ void tutorial::cmplt_Tut() {
     game_object().set_active(false);
 }
 
-void tutorial::airstirke_tut() { show(airstrike_tut, true); }
-void tutorial::airstrike_tut_complete() { show(airstrike_tut, false); }
-void tutorial::medic_tut_() { show(medic_tut, true); }
+void tutorial::airstirke_tut() { show_hint(airstrike_tut, true); }
+void tutorial::airstrike_tut_complete() { show_hint(airstrike_tut, false); }
+void tutorial::medic_tut_() { show_hint(medic_tut, true); }
 
 void tutorial::medic_btn_complte() {
     save(finished_by_medic);
-    show(medic_tut, false);
+    show_hint(medic_tut, false);
     is_tut_running = false;
-    show(destroy_tank, true);
+    show_hint(destroy_tank, true);
     game_object().set_active(false);
 }
 

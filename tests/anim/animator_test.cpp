@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
+constexpr float kFrameDt = 1.f / 60;
 
 // Writes down the state every reader sees, in update and in late_update.
 struct StateReader : Component {
@@ -54,7 +54,7 @@ protected:
         step();
     }
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.step(kDt);
+        for (int i = 0; i < frames; ++i) world.step(kFrameDt);
     }
     // Frames until the state is `name`, at most `max`; -1 if it never is.
     int frames_until(const char* name, int max = 600) {
@@ -159,7 +159,7 @@ TEST_F(Machine, normalised_time_counts_loops_and_play_jumps) {
     EXPECT_TRUE(anim->current_state().is_name("hurt"));
     EXPECT_FLOAT_EQ(anim->current_state().normalized_time, 0.5f) << "as the jump left it";
     step();
-    EXPECT_NEAR(anim->current_state().normalized_time, 0.5f + kDt / 0.3f, 1e-4f);
+    EXPECT_NEAR(anim->current_state().normalized_time, 0.5f + kFrameDt / 0.3f, 1e-4f);
 }
 
 TEST_F(Machine, unknown_and_mistyped_parameters_are_logged_once_and_ignored) {
@@ -215,14 +215,14 @@ TEST_P(Condition, decides_whether_the_transition_fires) {
     World world;
     auto* a = world.create_object("A")->add_component<Animator>();
     a->controller = std::string("cond_") + c.name;
-    world.step(kDt);
-    world.step(kDt);
+    world.step(kFrameDt);
+    world.step(kFrameDt);
     ASSERT_TRUE(a->current_state().is_name("a")) << "the start value must not fire it";
     if (std::string(c.type) == "float") a->set_float("p", c.value);
     else if (std::string(c.type) == "int") a->set_integer("p", static_cast<int>(c.value));
     else a->set_bool("p", c.value != 0.f);
-    world.step(kDt);
-    world.step(kDt);
+    world.step(kFrameDt);
+    world.step(kFrameDt);
     EXPECT_EQ(a->current_state().is_name("b"), c.fires);
 }
 
@@ -250,13 +250,13 @@ TEST(AnimatorClips, a_state_with_a_clip_plays_it_on_the_objects_clip_player) {
     clips->clips = {idle, walk};
     auto* a = o->add_component<Animator>();
     a->controller = "clip_states";
-    world.step(kDt);
+    world.step(kFrameDt);
     EXPECT_TRUE(clips->is_playing("Idle"));
     a->set_bool("go", true);
-    world.step(kDt);
+    world.step(kFrameDt);
     EXPECT_TRUE(clips->is_playing("Walk")) << "fading in with the transition";
     EXPECT_EQ(clips->speed("Walk"), 2.f);
-    for (int i = 0; i < 40; ++i) world.step(kDt);
+    for (int i = 0; i < 40; ++i) world.step(kFrameDt);
     EXPECT_FALSE(clips->is_playing("Idle"));
     EXPECT_TRUE(a->current_state().is_name("walk"));
 }
@@ -274,11 +274,11 @@ TEST(AnimatorFiles, a_controller_loads_from_the_content_folder_through_scene_dat
     EXPECT_TRUE(a->current_state().is_tag("idle_tag"));
     a->set_bool("running", true);
     a->set_float("mover_speed", 0.2f);
-    for (int i = 0; i < 20; ++i) world.step(kDt);
+    for (int i = 0; i < 20; ++i) world.step(kFrameDt);
     EXPECT_TRUE(a->current_state().is_name("run_state"));
     a->set_trigger("being_hit");
-    world.step(kDt);
-    world.step(kDt);
+    world.step(kFrameDt);
+    world.step(kFrameDt);
     EXPECT_TRUE(a->current_state().is_tag("hit_tag"));
 }
 
@@ -302,7 +302,7 @@ TEST(AnimatorFiles, a_missing_or_malformed_controller_logs_one_line_and_stays_id
         a->set_bool("running", true);
         a->set_trigger("hit");
         a->play("run");
-        for (int i = 0; i < 5; ++i) world.step(kDt);
+        for (int i = 0; i < 5; ++i) world.step(kFrameDt);
         EXPECT_FALSE(a->has_controller());
         EXPECT_EQ(a->current_state().state, nullptr);
         EXPECT_FALSE(a->current_state().is_name("run"));

@@ -17,7 +17,7 @@ using game::enemy_weapon_controller;
 namespace {
 
 // A player with a trigger volume 60 units down the +z axis, and projectile templates.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kFireScene = R"({"objects": [
   {"name": "hud", "tag": "ingamegui", "components": [{"type": "InGameGUI"}]},
   {"name": "voice", "tag": "interactive_sound"},
   {"name": "Player", "tag": "Player", "position": [0, 0, 60],
@@ -40,7 +40,7 @@ protected:
         game_test::add_template("rocket", kRocket);
         game::GameManager::level_no = 3;
         game::tutorial::tut_heli = false;
-        load(kScene);
+        load(kFireScene);
         step();
     }
     engine::TemplateRef ref(const char* name) {

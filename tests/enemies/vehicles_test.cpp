@@ -20,7 +20,7 @@ namespace {
 
 // Five destination points of each kind far from the spawn, the player at the
 // near end, a floor the humvees drive on.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kVehiclesScene = R"({"objects": [
   {"name": "Player", "tag": "Player", "position": [0, 10, 0]},
   {"name": "HeliDest", "tag": "heli_dest_pos", "components": [{"type": "class_of_trans",
      "trasn": ["HeliDest/p0", "HeliDest/p1", "HeliDest/p2", "HeliDest/p3", "HeliDest/p4"]}],
@@ -69,7 +69,7 @@ class Vehicles : public game_test::GameWorld {
 protected:
     void SetUp() override {
         add_vehicle_templates();
-        load(kScene);
+        load(kVehiclesScene);
         game::GameManager::heli_destroyed = game::GameManager::humvee_destroyed = game::GameManager::drone_destroyed = 0;
         game::tutorial::is_tut_running = false;
     }

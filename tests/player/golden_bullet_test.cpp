@@ -10,7 +10,7 @@ using game::golden_effect_controller;
 
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kGoldenScene = R"({"objects": [
   {"name": "hud", "tag": "ingamegui"},
   {"name": "voice", "tag": "interactive_sound"},
   {"name": "ZoomPanel", "tag": "zoom_panel"},
@@ -38,7 +38,7 @@ protected:
         game_test::add_template("golden", kGolden);
         game::GameManager::level_no = 4;
         golden_effect_controller::is_golden_bullet = true;  // left over from an interrupted kill-cam
-        load(kScene);
+        load(kGoldenScene);
         step();
     }
     engine::GameObject* fire_at(engine::GameObject* hit) {

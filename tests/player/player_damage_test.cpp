@@ -10,7 +10,7 @@ using game::player_damage_controller;
 
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kDamageScene = R"({"objects": [
   {"name": "hud", "tag": "ingamegui"},
   {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
   {"name": "Overlay", "components": [{"type": "Image", "color": [0.8, 0.1, 0.1, 1]}]},
@@ -26,7 +26,7 @@ protected:
     void play(int level, int armour = -1) {
         game::GameManager::level_no = level;
         if (armour != kAbsent) game::profile::set(game::profile::armour_selected, armour);
-        load(kScene);
+        load(kDamageScene);
         step();
         player = world.find("Player")->get_component<player_damage_controller>();
     }
