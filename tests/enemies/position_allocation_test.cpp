@@ -248,7 +248,7 @@ TEST_F(Allocation, with_every_point_held_a_request_leaves_the_soldier_where_it_i
 TEST_F(Allocation, only_the_first_four_random_attack_draws_answer_at_once) {
     build(2, 8);
     std::vector<Attacker*> attackers;
-    for (int i = 0; i < 6; ++i) attackers.push_back(soldier<Attacker>(("a" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 6; ++i) attackers.push_back(soldier<Attacker>(game_test::named("a", i).c_str()));
     for (auto* a : attackers) wand->get_random_attacking_pos_2(*a, -1);
     int answered_at_once = 0;
     for (auto* a : attackers) answered_at_once += !a->told.empty();
