@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr const char* kFire = "HudCanvas/FireButton";
-constexpr const char* kSwitch = "HudCanvas/SwitchButton";
-
 // Frames of the presses with the launcher in hand, then of the one with the rifle.
 const std::vector<int> kLauncherPresses = {100, 160, 220, 280, 340};
 constexpr int kRiflePress = 420;
@@ -36,13 +33,13 @@ TEST(KitRig, one_weapon_family_answers_each_fire_press_and_the_kit_spends_the_al
         SCOPED_TRACE("level " + std::to_string(c.level));
         nlohmann::json a = nlohmann::json::array();
         a.push_back({{"frame", 2}, {"press", "StartCanvas/StartPanel/StartButton"}});
-        a.push_back({{"frame", 40}, {"press", kSwitch}});
+        a.push_back({{"frame", 40}, {"press", e2e::kSwitchButton}});
         auto press = [&](int f) {
-            a.push_back({{"frame", f}, {"hold", kFire}});
-            a.push_back({{"frame", f + 1}, {"release", kFire}});
+            a.push_back({{"frame", f}, {"hold", e2e::kFireButton}});
+            a.push_back({{"frame", f + 1}, {"release", e2e::kFireButton}});
         };
         for (int f : kLauncherPresses) press(f);
-        a.push_back({{"frame", kRiflePress - 20}, {"press", kSwitch}});
+        a.push_back({{"frame", kRiflePress - 20}, {"press", e2e::kSwitchButton}});
         press(kRiflePress);
         const std::string tag = "kit_rig_" + std::to_string(c.level);
         auto script = e2e::scratch(tag + ".json");

@@ -14,6 +14,10 @@
 
 namespace e2e {
 
+// The HUD buttons the runs press by object path.
+inline constexpr const char* kFireButton = "HudCanvas/FireButton";
+inline constexpr const char* kSwitchButton = "HudCanvas/SwitchButton";
+
 struct Result {
     int exit_code = -1;
     std::string output;  // stdout and stderr

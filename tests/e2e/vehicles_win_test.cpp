@@ -11,13 +11,10 @@
 
 namespace {
 
-constexpr const char* kFire = "HudCanvas/FireButton";
-constexpr const char* kSwitch = "HudCanvas/SwitchButton";
-
 // The rifle aims at the nearest live soldier; aiming ends when none is left for a
 // moment (between waves), so it is taken up again every few seconds.
 void rifle_on_soldiers(nlohmann::json& actions, int from, int to) {
-    actions.push_back({{"frame", from}, {"hold", kFire}});
+    actions.push_back({{"frame", from}, {"hold", e2e::kFireButton}});
     for (int f = from; f < to; f += 150) actions.push_back({{"frame", f}, {"aim_tag", "enemy_soldier"}});
 }
 
@@ -30,13 +27,13 @@ TEST(VehiclesWin, rifle_rocket_and_air_strike_win_a_level_with_a_helicopter_and_
     // The vehicles join when the first wave is down. The launcher first looks up to
     // where helicopters come from (sky: a rocket is only spent on a hit), then
     // follows the helicopter whenever it is there, FIRE held.
-    a.push_back({{"frame", 1500}, {"release", kFire}});
-    a.push_back({{"frame", 1502}, {"press", kSwitch}});
+    a.push_back({{"frame", 1500}, {"release", e2e::kFireButton}});
+    a.push_back({{"frame", 1502}, {"press", e2e::kSwitchButton}});
     a.push_back({{"frame", 1504}, {"aim_at", "level_05/HeliSpawn/HeliSpawn_1"}});
     for (int f = 1540; f < 2100; f += 20) a.push_back({{"frame", f}, {"aim_at", "helicopter"}});
-    a.push_back({{"frame", 1560}, {"hold", kFire}});
-    a.push_back({{"frame", 2100}, {"release", kFire}});
-    a.push_back({{"frame", 2102}, {"press", kSwitch}});
+    a.push_back({{"frame", 1560}, {"hold", e2e::kFireButton}});
+    a.push_back({{"frame", 2100}, {"release", e2e::kFireButton}});
+    a.push_back({{"frame", 2102}, {"press", e2e::kSwitchButton}});
     rifle_on_soldiers(a, 2110, 7000);
     a.push_back({{"frame", 2200}, {"press", "HudCanvas/Items/AirStrikeButton"}});
 
