@@ -1,4 +1,6 @@
 // The shipped language files, clips and the gameplay scene's sound objects.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -71,6 +73,19 @@ TEST_F(ShippedContent, every_localised_text_and_voice_line_has_its_texts) {
             std::string key = l->save_orignal_word ? l->temp : t->text;
             for (auto& table : tables) EXPECT_TRUE(table.texts.count(key)) << table.lang << " lacks '" << key << "'";
             ++localised;
+        });
+        // Every other caption with words in it is a name, which no language translates.
+        world.for_each_object([&](engine::GameObject* o) {
+            auto* t = o->get_component<engine::Text>();
+            if (!t || o->get_component<game::Langauge_Changer_UI_Text>()) return;
+            if (std::count_if(t->text.begin(), t->text.end(), [](unsigned char c) { return std::isalpha(c); }) < 2)
+                return;
+            static const std::set<std::string> names = {"VARNOK", "HAWK", "NOMAD", "RANGER", "TITAN", "VIPER",
+                                                        "AD", "II"};
+            bool language_name = false;
+            for (auto& table : tables) language_name |= t->text == table.lang;
+            EXPECT_TRUE(names.count(t->text) || language_name) << scene << ": '" << t->text << "' on " << o->name()
+                                                              << " is not translated";
         });
         EXPECT_GT(localised, 0) << scene;
         auto* camera = world.find_with_tag("MainCamera");

@@ -69,7 +69,7 @@ def network_ad():
     return obj("NetworkAd", active=False, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.96)], children=[
         obj("Title", components=[rect((0.5, 0.55), (0.5, 0.55), (1000, 120)), text("", 48)]),
         obj("Note", components=[rect((0.5, 0.42), (0.5, 0.42), (1000, 60)),
-                                text("advertisement", 28, (0.7, 0.7, 0.7))]),
+                                text("ADVERTISEMENT", 28, (0.7, 0.7, 0.7))]),
         button("CloseButton", "X", (84, 84), (-60, -60), (1, 1), [bind(".", "network_ad_panel", "close_network_ad")],
                colour=(0.2, 0.2, 0.2), font=40),
     ])

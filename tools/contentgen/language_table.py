@@ -231,6 +231,22 @@ UI_TEXTS = {
                    "عملات مجانية"),
 }
 
+# Captions that carry a number: one key per number drawn.
+for _n in range(1, 6):
+    UI_TEXTS["RIFLE %d OF 5" % _n] = ("RIFLE %d DE 5" % _n, "RIFLE %d OF 5" % _n, "FUSIL %d SUR 5" % _n,
+                                     "GEWEHR %d VON 5" % _n, "RIFLE %d DE 5" % _n, "البندقية %d من 5" % _n)
+for _n in range(1, 4):
+    UI_TEXTS["MISSION %d" % _n] = ("MISIÓN %d" % _n, "MISSION %d" % _n, "MISSION %d" % _n, "MISSION %d" % _n,
+                                  "MISSÃO %d" % _n, "المهمة %d" % _n)
+    UI_TEXTS["MISSION %d  LOCKED" % _n] = ("MISIÓN %d  BLOQUEADA" % _n, "MISSION %d  LOCKED" % _n,
+                                          "MISSION %d  VERROUILLÉE" % _n, "MISSION %d  GESPERRT" % _n,
+                                          "MISSÃO %d  BLOQUEADA" % _n, "المهمة %d  مقفلة" % _n)
+UI_TEXTS["TOP NEW GAMES"] = ("NUEVOS JUEGOS", "TOP NEW GAMES", "NOUVEAUX JEUX", "NEUE SPIELE", "NOVOS JOGOS",
+                             "أحدث الألعاب")
+UI_TEXTS["ADVERTISEMENT"] = ("PUBLICIDAD", "ADVERTISEMENT", "PUBLICITÉ", "WERBUNG", "PUBLICIDADE", "إعلان")
+UI_TEXTS["PRIVACY POLICY"] = ("POLÍTICA DE PRIVACIDAD", "PRIVACY POLICY", "CONFIDENTIALITÉ", "DATENSCHUTZ",
+                              "POLÍTICA DE PRIVACIDADE", "سياسة الخصوصية")
+
 
 def all_texts():
     """Every key with its six texts, subtitles included."""
