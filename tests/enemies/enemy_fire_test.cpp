@@ -1,5 +1,7 @@
 // Enemy projectiles, the infantry shot and the mounted weapon's fire cycle.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -146,6 +148,41 @@ TEST_F(EnemyFire, every_fifth_infantry_shot_flies_at_the_aim_point_and_the_other
     }
     for (bool seen : sideways) EXPECT_TRUE(seen) << "every sideways miss from -2 to 1 comes up";
     EXPECT_FALSE(game::infantry_shot(ref("bullet"), nullptr, camera, count, aim));
+}
+
+std::string shipped_template(const std::string& name) {
+    std::ifstream f(std::string(VARNOK_CONTENT_DIR) + "/templates/" + name + ".json");
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+TEST_F(EnemyFire, shipped_projectiles_fly_through_solid_cover_and_hurt_the_player_behind_it) {
+    // Enemy shots fly straight to their point: walls, blockers and the ground in
+    // between neither stop them nor set off the rocket's impact charge.
+    game_test::add_template("rocket_explosion", R"({"name": "rocket_explosion"})");
+    struct Case {
+        const char* name;
+        float damage;
+    };
+    // Bullets fly on through the player to their point; the rocket goes off on him.
+    const Case cases[] = {{"enemy_bullet", 2}, {"vehicle_bullet", 2}, {"vehicle_rocket", 9}};
+    // Cover, a wall and a hill's worth of untagged ground across the line of fire.
+    const std::pair<const char*, float> covers[] = {{"blocker", 15}, {"wall", 25}, {"Untagged", 35}};
+    for (const auto& [tag, z] : covers) {
+        auto* cover = world.create_object(std::string("cover_") + tag);
+        cover->set_tag(tag);
+        cover->transform().set_position({0, 0, z});
+        cover->add_component<engine::BoxCollider>()->size = {6, 6, 2};
+    }
+    step();
+    for (const auto& c : cases) {
+        game_test::add_template(c.name, shipped_template(c.name));
+        log.events.clear();
+        shoot(c.name, {0, 0.5f, 0}, {0, 0.5f, 75});
+        ASSERT_TRUE(step_until([&] { return !game_test::find_any(world, c.name); }, 60)) << c.name;
+        EXPECT_EQ(hits(), std::vector<float>{c.damage}) << c.name;
+    }
 }
 
 class MountedWeapon : public EnemyFire {
