@@ -17,7 +17,8 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
   content/sprites/damage_vignette.png, scratches.png  the player's damage overlays
   content/scenes/1.json                            the gameplay scene (scene1.py, with
                                                    hud.py and player_rig.py)
-  content/sprites/*.png                            HUD pictures (hud_sprites.py)
+  content/sprites/*.png                            HUD pictures (hud_sprites.py), the kit's
+                                                   lock marker (lock_marker.py)
 
 Every layout is built from a per-level seeded generator, so the output only
 changes when the generators do.
@@ -31,7 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models, weapon_models, hud_sprites, levels, scene1  # noqa: E402
 from contentgen import kill_cam, player_health  # noqa: E402
-from contentgen import kit_range, kit_rig  # noqa: E402
+from contentgen import kit_range, kit_rig, lock_marker  # noqa: E402
 from contentgen import tutorial_hints  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
@@ -50,6 +51,7 @@ def main():
     for name, c in enemy_models.controllers().items():
         write(os.path.join(args.content, "controllers", name + ".json"), c)
     player_health.write_sprites(args.content)
+    lock_marker.write_sprites(args.content)
     for i, row in enumerate(levels.LEVELS):
         assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
         write(os.path.join(args.content, "levels", "level_%02d.json" % (i + 1)), levels.level_layout(i + 1, row))

@@ -1,5 +1,7 @@
 #include "game/kit/WeaponLauncher.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_source.h"
@@ -65,11 +67,27 @@ void WeaponLauncher::update() {
 }
 
 void WeaponLauncher::seek(float now) {
+    lock_candidate.reset();
     for (auto& tag : TargetTag) {
         engine::world().for_each_with_tag(tag, [&](engine::GameObject* o) {
-            if (facing(*o) >= AimDirection && now > timetolockcount + TimeToLock) target = o;
+            // Only what the lock can hold: a lock on something beyond its reach breaks at
+            // once, and would keep the seeker from ever locking on a nearer target.
+            if (facing(*o) < AimDirection || glm::distance(o->transform().position(), transform().position()) > DistanceLock)
+                return;
+            lock_candidate = o;
+            if (now > timetolockcount + TimeToLock) target = o;
         });
     }
+    // The aim begins when something comes into the cone: a lock takes that long on
+    // a target, not at once on the first one after a quiet spell.
+    if (!lock_candidate && !target) timetolockcount = now;
+}
+
+float WeaponLauncher::lock_progress() const {
+    if (target) return 1.f;
+    if (TimeToLock <= 0.f) return 1.f;
+    const float waited = static_cast<float>(engine::time().time) - timetolockcount;
+    return std::clamp(waited / TimeToLock, 0.f, 1.f);
 }
 
 void WeaponLauncher::reload(float now) {

@@ -30,7 +30,8 @@ public:
     bool InfinityAmmo = false;
     float ReloadTime = 1.f;
     bool ShowHUD = true;
-    std::string TargetLockOnTexture, TargetLockedTexture;  // kept for scene data; no marker is drawn
+    // The lock marker's pictures (lock_on_marker): while the seeker waits, once it has locked.
+    std::string TargetLockOnTexture, TargetLockedTexture;
     float DistanceLock = 200.f;
     float TimeToLock = 2.f;
     float AimDirection = 0.8f;
@@ -51,6 +52,7 @@ public:
     float timetolockcount = 0.f;
     float nextFireTime = 0.f;
     engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::GameObject> lock_candidate;  // what the seeker aims at, within reach, while it waits
     engine::vec3 torqueTemp{0.f};
     float reloadTimeTemp = 0.f;
     engine::Ref<engine::AudioSource> audio;
@@ -66,6 +68,8 @@ public:
     void Shoot();
     void Unlock();
     void increase_rockets(int n) { rockets_remaining += n; }
+    // How far the wait for a lock has run, 0 to 1.
+    float lock_progress() const;
 
 private:
     void report_rockets();

@@ -10,7 +10,7 @@ launcher (the tutorial's lessons and the helicopter levels follow its single roc
 """
 
 from .common import obj, mesh, colour, vec
-from . import levels
+from . import levels, lock_marker
 from .weapon_models import WEAPON_LAYER, on_layer, part
 
 GREY = (0.30, 0.33, 0.29)
@@ -46,6 +46,7 @@ def kit(path):
     launcher = obj("KitLauncher", components=[
         {"type": "WeaponLauncher", "is_rocket_launcher": True, "Missile": MISSILE, "FireRate": 0.25, "Spread": 0.5,
          "Ammo": 4, "AmmoMax": 4, "ReloadTime": 1.5, "Seeker": True, "TimeToLock": 1, "TargetTag": ["Enemy"],
+         "TargetLockOnTexture": lock_marker.LOCK_ON, "TargetLockedTexture": lock_marker.LOCKED,
          "MissileOuter": [me + "/KitLauncher/Muzzle_0", me + "/KitLauncher/Muzzle_1"],
          "Muzzle": "muzzle_flash", "MuzzleLifeTime": 0.06,
          "TorqueObject": me + "/KitLauncher/Tubes", "TorqueSpeedAxis": vec(-40, 0, 0)},

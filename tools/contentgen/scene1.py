@@ -2,7 +2,7 @@
 
 from .common import obj, colour
 from . import ads_objects, audio_objects, hud, player_rig, support_items
-from . import kill_cam, player_health
+from . import kill_cam, player_health, lock_marker
 from . import loading_screen, tutorial_hints, store_ui
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
@@ -65,6 +65,7 @@ def scene():
         spawner(),
         hud.hud_object(),
         player_rig.player(),
+        lock_marker.lock_canvas(),
         obj("Sun", (0, 60, 0), rotation=(50, -30, 0),
             components=[{"type": "Light", "color": colour((1, 0.96, 0.86)), "intensity": 1.1}]),
         obj("Render", components=[{"type": "RenderSettings", "fog": True, "fog_mode": "exponential", "fog_density": 0.004,
