@@ -133,7 +133,7 @@ UI_TEXTS = {
                                        "COMPRE ESTE RIFLE PARA JOGAR COM ELE", "اشترِ هذه البندقية لتلعب بها"),
     "SELECT A LEVEL": ("ELIGE UN NIVEL", "SELECT A LEVEL", "CHOISISSEZ UN NIVEAU", "WÄHLE EIN LEVEL",
                        "ESCOLHA UM NÍVEL", "اختر مستوى"),
-    "CLIP SIZE": ("CARGADOR", "CLIP SIZE", "CHARGEUR", "MAGAZINGRÖSSE", "PENTE", "سعة المخزن"),
+    "CLIP SIZE": ("CAPACIDAD", "CLIP SIZE", "CAPACITÉ", "MAGAZINGRÖSSE", "CAPACIDADE", "سعة المخزن"),
     "MAGAZINE": ("CARGADOR", "MAGAZINE", "CHARGEUR", "MAGAZIN", "PENTE", "المخزن"),
     "LOOK SPEED": ("VELOCIDAD DE MIRA", "LOOK SPEED", "VITESSE DE VISÉE", "BLICKTEMPO", "VELOCIDADE DA MIRA",
                    "سرعة التصويب"),
