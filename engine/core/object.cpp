@@ -61,13 +61,13 @@ vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const vec3& p) {
     local_position_ = parent_ ? parent_->transform_.inverse_transform_point(p) : p;
-    ++changes_;
+    touch();
 }
 
 void Transform::set_rotation(const quat& q) {
     quat n = glm::normalize(q);
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform_.rotation()) * n) : n;
-    ++changes_;
+    touch();
 }
 
 void Transform::translate(const vec3& d, bool world_space) {
@@ -80,7 +80,7 @@ void Transform::rotate(const vec3& e, bool world_space) {
         set_rotation(r * rotation());
     } else {
         local_rotation_ = glm::normalize(local_rotation_ * r);
-        ++changes_;
+        touch();
     }
 }
 
@@ -129,7 +129,7 @@ void Transform::set_parent(GameObject* parent, bool keep_world_pose) {
         c.erase(std::remove(c.begin(), c.end(), owner_), c.end());
     }
     parent_ = parent;
-    ++changes_;
+    touch();
     if (parent_) {
         parent_->transform_.children_.push_back(owner_);
         owner_->scene_ = parent_->scene_;

@@ -31,11 +31,11 @@ public:
     const vec3& local_position() const { return local_position_; }
     const quat& local_rotation() const { return local_rotation_; }
     const vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const vec3& p) { local_position_ = p; ++changes_; }
-    void set_local_rotation(const quat& q) { local_rotation_ = glm::normalize(q); ++changes_; }
-    void set_local_scale(const vec3& s) { local_scale_ = s; ++changes_; }
+    void set_local_position(const vec3& p) { local_position_ = p; touch(); }
+    void set_local_rotation(const quat& q) { local_rotation_ = glm::normalize(q); touch(); }
+    void set_local_scale(const vec3& s) { local_scale_ = s; touch(); }
     vec3 local_euler_angles() const { return to_euler(local_rotation_); }
-    void set_local_euler_angles(const vec3& e) { local_rotation_ = euler(e); ++changes_; }
+    void set_local_euler_angles(const vec3& e) { local_rotation_ = euler(e); touch(); }
 
     vec3 position() const;
     quat rotation() const;
@@ -78,11 +78,16 @@ public:
     // Bumped by every pose or parent change of any transform, so caches of world
     // poses (physics) can tell cheaply that nothing has moved.
     static std::uint64_t change_count() { return changes_; }
+    // Whether this transform or one above it has changed since change_count() was
+    // `count`: its world pose can only have moved if so.
+    bool changed_since(std::uint64_t count) const;
 
 private:
     friend class World;
     friend class GameObject;
+    void touch() { changed_at_ = ++changes_; }
     static inline std::uint64_t changes_ = 0;
+    std::uint64_t changed_at_ = 0;  // change_count() just after this transform's last change
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -172,6 +177,12 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline bool Transform::changed_since(std::uint64_t count) const {
+    for (const Transform* t = this; t; t = t->parent_ ? &t->parent_->transform_ : nullptr)
+        if (t->changed_at_ > count) return true;
+    return false;
+}
 
 // Base of every component. Callbacks run in the engine's fixed order.
 class Component {

@@ -96,6 +96,7 @@ bool World::build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job
     if (desc.position) o->transform_.local_position_ = *desc.position;
     if (desc.rotation) o->transform_.local_rotation_ = euler(*desc.rotation);
     if (desc.scale) o->transform_.local_scale_ = *desc.scale;
+    if (desc.position || desc.rotation || desc.scale) o->transform_.touch();
     if (desc.active) o->active_self_ = *desc.active;
     // The object's own components (on an embedded template: added to its root).
     for (auto& cd : desc.components) {

@@ -479,7 +479,7 @@ void PhysicsScene::sync(bool full) {
         if (b->body) apply_fields(*b);
     // Poses change only through transforms, which count their changes.
     if (Transform::change_count() != seen_changes_) {
-        sync_poses();
+        sync_poses(full);
         flush_pending();  // colliders re-made for a new scale or parent
         seen_changes_ = Transform::change_count();
     }
@@ -517,11 +517,15 @@ void PhysicsScene::check_fields() {
     }
 }
 
-void PhysicsScene::sync_poses() {
+void PhysicsScene::sync_poses(bool before_step) {
+    // Only what lies under a transform changed since the last sync can have moved;
+    // telling that costs a few loads per level instead of a walk's arithmetic.
+    const std::uint64_t since = seen_changes_ == ~0ull ? 0 : seen_changes_;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderProxy& p = *colliders_[i];
         if (p.pending || !p.shape) continue;
         const GameObject& o = p.collider->game_object();
+        if (!o.transform().changed_since(since)) continue;
         if (p.in_compound) {
             Walk w = walk(o, &p.body->rigidbody->game_object());
             if (w.chain != p.chain || w.world.scale != p.built_scale) {
@@ -550,9 +554,22 @@ void PhysicsScene::sync_poses() {
     for (auto& bp : bodies_) {
         BodyProxy& b = *bp;
         if (!b.in_world) continue;
+        bool moved = false;
+        if (b.moved_parts) {
+            b.compound->recalculateLocalAabb();
+            b.moved_parts = false;
+            moved = true;
+        }
+        // The step itself gives every awake body (kinematic ones always are) new bounds.
+        auto update_bounds = [&] {
+            if (moved && !(before_step && b.body->isActive())) world_->updateSingleAabb(b.body.get());
+        };
+        if (!b.rigidbody->transform().changed_since(since)) {
+            update_bounds();
+            continue;
+        }
         Walk w = walk(b.rigidbody->game_object(), nullptr);
         Pose now{w.world.position, w.world.rotation, vec3(1.f)};
-        bool moved = false;
         if (now != b.written) {
             // Kinematic bodies follow their transforms; a dynamic one set by hand is teleported.
             b.written = now;
@@ -564,12 +581,7 @@ void PhysicsScene::sync_poses() {
             }
             moved = true;
         }
-        if (b.moved_parts) {
-            b.compound->recalculateLocalAabb();
-            b.moved_parts = false;
-            moved = true;
-        }
-        if (moved) world_->updateSingleAabb(b.body.get());
+        update_bounds();
     }
 }
 
@@ -589,7 +601,7 @@ void PhysicsScene::write_back() {
         b->written = {w.world.position, w.world.rotation, vec3(1.f)};
     }
     // Colliders that hang below the moved bodies follow them now, so queries see them.
-    sync_poses();
+    sync_poses(false);
     flush_pending();
     seen_changes_ = Transform::change_count();
 }

@@ -142,7 +142,9 @@ private:
     void mark_dirty(detail::BodyProxy& b);
     void apply_fields(detail::BodyProxy& b);
     void put_in_world(detail::BodyProxy& b);
-    void sync_poses();
+    // Takes in the transforms changed since the last sync; `before_step` leaves the
+    // bounds of awake bodies to the step that follows.
+    void sync_poses(bool before_step);
     void check_fields();
     void write_back();
     void wake_near(const btCollisionObject& o);

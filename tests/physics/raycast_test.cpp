@@ -240,6 +240,55 @@ TEST_F(Raycast, a_hit_on_a_body_names_the_part_struck) {
     EXPECT_TRUE(physics::raycast(vec3(0.f), kFwd, 100.f, kNotLayer8));
 }
 
+// Each way of changing a transform, made one or two levels above a collider (or a
+// kinematic body) after an unrelated object has moved and a ray has looked: the next
+// ray must still see the collider where it is now.
+TEST_F(Raycast, sees_every_kind_of_change_above_a_collider_made_since_the_last_query) {
+    const quat quarter = angle_axis(90.f, {0.f, 1.f, 0.f});
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& top, GameObject& mid)> change;
+        float distance;  // to the crate's near face along +z from the origin; below 0: no hit
+    };
+    const Case cases[] = {
+        {"local position", [](GameObject& t, GameObject&) { t.transform().set_local_position({0.f, 0.f, 5.f}); }, 14.5f},
+        {"world position", [](GameObject& t, GameObject&) { t.transform().set_position({0.f, 3.f, 0.f}); }, -1.f},
+        {"local rotation", [&](GameObject&, GameObject& m) { m.transform().set_local_rotation(quarter); }, -1.f},
+        {"world rotation", [&](GameObject&, GameObject& m) { m.transform().set_rotation(quarter); }, -1.f},
+        {"rotate", [](GameObject&, GameObject& m) { m.transform().rotate({0.f, 90.f, 0.f}); }, -1.f},
+        {"euler angles", [](GameObject& t, GameObject&) { t.transform().set_local_euler_angles({0.f, 90.f, 0.f}); }, -1.f},
+        {"local scale", [](GameObject& t, GameObject&) { t.transform().set_local_scale(vec3(2.f)); }, 21.f},
+        {"parent dropped", [](GameObject&, GameObject& m) { m.transform().set_parent(nullptr, false); }, 9.5f},
+    };
+    for (bool kinematic : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (kinematic ? ", kinematic body" : ", static collider"));
+            GameObject* top = object("Top", {0.f, 0.f, 2.f});
+            GameObject* mid = object("Mid", {0.f, 0.f, 5.f}, top);
+            BoxCollider* crate = box("Crate", {0.f, 0.f, 5.f}, vec3(1.f), mid);
+            if (kinematic) body(&crate->game_object(), true);
+            GameObject* other = &box("Other", {0.f, 50.f, 0.f})->game_object();
+            auto before = physics::raycast(vec3(0.f), kFwd, 100.f);
+            ASSERT_TRUE(before);
+            EXPECT_NEAR(before->distance, 11.5f, 1e-3f);
+            other->transform().set_position({0.f, 60.f, 0.f});
+            EXPECT_TRUE(physics::raycast(vec3(0.f), kFwd, 100.f)) << "after the unrelated move";
+            c.change(*top, *mid);
+            auto hit = physics::raycast(vec3(0.f), kFwd, 100.f);
+            if (c.distance < 0.f) {
+                EXPECT_FALSE(hit);
+            } else {
+                ASSERT_TRUE(hit);
+                EXPECT_EQ(hit->collider, crate);
+                EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+            }
+            world.destroy_immediate(mid);
+            world.destroy_immediate(top);
+            world.destroy_immediate(other);
+        }
+    }
+}
+
 TEST_F(Raycast, a_collider_follows_the_body_it_is_put_under_and_is_static_again_without_it) {
     BoxCollider* plate = box("Plate", {0.f, 0.f, 10.f});
     GameObject* carrier = object("Carrier", {0.f, 0.f, 10.f});
