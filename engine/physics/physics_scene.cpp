@@ -166,7 +166,11 @@ struct PhysicsScene::Pair {
 PhysicsScene::PhysicsScene() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // New pairs are looked for once per step, not on every bounds update: a frame
+    // moves the same bodies' bounds several times (queries, then the step itself).
+    broadphase->m_deferedcollide = true;
+    broadphase_ = std::move(broadphase);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
