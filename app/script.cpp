@@ -24,6 +24,37 @@ bool read_point(const nlohmann::json& j, engine::vec2& out) {
     return true;
 }
 
+bool read_wait(const nlohmann::json& a, ScriptAction& act, const std::string& where, std::string& error) {
+    for (const char* k : {"id", "after"}) {
+        if (!a.contains(k)) continue;
+        if (!a[k].is_string() || a[k].get<std::string>().empty()) {
+            error = where + ": \"" + k + "\" takes a name";
+            return false;
+        }
+        (std::string_view(k) == "id" ? act.id : act.after) = a[k].get<std::string>();
+    }
+    if (a.contains("delay")) {
+        if (!a["delay"].is_number_integer() || a["delay"].get<long long>() < 0 ||
+            a["delay"].get<double>() > kMaxRunFrames) {
+            error = where + ": \"delay\" must be a whole number of frames from 0";
+            return false;
+        }
+        act.delay = a["delay"].get<long long>();
+    }
+    if (a.contains("when")) {
+        const auto& w = a["when"];
+        const bool one = w.is_object() && w.size() == 1 && (w.contains("shown") || w.contains("gone"));
+        const auto& path = one ? w.begin().value() : w;
+        if (!one || !path.is_string() || path.get<std::string>().empty()) {
+            error = where + ": \"when\" takes {\"shown\": path} or {\"gone\": path}";
+            return false;
+        }
+        act.when_shown = w.contains("shown");
+        act.when_path = path.get<std::string>();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Script> Script::parse(const std::string& text, float frame_time, std::string& error) {
@@ -57,10 +88,11 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
                 return std::nullopt;
             }
             act.frame = std::max(1LL, static_cast<long long>(std::ceil(a["time"].get<double>() / frame_time - 1e-9)));
-        } else {
-            error = where + ": needs \"frame\" or \"time\"";
+        } else if (!a.contains("when") && !a.contains("after")) {
+            error = where + ": needs \"frame\", \"time\", \"when\" or \"after\"";
             return std::nullopt;
         }
+        if (!read_wait(a, act, where, error)) return std::nullopt;
         if (a.contains("every")) {
             if (!a["every"].is_number_integer() || a["every"].get<long long>() < 1) {
                 error = where + ": \"every\" must be a whole number of frames from 1";
@@ -77,7 +109,8 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
                 act.verb = v;
             }
         for (auto& [k, v] : a.items()) {
-            bool known = k == "frame" || k == "time" || k == "every" || k == "to" || k == "tag" || k == "value";
+            bool known = k == "frame" || k == "time" || k == "every" || k == "to" || k == "tag" || k == "value" ||
+                         k == "id" || k == "after" || k == "when" || k == "delay";
             for (const char* verb : kVerbs) known = known || k == verb;
             if (!known) {
                 error = where + ": unknown key \"" + k + "\"";
@@ -142,6 +175,24 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
         }
         s.actions_.push_back(std::move(act));
     }
+    for (std::size_t i = 0; i < s.actions_.size(); ++i) {
+        const auto& act = s.actions_[i];
+        const std::string where = "script: action " + std::to_string(i);
+        bool taken = false, waited_on = false;
+        for (std::size_t j = 0; j < s.actions_.size(); ++j) {
+            const auto& other = s.actions_[j];
+            taken = taken || (j < i && !act.id.empty() && other.id == act.id);
+            waited_on = waited_on || (j != i && !act.after.empty() && other.id == act.after);
+        }
+        if (taken) {
+            error = where + ": \"id\" \"" + act.id + "\" is taken";
+            return std::nullopt;
+        }
+        if (!act.after.empty() && !waited_on) {
+            error = where + ": \"after\" names no other action's \"id\" (\"" + act.after + "\")";
+            return std::nullopt;
+        }
+    }
     return s;
 }
 
@@ -158,10 +209,32 @@ std::optional<Script> Script::load(const std::string& path, float frame_time, st
     return s;
 }
 
+bool Script::holds(engine::World& world, const ScriptAction& a) {
+    if (a.when_path.empty()) return true;
+    return (world.find(a.when_path) != nullptr) == a.when_shown;
+}
+
+bool Script::due(engine::World& world, ScriptAction& a, long long frame) {
+    if (a.when_path.empty() && a.after.empty())
+        return a.every > 0 ? frame >= a.frame && (frame - a.frame) % a.every == 0 : frame == a.frame;
+    if (a.started < 0) {
+        if (frame < a.frame || !holds(world, a)) return false;
+        if (!a.after.empty()) {
+            bool ran = false;
+            for (auto& other : actions_) ran = ran || (other.id == a.after && other.runs > 0);
+            if (!ran) return false;
+        }
+        a.started = frame + a.delay;
+    }
+    if (a.every == 0) return frame == a.started;
+    return frame >= a.started && (frame - a.started) % a.every == 0 && holds(world, a);
+}
+
 void Script::run_due(engine::World& world, long long frame) {
     for (auto& a : actions_) {
-        bool due = a.every > 0 ? frame >= a.frame && (frame - a.frame) % a.every == 0 : frame == a.frame;
-        if (due) perform(world, a);
+        if (!due(world, a, frame)) continue;
+        perform(world, a);
+        ++a.runs;
     }
     if (!aim_target_.empty()) aim(world);
 }

@@ -22,6 +22,15 @@
 // without a text) and whether it is on screen; it changes nothing.
 // "frame" counts frames of this run from 1; "time" is seconds of real run time.
 // "every" repeats the action every N frames from its first frame.
+// Waits on what the game shows, instead of a frame the level may not keep to:
+//     {"id": "heli", "when": {"shown": "helicopter"}, "delay": 2, "press": "HudCanvas/SwitchButton"},
+//     {"after": "heli", "when": {"gone": "helicopter"}, "press": "HudCanvas/SwitchButton"},
+//     {"frame": 10, "every": 150, "when": {"gone": "helicopter"}, "aim_tag": "enemy_soldier"}
+// {"shown": path} holds while an active object is at the path, {"gone": path} while
+// none is. An action with "when" or "after" (the "id" of an action that must have
+// run first) starts on the first frame, from its "frame" (1 when left out), on
+// which both hold; it runs "delay" frames later (0 when left out), and with
+// "every" again every N frames from then, on the frames its "when" still holds.
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +57,13 @@ struct ScriptAction {
     nlohmann::json value;  // message value
     float number = 0;
     engine::vec2 point{0.f};
+    // Waiting on the game (see the file comment).
+    std::string id, after;
+    std::string when_path;  // empty: no "when"
+    bool when_shown = true;  // "shown" (true) or "gone"
+    long long delay = 0;
+    long long started = -1;  // the frame it runs first; -1 while it waits
+    int runs = 0;
 };
 
 class Script {
@@ -60,6 +76,8 @@ public:
 
 private:
     void perform(engine::World& world, const ScriptAction& a);
+    bool due(engine::World& world, ScriptAction& a, long long frame);
+    static bool holds(engine::World& world, const ScriptAction& a);
     // One frame of aiming: drags the aim touch toward the target, or lifts it when the target is gone.
     void aim(engine::World& world);
     void stop_aiming(engine::World& world, const char* why);

@@ -1,6 +1,7 @@
 // A level with a helicopter and a humvee won the way a player wins it: the rifle
 // on whichever soldier is alive, a rocket on the helicopter and an air strike on
-// the humvee. Nothing is removed by the harness.
+// the humvee. Nothing is removed by the harness, and the script waits on what
+// the game shows rather than on frames.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,31 +12,36 @@
 
 namespace {
 
-// The rifle aims at the nearest live soldier; aiming ends when none is left for a
-// moment (between waves), so it is taken up again every few seconds.
-void rifle_on_soldiers(nlohmann::json& actions, int from, int to) {
-    actions.push_back({{"frame", from}, {"hold", e2e::kFireButton}});
-    for (int f = from; f < to; f += 150) actions.push_back({{"frame", f}, {"aim_tag", "enemy_soldier"}});
-}
+constexpr const char* kHeli = "helicopter";
+const nlohmann::json kHeliShown = {{"shown", kHeli}};
+const nlohmann::json kHeliGone = {{"gone", kHeli}};
 
 }  // namespace
 
 TEST(VehiclesWin, rifle_rocket_and_air_strike_win_a_level_with_a_helicopter_and_a_humvee) {
+    // Each phase waits on what the player would see, not on a frame: the rifle
+    // while no helicopter is up, the launcher once it is, the rifle again and the
+    // strike once it has fallen.
     nlohmann::json a = nlohmann::json::array();
     a.push_back({{"frame", 2}, {"press", "StartCanvas/StartPanel/StartButton"}});
-    rifle_on_soldiers(a, 10, 1500);
+    // The rifle aims at the nearest live soldier; aiming ends when none is left for
+    // a moment (between waves), so it is taken up again every few seconds.
+    a.push_back({{"frame", 10}, {"hold", e2e::kFireButton}});
+    a.push_back({{"frame", 10}, {"every", 150}, {"when", kHeliGone}, {"aim_tag", "enemy_soldier"}});
     // The vehicles join when the first wave is down. The launcher first looks up to
     // where helicopters come from (sky: a rocket is only spent on a hit), then
-    // follows the helicopter whenever it is there, FIRE held.
-    a.push_back({{"frame", 1500}, {"release", e2e::kFireButton}});
-    a.push_back({{"frame", 1502}, {"press", e2e::kSwitchButton}});
-    a.push_back({{"frame", 1504}, {"aim_at", "level_05/HeliSpawn/HeliSpawn_1"}});
-    for (int f = 1540; f < 2100; f += 20) a.push_back({{"frame", f}, {"aim_at", "helicopter"}});
-    a.push_back({{"frame", 1560}, {"hold", e2e::kFireButton}});
-    a.push_back({{"frame", 2100}, {"release", e2e::kFireButton}});
-    a.push_back({{"frame", 2102}, {"press", e2e::kSwitchButton}});
-    rifle_on_soldiers(a, 2110, 7000);
-    a.push_back({{"frame", 2200}, {"press", "HudCanvas/Items/AirStrikeButton"}});
+    // follows the helicopter while it is there, FIRE held.
+    a.push_back({{"when", kHeliShown}, {"release", e2e::kFireButton}});
+    a.push_back({{"id", "launcher"}, {"when", kHeliShown}, {"delay", 2}, {"press", e2e::kSwitchButton}});
+    a.push_back({{"when", kHeliShown}, {"delay", 4}, {"aim_at", "level_05/HeliSpawn/HeliSpawn_1"}});
+    a.push_back({{"when", kHeliShown}, {"delay", 40}, {"every", 20}, {"aim_at", kHeli}});
+    a.push_back({{"when", kHeliShown}, {"delay", 60}, {"hold", e2e::kFireButton}});
+    // Down: back to the rifle, and the air strike on the humvee a little later.
+    a.push_back({{"after", "launcher"}, {"when", kHeliGone}, {"release", e2e::kFireButton}});
+    a.push_back({{"id", "rifle"}, {"after", "launcher"}, {"when", kHeliGone}, {"delay", 2}, {"press", e2e::kSwitchButton}});
+    a.push_back({{"after", "rifle"}, {"delay", 8}, {"hold", e2e::kFireButton}});
+    a.push_back({{"after", "rifle"}, {"delay", 8}, {"aim_tag", "enemy_soldier"}});
+    a.push_back({{"after", "rifle"}, {"delay", 98}, {"press", "HudCanvas/Items/AirStrikeButton"}});
 
     auto script = e2e::scratch("vehicles_win.json");
     std::ofstream(script) << nlohmann::json{{"actions", a}}.dump();
