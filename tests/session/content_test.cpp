@@ -4,8 +4,11 @@
 #include <map>
 #include <set>
 
+#include "engine/core/assets.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/enemies/class_of_trans.h"
@@ -26,6 +29,16 @@ using game::GameManager;
 namespace {
 
 constexpr int kLevels = 30;
+
+// Every layer but the player's own, as the gun's ray sees the world.
+constexpr int kSightMask = ~(1 << 8);
+
+// What the ray from the eye to `target` meets on the way there, or null.
+engine::GameObject* in_the_way(const engine::vec3& eye, const engine::vec3& target) {
+    const engine::vec3 to = target - eye;
+    auto hit = engine::physics::raycast(eye, to, glm::length(to), kSightMask);
+    return hit ? hit->game_object : nullptr;
+}
 
 std::string layout_name(int n) {
     char b[16];
@@ -275,6 +288,67 @@ TEST_F(GameplayScene, the_start_button_starts_play_and_the_waves_run_out) {
             EXPECT_TRUE(log.spawns("soldier").empty()) << "level 1 waves bring only vehicles";
         } else {
             EXPECT_GE(log.spawns("soldier").size(), static_cast<std::size_t>(2 * s->number_of_waves[n]));
+        }
+    }
+}
+
+// A soldier who stands still and shoots must be one the player can shoot back: his
+// chest or his face in sight of the post's camera, within the look's turn. Paratroopers
+// land on the spawn points and stay there; a soldier of the second kind fires from the
+// attack point of his spawn point for good; the first kind fires from each firing point
+// in turn (rising from behind a blocker, stepping out from a pillar). Crouching behind
+// cover between shots is meant, so only the standing soldier is looked for.
+TEST_F(GameplayScene, the_post_sees_every_soldier_where_he_stands_and_shoots) {
+    std::string err;
+    auto paratrooper = engine::Assets::instance().get_template("paratrooper", err);
+    ASSERT_TRUE(paratrooper) << err;
+    for (int n = 1; n <= kLevels; ++n) {
+        load_level(n);
+        step();
+        auto* env = environment();
+        ASSERT_NE(env, nullptr);
+        // Where a paratrooper comes down on each spawn point, and his chest and face over
+        // his feet (every kind of soldier has the same build).
+        std::vector<engine::vec3> landings;
+        engine::vec3 chest{0.f}, face{0.f};
+        for (auto& p : env->array_enemy_pos) {
+            auto* para = world.instantiate(*paratrooper, p->transform().position(), engine::identity_rotation());
+            auto* controller = para->get_component<game::enemy_controller>();
+            landings.push_back(controller->target_point);
+            const engine::vec3 feet = para->transform().position();
+            chest = para->transform().find("Model/Torso/Chest")->transform().position() - feet;
+            face = para->transform().find("Model/Torso/Head/Face")->transform().position() - feet;
+        }
+        // Only the scenery may hide a soldier: soldiers, birds and barrels (which the
+        // player can blow away) leave the field.
+        for (const char* tag : {"enemy_soldier", "Enemy", "explosion_barrel"})
+            for (auto* o : world.find_all_with_tag(tag)) world.destroy(o);
+        step();
+        const engine::vec3 eye = engine::Camera::main()->transform().position();
+        const float turn = env->rot_x_limits.x;
+        auto check = [&](const engine::vec3& feet, const std::string& what) {
+            const engine::vec3 d = feet - eye;
+            EXPECT_LE(std::abs(glm::degrees(std::atan2(d.x, d.z))), turn) << n << ": " << what << " beyond the look's turn";
+            auto* before_chest = in_the_way(eye, feet + chest);
+            auto* before_face = in_the_way(eye, feet + face);
+            EXPECT_TRUE(!before_chest || !before_face)
+                << n << ": " << what << " at (" << feet.x << ", " << feet.y << ", " << feet.z << ") hidden by "
+                << before_face->path();
+        };
+        for (std::size_t i = 0; i < landings.size(); ++i) check(landings[i], "paratrooper on spawn " + std::to_string(i));
+        auto* firing = world.find_with_tag("dest_pos")->get_component<game::dest_positions>();
+        for (std::size_t i = 0; i < firing->dest_pos.size(); ++i) {
+            auto& p = firing->dest_pos[i];
+            auto* props = p->get_component<game::target_properties>();
+            if (i < landings.size()) {
+                // The attacking soldier stands on his point itself, also when it is a pillar's.
+                check(p->transform().position(), "attacker at " + p->name());
+            }
+            if (props->is_pillar) {
+                check(props->get_pillar_new_destination()->transform().position(), "step-out of " + p->name());
+            } else if (i >= landings.size()) {
+                check(p->transform().position(), "firing point " + p->name());
+            }
         }
     }
 }

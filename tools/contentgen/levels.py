@@ -4,6 +4,7 @@ import math
 import random
 
 from .common import obj, mesh, solid, vec, r2, colour
+from .sight import Sight, LANDING_BELOW
 
 # ---------------------------------------------------------------------------
 # The level table. One row per level; index 0 of every per-level array in the
@@ -211,6 +212,8 @@ class Site:
         self.solids = []  # footprints of everything that blocks walking
         self.sea = False  # the layout has water a soldier may not wade into
         self.reach = None
+        self.trough = lambda x, z: False  # ground too narrow for the walked surface to follow down
+        self.sight = Sight(relief)
 
     def h(self, x, z):
         return self.relief.height(x, z)
@@ -272,14 +275,15 @@ class Site:
         self.reach = [[label[j][i] == main for i in range(nx)] for j in range(nz)]
 
     def usable(self, x, z, clearance):
-        return self.floor.free(x, z, x, z, clearance) and self.walkable(x, z)
+        return self.floor.free(x, z, x, z, clearance) and self.walkable(x, z) and not self.trough(x, z)
 
-    def point(self, xs, zs, clearance=1.2, tries=600):
+    def point(self, xs, zs, clearance=1.2, tries=600, check=None):
         for _ in range(tries):
             x, z = self.rng.uniform(*xs), self.rng.uniform(*zs)
-            if self.usable(x, z, clearance):
+            if self.usable(x, z, clearance) and (check is None or check(x, z)):
                 return x, z
-        raise RuntimeError("level %d: no free ground left for a point in %s x %s" % (self.n, xs, zs))
+        raise RuntimeError("level %d: no free ground left for a point in %s x %s%s"
+                           % (self.n, xs, zs, " in sight of the post" if check else ""))
 
     def spot(self, xs, zs, w, d, margin, flat=None, check=None):
         """A free footprint w x d; with `flat`, one whose ground rises no more than that;
@@ -297,18 +301,25 @@ class Site:
 
     def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None):
         """A solid on the ground: it reaches below the lowest ground under it."""
-        lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+        box = self.block_box(x, z, w, d, h)
         self.solids.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
-        bottom, top = lo - 0.4, hi + h
+        self.sight.add_box(box)
+        bottom, top = box[1], box[4]
         height = top - bottom
         comps = [mesh(mesh_kind, colour_of), {"type": "BoxCollider"}, {"type": "NavMeshSource", "walkable": False}]
         kids = None
         if roof:
             kids = [obj("Roof", (0, 0.5 + 0.3 / height, 0), scale=(1.06, 0.6 / height, 1.06),
                         components=[mesh("box", roof)])]
+            self.sight.add_box((x - 0.53 * w, top, z - 0.53 * d, x + 0.53 * w, top + 0.6, z + 0.53 * d))
         o = obj(name, (x, (bottom + top) / 2, z), scale=(w, height, d), tag=tag, components=comps, children=kids)
         (into if into is not None else self.geometry).append(o)
         return top
+
+    def block_box(self, x, z, w, d, h):
+        """What block() stands there: from below the lowest ground under it to h over the highest."""
+        lo, hi = self.relief.span(x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+        return (x - w / 2, lo - 0.4, z - d / 2, x + w / 2, hi + h, z + d / 2)
 
     def scatter(self, prefix, count, xs, zs, w, d, h, colour_of, margin=3, flat=2.5, check=None):
         """Rocks or boulders: each drawn at its own size where the ground is free and even enough."""
@@ -332,52 +343,98 @@ class Site:
     def wall(self, i, x, z, w, d, h):
         self.block("Wall_%d" % i, x, z, w, d, h, "wall", self.theme["accent"])
 
+    def pillar_box(self, x, z, look):
+        lo, hi = self.relief.span(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
+        return (x - 0.6, lo - 0.3, z - 0.6, x + 0.6, hi + look[1], z + 0.6)
+
     def pillar_cover(self, x, z, side, look):
         """A firing point beside something tall: a pillar, rock, crate stack or tree stump."""
         k = len(self.pillars)
         mesh_kind, size, c = look
-        lo, hi = self.relief.span(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
-        height = hi - lo + size + 0.3
+        box = self.pillar_box(x, z, look)
+        height = box[4] - box[1]
         unit = 2 if mesh_kind == "cylinder" else 1  # the cylinder primitive is 2 high
-        self.pillars.append(obj("Pillar_%d" % k, (x, lo - 0.3 + height / 2, z), scale=(1.2, height / unit, 1.2),
+        self.pillars.append(obj("Pillar_%d" % k, (x, box[1] + height / 2, z), scale=(1.2, height / unit, 1.2),
                                 tag="wall", components=[mesh(mesh_kind, c), {"type": "BoxCollider", "size": vec(1, unit, 1)},
                                                         {"type": "NavMeshSource", "size": vec(1, unit, 1), "walkable": False}]))
-        self.firing.append(("pillar", x, z + 1.4, side))
+        self.sight.add_box(box)
+        self.take_firing("pillar", x, z + 1.4, side)
         self.floor.take(x - 1, z + 0.9, x + 1, z + 1.9)
 
     def blocker_cover(self, x, z, w=3.0):
         k = len(self.blockers)
         self.block("Blocker_%d" % k, x, z, w, 0.8, 1.1, "blocker", self.theme["accent"], tag="blocker", into=self.blockers)
-        self.firing.append(("blocker", x, z + 1.1, 0))
+        self.take_firing("blocker", x, z + 1.1, 0)
         self.floor.take(x - 1, z + 0.7, x + 1, z + 1.5)
 
-    def cover(self, count, xs, zs, look, first=0):
-        """Firing points: behind pillars, behind low blockers, or in the open, in turn."""
-        for i in range(first, first + count):
-            kind = ("pillar", "blocker", "blocker", "open")[i % 4]
-            if kind == "pillar":
+    def in_sight(self, x, z, below=0.0, extra=()):
+        """Whether the post sees a soldier standing on (x, z) (his feet `below` the ground), past the boxes `extra`."""
+        return self.sight.sees(x, z, self.h(x, z) - below, extra)
+
+    def cover_in_sight(self, box, x, z):
+        """Whether a soldier rising at (x, z) beside cover `box` is seen, and the cover hides none taken before."""
+        return self.in_sight(x, z, extra=[box]) and self.sight.keeps(box)
+
+    def blocker_fits(self, x, z, w=3.0):
+        """Whether a blocker on (x, z) leaves its firing point, behind it, in sight."""
+        return self.cover_in_sight(self.block_box(x, z, w, 0.8, 1.1), x, z + 1.1)
+
+    def take_firing(self, kind, x, z, side):
+        """A firing point; the soldier fires from it, or from its step-out beside a pillar, standing in sight."""
+        self.firing.append((kind, x, z, side))
+        self.sight.watch(x + side, z, self.h(x + side, z))
+
+    def cover(self, count, xs, zs, look, first=0, attackers=0):
+        """Firing points: behind pillars, behind low blockers, or in the open. The first
+        `attackers` are also attack points, where a soldier stands on the point itself
+        to fire, so none of those is a pillar's."""
+        kinds = sorted((("pillar", "blocker", "blocker", "open")[i % 4] for i in range(first, first + count)),
+                       key=lambda k: k == "pillar")
+        for i, kind in enumerate(kinds, first):
+            if kind == "pillar" and i >= attackers:
                 # The soldier waits behind the pillar and steps out to one side to fire.
                 side = 1.8 if self.rng.random() < 0.5 else -1.8
                 at = self.spot(xs, zs, 1.2, 3.2, 2.5, flat=1.2,
-                               check=lambda x, z: self.walkable(x, z + 0.4) and self.walkable(x + side, z + 0.4))
+                               check=lambda x, z: self.walkable(x, z + 0.4) and self.walkable(x + side, z + 0.4)
+                               and self.cover_in_sight(self.pillar_box(x, z - 1.0, look), x + side, z + 0.4))
                 if at:
                     self.floor.take(at[0] + side - 0.5, at[1] - 0.1, at[0] + side + 0.5, at[1] + 0.9)
                     self.pillar_cover(at[0], at[1] - 1.0, side, look)
                     continue
-            if kind == "blocker":
-                at = self.spot(xs, zs, 3.0, 2.6, 2.5, flat=0.8, check=lambda x, z: self.walkable(x, z + 0.2))
+            if kind != "open":
+                at = self.spot(xs, zs, 3.0, 2.6, 2.5, flat=0.8,
+                               check=lambda x, z: self.walkable(x, z + 0.2) and self.blocker_fits(x, z - 0.9))
                 if at:
                     self.blocker_cover(at[0], at[1] - 0.9)
                     continue
-            x, z = self.point(xs, zs)
+            x, z = self.point(xs, zs, check=self.in_sight)
             self.floor.take(x - 0.5, z - 0.5, x + 0.5, z + 0.5)
-            self.firing.append(("open", x, z, 0))
+            self.take_firing("open", x, z, 0)
 
-    def points(self, count, xs, zs, clearance=1.2, gap=0.6):
+    def points(self, count, xs, zs, clearance=1.2, gap=0.6, check=None, tries=600):
         out = []
         for _ in range(count):
-            x, z = self.point(xs, zs, clearance)
+            x, z = self.point(xs, zs, clearance, tries, check)
             self.floor.take(x - gap, z - gap, x + gap, z + gap)
+            out.append((x, z))
+        return out
+
+    def spawn_points(self, count, xs, zs, nearest):
+        """Soldier spawn points where the post sees a paratrooper who lands there. Where
+        the far zone has no more such ground (behind stacks and walls), the zone grows
+        toward the post, no nearer than `nearest`."""
+        out = []
+        near = zs[0]
+        while len(out) < count:
+            try:
+                x, z = self.points(1, xs, (near, zs[1]), tries=2000,
+                                   check=lambda x, z: self.in_sight(x, z, below=LANDING_BELOW))[0]
+            except RuntimeError:
+                if near <= nearest:
+                    raise
+                near = max(nearest, near - 15)
+                continue
+            self.sight.watch(x, z, self.h(x, z) - LANDING_BELOW)
             out.append((x, z))
         return out
 
@@ -389,6 +446,12 @@ class Site:
                 if self.usable(u, v, clearance):
                     return u, v
         raise RuntimeError("level %d: no ground to drive on near (%.1f, %.1f)" % (self.n, x, z))
+
+    def water(self, o):
+        """A water surface (a plane primitive, 10 units a side before scaling): what lies below it is hidden."""
+        (x, y, z), (sx, _, sz) = o["position"], o["scale"]
+        self.extra.append(o)
+        self.sight.add_box((x - 5 * sx, y - 0.05, z - 5 * sz, x + 5 * sx, y, z + 5 * sz))
 
     def on_ground(self, x, z, lift=0.02):
         return (x, self.h(x, z) + lift, z)
@@ -519,14 +582,16 @@ def ridge(rng, n):
         # The crest itself is cover: soldiers crouch behind it between bursts.
         for x in [rng.uniform(-50, 50) for _ in range(3 + n // 8)]:
             z = line(x) + 3.5
-            if site.usable(x, z, 1.5):
+            if site.usable(x, z, 1.5) and site.in_sight(x, z):
                 site.floor.take(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
-                site.firing.append(("blocker", x, z, 0))
+                site.take_firing("blocker", x, z, 0)
         site.birds_at = (saddle, line(saddle) + 22, line(saddle))
         site.road = [(saddle, 195), (saddle, line(saddle)), (saddle * 0.5, 60), (0, 40)]
 
     return {"shape": shape, "build": build, "post": (rng.uniform(-15, 15), 3.5 + rng.uniform(0, 1.5)),
-            "look": rng.uniform(75, 90), "fight_x": (-55, 55), "fight_z": (40, rz - 4), "spawn_z": (rz + 18, 170),
+            "look": rng.uniform(75, 90), "fight_x": (-55, 55), "fight_z": (40, rz - 4),
+            # The post sees little beyond the crest: soldiers appear on it and on its near slope.
+            "spawn_z": (rz - 22, 170),
             "flight": (saddle, 1.4)}
 
 
@@ -545,8 +610,8 @@ def river(rng, n):
         site.buildings(2 + n // 8, (-55, 55), (course(0) + 20, 160), (7, 10), (6, 8), (3.5, 6))
         # The water in the bed: drawn only where the bed lies below it.
         lo = min(site.h(x, course(x)) for x in range(-70, 71, 5))
-        site.extra.append(obj("River", (0, lo + 0.9, rz), scale=(14, 1, 4 + 2 * amp / 10 + 1.6),
-                              components=[mesh("plane", site.theme["water"], shadows=False)]))
+        site.water(obj("River", (0, lo + 0.9, rz), scale=(14, 1, 4 + 2 * amp / 10 + 1.6),
+                       components=[mesh("plane", site.theme["water"], shadows=False)]))
         site.birds_at = (ford, 20, course(ford))
         site.road = [(ford + 10, 195), (ford, course(ford) + 20), (ford, course(ford) - 15), (ford * 0.4, 45)]
 
@@ -585,11 +650,12 @@ def harbour(rng, n):
             top = site.block("Crane_%d" % j, x, z, 2, 2, 22, "wall", (0.80, 0.62, 0.18))
             site.extra.append(obj("CraneArm_%d" % j, (x + side * 10, top - 1, z), scale=(26, 1.2, 1.6),
                                   components=[mesh("box", (0.80, 0.62, 0.18))]))
+            site.sight.add_box((x + side * 10 - 13, top - 1.6, z - 0.8, x + side * 10 + 13, top - 0.4, z + 0.8))
             cranes.append((x, top, z))
         site.buildings(2 + n // 10, tuple(sorted((qx - side * 55, qx - side * 30))), (60, 170), (14, 20), (10, 14), (6, 9),
                        flat=0.4)
-        site.extra.append(obj("Sea", ((x0 + x1) / 2, SEA_LEVEL, 90), scale=((x1 - x0) / 10, 1, 24),
-                              components=[mesh("plane", site.theme["water"], shadows=False)]))
+        site.water(obj("Sea", ((x0 + x1) / 2, SEA_LEVEL, 90), scale=((x1 - x0) / 10, 1, 24),
+                       components=[mesh("plane", site.theme["water"], shadows=False)]))
         # Nobody wades: the basin is closed to the navigation mesh.
         site.extra.append(obj("SeaFloor", ((x0 + x1) / 2, SEA_LEVEL - 2, 90),
                               components=[{"type": "NavMeshSource", "walkable": False, "size": vec(x1 - x0, 6, 240)}]))
@@ -637,11 +703,15 @@ def trenches(rng, n):
     shape = lambda x, z: hills(x, z) - 1.3 * (1 - smooth(1.5, 4.0, min(near_line(l, x, z) for l in lines)))
 
     def build(site):
+        # The walked surface, sampled 2.5 m apart, bridges the trench floor instead of
+        # reaching down to it: a soldier sent there would float.
+        site.trough = lambda x, z: min(near_line(l, x, z) for l in lines) < 2.5
         for k, l in enumerate(lines):
             for (ax, az), (bx, bz) in zip(l, l[1:]):
                 if rng.random() < 0.5:
                     x, z = (ax + bx) / 2, (az + bz) / 2 - 4.2
-                    if site.floor.free(x - 1.5, z - 0.4, x + 1.5, z + 0.4, 0.5) and site.usable(x, z + 1.1, 0.4):
+                    if site.floor.free(x - 1.5, z - 0.4, x + 1.5, z + 0.4, 0.5) and site.usable(x, z + 1.1, 0.4) \
+                            and site.blocker_fits(x, z):
                         site.blocker_cover(x, z)
         for i in range(2 + n // 8):
             at = site.spot((-50, 50), (lines[-1][0][1] + 12, 150), 6, 5, 4, flat=1.5)
@@ -689,7 +759,9 @@ def level_layout(n, row):
     children.append(site.geometry.pop())
     children.append(obj("PostRail", (post_x, top + 0.45, 1.9), scale=(4, 0.9, 0.2), tag="blocker",
                         components=solid("box", theme["wall"])))
+    site.sight.add_box((post_x - 2, top, 1.8, post_x + 2, top + 0.9, 2.0))
     children.append(obj("player_start_pos", (post_x, top + 0.12, 0)))
+    site.sight.set_post(post_x, top + 0.12, 0, plan["look"])
 
     plan["build"](site)
     fx, fz = plan["fight_x"], plan["fight_z"]
@@ -697,7 +769,7 @@ def level_layout(n, row):
     site.settle_reach(fx, (fz[0], plan["spawn_z"][1]))
     look = looks(theme, p["layout"])
     total_firing = p["spawns"] + 4 + n // 5
-    site.cover(total_firing - len(site.firing), fx, fz, look, first=len(site.firing))
+    site.cover(total_firing - len(site.firing), fx, fz, look, first=len(site.firing), attackers=p["spawns"])
 
     firing_children = []
     for i, (kind, x, z, side) in enumerate(site.firing):
@@ -711,8 +783,9 @@ def level_layout(n, row):
         {"type": "dest_positions", "dest_pos": ["FiringPoints/fire_%d" % i for i in range(len(site.firing))]}],
         children=firing_children))
 
-    # Soldier spawn points in the far zone, wandering points over the whole area.
-    spawn = site.points(p["spawns"], fx, plan["spawn_z"])
+    # Soldier spawn points in the far zone, wandering points over the whole area. A
+    # paratrooper stays where he lands, so each spawn point is one the post can see.
+    spawn = site.spawn_points(p["spawns"], fx, plan["spawn_z"], fz[0])
     children.append(obj("SoldierSpawns", children=[obj("spawn_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(spawn)]))
     wander = site.points(12 + n // 3, fx, (45, plan["spawn_z"][1]), gap=0.5)
     children.append(obj("WanderPoints", tag="dest_wand", components=[
@@ -720,6 +793,7 @@ def level_layout(n, row):
         children=[obj("wander_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(wander)]))
 
     children.append(obj("Geometry", children=site.geometry + site.pillars + site.blockers + site.extra))
+    assert site.sight.all_watched_seen(), "level %d: a soldier's stance went out of sight" % n
 
     # Explosive barrels beside the cover.
     barrels = [obj("Barrel_%d" % i, site.on_ground(x, z), template="explosive_barrel")
@@ -865,6 +939,22 @@ def difficulty(n):
     return score(starting_enemies(n, p), p["waves"], p["bound"], p, p["birds"], wave_soldiers=n != 1)
 
 
+def backdrop_ground(theme, reach=300.0, centre_z=90.0, overlap=0.1):
+    """Flat ground at height 0 around the layouts' relief, leaving the relief's own
+    rectangle open: the relief dips below 0 in places, and ground drawn over it there
+    would hide (and stop bullets to) whoever walks in the dip. The relief's border
+    eases to 0, so the two meet without a step."""
+    x0, x1 = GROUND_X[0] + overlap, GROUND_X[1] - overlap
+    z0, z1 = GROUND_Z[0] + overlap, GROUND_Z[1] - overlap
+    far_z0, far_z1 = centre_z - reach, centre_z + reach
+    pieces = [("Left", -reach, x0, far_z0, far_z1), ("Right", x1, reach, far_z0, far_z1),
+              ("Near", x0, x1, far_z0, z0), ("Far", x0, x1, z1, far_z1)]
+    # The plane primitive and its box are 10 units a side before scaling.
+    return [obj("Ground_" + name, ((a + b) / 2, 0, (c + d) / 2), scale=((b - a) / 10, 1, (d - c) / 10), components=[
+        mesh("plane", theme["ground"]),
+        {"type": "BoxCollider", "center": vec(0, -0.5, 0), "size": vec(10, 1, 10)}]) for name, a, b, c, d in pieces]
+
+
 def terrain(i, theme):
     """The scene's backdrop for terrain kind i: far hills, props beyond the layout, ground or sea."""
     rng = random.Random(31 + i)
@@ -901,9 +991,7 @@ def terrain(i, theme):
     if i == 3:
         ground = obj("Ground", (0, SEA_LEVEL, 90), scale=(60, 1, 60), components=[mesh("plane", theme["water"])])
     else:
-        ground = obj("Ground", (0, 0, 90), scale=(60, 1, 60), components=[
-            mesh("plane", theme["ground"]),
-            {"type": "BoxCollider", "center": vec(0, -0.5, 0), "size": vec(10, 1, 10)}])
+        ground = obj("Ground", children=backdrop_ground(theme))
     return obj("env%d" % (i + 1), active=(i == 0), children=[ground] + hills + props)
 
 
