@@ -1,5 +1,6 @@
 #include "app/bot.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +12,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/kit/WeaponLauncher.h"
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/player/player_damage_controller.h"
@@ -25,6 +28,7 @@ constexpr const char* kFire = "HudCanvas/FireButton";
 constexpr const char* kSwitch = "HudCanvas/SwitchButton";
 constexpr const char* kReload = "HudCanvas/ReloadButton";
 constexpr const char* kZoom = "HudCanvas/ZoomButton";
+constexpr const char* kRocketCount = "HudCanvas/RocketCount";
 constexpr const char* kAirStrike = "HudCanvas/Items/AirStrikeButton";
 constexpr const char* kMedicKit = "HudCanvas/Items/MedicKitButton";
 constexpr const char* kNext = "PanelCanvas/LevelSuccessPanel/Box/NextButton";
@@ -75,6 +79,11 @@ constexpr float kCostPerMetre = 0.05f;
 constexpr int kHeadPatience = 24;
 // How far the gun's shot reaches.
 constexpr float kShotReach = 1500.f;
+// Frames to watch a missile on its way before another goes after the same
+// vehicle (a missile lives 4 s; most arrive within 2).
+constexpr long long kMissileWatch = 60 * 2;
+// Frames of aiming after which a missile goes without the lock the bot wants.
+constexpr int kLockPatience = 60 * 2;
 
 bool named(engine::GameObject& o, const char* what) { return o.name().find(what) != std::string::npos; }
 bool drone(engine::GameObject& o) { return named(o, "drone"); }
@@ -145,7 +154,10 @@ void Bot::before_frame(engine::World& world) {
         hold_fire(world, false);
         aim_.lift();
         target_.clear();
-        launcher_known_ = false;
+        rockets_seen_ = -1;
+        launcher_frames_ = 0;
+        missile_ready_ = 0;
+        lock_frames_ = 0;
         hidden_frames_ = 0;
         phase_frame_ = frame_;
         phase_ = world.active_scene() == "1" ? Phase::Playing : Phase::Menu;
@@ -245,12 +257,18 @@ void Bot::play(engine::World& world) {
     auto* cam = engine::Camera::main();
     if (!player || !cam) return;
     game::Gun* gun = nullptr;
-    game::Gun* launcher = nullptr;
+    bool has_launcher = false;
     for (auto* g : player->get_components_in_children<game::Gun>(true)) {
         if (g->game_object().active_in_hierarchy() && g->Active && !gun) gun = g;
-        if (g->is_rocket_launcher) launcher = g;
+        if (g->is_rocket_launcher) has_launcher = true;
     }
     if (!gun) return;
+    // In the levels that play the kit, the launcher slot's own gun is switched off
+    // and the kit's seeker launcher answers FIRE.
+    game::WeaponLauncher* kit = nullptr;
+    if (gun->is_rocket_launcher && !gun->enabled())
+        for (auto* l : gun->game_object().get_components_in_children<game::WeaponLauncher>())
+            if (l->is_rocket_launcher) kit = l;
     auto* items_obj = world.find_with_tag("store_item_controller");
     auto* items = items_obj ? items_obj->get_component<game::store_item_controller>() : nullptr;
     auto* health = player->get_component_in_children<game::player_damage_controller>();
@@ -260,17 +278,16 @@ void Bot::play(engine::World& world) {
     if (health && items && items->medic_pack_count > 0 && health->overall_damage >= kMedicAt && frame_ >= medic_ready_ &&
         press(world, kMedicKit))
         medic_ready_ = frame_ + 120;
-    // The launcher shows its rockets once it has been in the hand this level;
-    // until then the bot takes it that there are some.
-    if (launcher && launcher->game_object().active_in_hierarchy()) launcher_known_ = true;
-    const int rockets = !launcher ? 0 : launcher_known_ ? launcher->rocket_count : 1;
-    // A rocket destroys any vehicle at once; the level gives about one rocket per
-    // helicopter, the hardest for the rifle, so rockets are kept for them. The
-    // rifle takes humvees and soldiers first, then the other vehicles.
+    launcher_frames_ = gun->is_rocket_launcher ? launcher_frames_ + 1 : 0;
+    const int rockets = !has_launcher ? 0 : rockets_left(world);
+    // A rocket destroys any vehicle at once. The level's rockets go where the rifle
+    // would need longest: helicopters (117 hits) and drones (24); the rifle takes
+    // humvees (4 hits) and soldiers.
     engine::GameObject* heli = AimTouch::pick(world, "Enemy", [](engine::GameObject& o) { return named(o, "helicopter"); });
     engine::GameObject* car = AimTouch::pick(world, "Enemy", [](engine::GameObject& o) { return named(o, "humvee"); });
     engine::GameObject* flyer = AimTouch::pick(world, "Enemy", drone);
     engine::GameObject* vehicle = heli ? heli : flyer ? flyer : car;
+    const engine::vec3 eye = cam->transform().position();
     // The air strike: on vehicles the rockets cannot take, or when the fight is
     // going badly with many soldiers left.
     const int soldiers = static_cast<int>(world.find_all_with_tag("enemy_soldier").size());
@@ -280,14 +297,24 @@ void Bot::play(engine::World& world) {
     if (strike && items && items->air_strike_count > 0 && frame_ >= strike_ready_ && press(world, kAirStrike))
         strike_ready_ = frame_ + 60 * 6;
 
-    const bool want_rocket = heli && rockets > 0;
     // A humvee's gun fires fastest of all and its body is light: the rifle takes
-    // it before the soldiers while it is in sight.
-    const bool humvee_first = !want_rocket && car && AimTouch::in_sight(*car, cam->transform().position());
-    engine::GameObject* target = want_rocket ? heli : humvee_first ? car : choose_soldier(world);
+    // it first while it is in sight (with it gone the seeker locks on the others).
+    const bool humvee_first = car && AimTouch::in_sight(*car, eye);
+    // The rockets' target: a helicopter before a drone, one in sight before one behind cover.
+    engine::GameObject* rocket_at = nullptr;
+    if (rockets > 0 && !humvee_first) {
+        const bool heli_seen = heli && AimTouch::in_sight(*heli, eye);
+        const bool flyer_seen = flyer && AimTouch::in_sight(*flyer, eye);
+        rocket_at = heli_seen ? heli : flyer_seen ? flyer : heli ? heli : flyer;
+        // Without the kit the gun's launcher takes helicopters only: its rockets
+        // are about one per helicopter.
+        if (rocket_at && !kit && gun->is_rocket_launcher && rocket_at != heli) rocket_at = heli;
+    }
+    const bool want_rocket = rocket_at != nullptr;
+    engine::GameObject* target = want_rocket ? rocket_at : humvee_first ? car : choose_soldier(world);
     // A soldier out of sight behind cover: a barrel in sight beside him blows
     // him out of it; when none is and he stays hidden, the air strike finds him.
-    const bool hidden = target && !want_rocket && !humvee_first && !AimTouch::in_sight(*target, cam->transform().position());
+    const bool hidden = target && !want_rocket && !humvee_first && !AimTouch::in_sight(*target, eye);
     hidden_frames_ = hidden ? hidden_frames_ + 1 : 0;
     if (hidden) {
         if (auto* barrel = barrel_beside(world, *target)) target = barrel;
@@ -296,7 +323,7 @@ void Bot::play(engine::World& world) {
             strike_ready_ = frame_ + 60 * 6;
     }
     if (!target) target = car ? car : flyer ? flyer : heli;
-    if (gun->is_rocket_launcher != want_rocket && launcher && frame_ >= switch_ready_) {
+    if (gun->is_rocket_launcher != want_rocket && has_launcher && frame_ >= switch_ready_) {
         hold_fire(world, false);
         if (press(world, kSwitch)) switch_ready_ = frame_ + 40;
         return;
@@ -309,6 +336,7 @@ void Bot::play(engine::World& world) {
     if (target->path() != target_) {
         target_ = target->path();
         aimed_frames_ = 0;
+        lock_frames_ = 0;
         hold_fire(world, false);
     }
     if (!gun->is_rocket_launcher && gun->AmmoIn < 1 && frame_ >= reload_ready_) {
@@ -321,7 +349,47 @@ void Bot::play(engine::World& world) {
     // The scope sways, and the bot needs no magnification to find a head: it
     // plays unzoomed, and leaves a zoom that a tutorial step left on.
     if (game::Gun::Zooming && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
+    if (kit) {
+        launch_missile(world, *kit, *target);
+        return;
+    }
     hold_fire(world, want_fire(*gun, target->compare_tag("explosion_barrel")));
+}
+
+int Bot::rockets_left(engine::World& world) {
+    // The HUD shows the count while the launcher is in hand; it is read once the
+    // launcher has settled in the hand, and remembered when it is put away.
+    // Until it has shown this level the bot takes it that there are rockets.
+    auto* o = world.find(kRocketCount);
+    auto* count = o && o->active_in_hierarchy() ? o->get_component<engine::Text>() : nullptr;
+    if (count && launcher_frames_ > kPressGap) {
+        int n = 0;
+        const auto& t = count->text;
+        if (std::from_chars(t.data(), t.data() + t.size(), n).ec == std::errc{}) rockets_seen_ = n;
+    }
+    return rockets_seen_ < 0 ? 1 : rockets_seen_;
+}
+
+void Bot::launch_missile(engine::World& world, game::WeaponLauncher& kit, engine::GameObject& target) {
+    // FIRE is a tap: a held button would send a missile every half second.
+    if (firing_) {
+        hold_fire(world, false);
+        return;
+    }
+    if (frame_ < missile_ready_) return;
+    // The seeker needs a second of aim to lock; its missile then homes on the
+    // locked vehicle. A lock on another vehicle, or none on one beyond the
+    // lock's reach, is taken after a while of aiming.
+    // The lock (what the seeker marks) on a helicopter or a drone will do: the
+    // rockets are for those.
+    // With no lock (the vehicle beyond the seeker's reach) or one on another
+    // vehicle, the missile goes after a while of aiming, straight at the target.
+    const bool worth = kit.target && (named(*kit.target, "helicopter") || drone(*kit.target));
+    const bool patient = ++lock_frames_ > kLockPatience && aim_.target_seen();
+    if (!worth && !patient) return;
+    hold_fire(world, true);
+    missile_ready_ = frame_ + kMissileWatch;
+    lock_frames_ = 0;
 }
 
 engine::GameObject* Bot::choose_soldier(engine::World& world) {

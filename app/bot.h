@@ -16,6 +16,7 @@ class GameObject;
 }  // namespace engine
 namespace game {
 class Gun;
+class WeaponLauncher;
 }  // namespace game
 
 namespace app {
@@ -49,6 +50,10 @@ private:
     // A barrel in sight whose blast reaches `soldier`, the nearest to him.
     engine::GameObject* barrel_beside(engine::World& world, engine::GameObject& soldier);
     bool want_fire(const game::Gun& gun, bool barrel);
+    // Rockets left as the HUD shows them.
+    int rockets_left(engine::World& world);
+    // The kit's seeker: one tap of FIRE per missile, once locked on `target`.
+    void launch_missile(engine::World& world, game::WeaponLauncher& kit, engine::GameObject& target);
 
     int level_;
     int last_;
@@ -58,8 +63,11 @@ private:
     long long phase_frame_ = 0;       // when the present phase began
     long long switch_ready_ = 0, strike_ready_ = 0, medic_ready_ = 0, reload_ready_ = 0, zoom_ready_ = 0;
     bool firing_ = false;
-    bool launcher_known_ = false;
-    long long hidden_frames_ = 0;  // frames the target soldier has been out of sight  // the launcher has been in the hand this level
+    int rockets_seen_ = -1;        // the HUD's rocket count when last shown; -1 before
+    long long launcher_frames_ = 0;  // frames the launcher has been in the hand
+    long long missile_ready_ = 0;    // a missile on its way is watched before the next
+    int lock_frames_ = 0;            // frames aimed with the seeker
+    long long hidden_frames_ = 0;    // frames the target soldier has been out of sight
     AimTouch aim_;
     BotStore store_;  // buys between levels
     std::string target_;
