@@ -79,11 +79,11 @@ constexpr float kCostPerMetre = 0.05f;
 constexpr int kHeadPatience = 24;
 // How far the gun's shot reaches.
 constexpr float kShotReach = 1500.f;
-// Frames to watch a missile on its way before another goes after the same
-// vehicle (a missile lives 4 s; most arrive within 2).
-constexpr long long kMissileWatch = 60 * 2;
+// Frames between two missiles at the least; a player also watches the one on
+// its way (a missile lives 4 s) before he sends the next.
+constexpr long long kMissileGap = 30;
 // Frames of aiming after which a missile goes without the lock the bot wants.
-constexpr int kLockPatience = 60 * 2;
+constexpr int kLockPatience = 60 * 4;
 
 bool named(engine::GameObject& o, const char* what) { return o.name().find(what) != std::string::npos; }
 bool drone(engine::GameObject& o) { return named(o, "drone"); }
@@ -350,7 +350,7 @@ void Bot::play(engine::World& world) {
     // plays unzoomed, and leaves a zoom that a tutorial step left on.
     if (game::Gun::Zooming && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
     if (kit) {
-        launch_missile(world, *kit, *target);
+        launch_missile(world, *kit);
         return;
     }
     hold_fire(world, want_fire(*gun, target->compare_tag("explosion_barrel")));
@@ -370,13 +370,13 @@ int Bot::rockets_left(engine::World& world) {
     return rockets_seen_ < 0 ? 1 : rockets_seen_;
 }
 
-void Bot::launch_missile(engine::World& world, game::WeaponLauncher& kit, engine::GameObject& target) {
+void Bot::launch_missile(engine::World& world, game::WeaponLauncher& kit) {
     // FIRE is a tap: a held button would send a missile every half second.
     if (firing_) {
         hold_fire(world, false);
         return;
     }
-    if (frame_ < missile_ready_) return;
+    if (frame_ < missile_ready_ || !world.find_all_with_tag("Missile").empty()) return;
     // The seeker needs a second of aim to lock; its missile then homes on the
     // locked vehicle. A lock on another vehicle, or none on one beyond the
     // lock's reach, is taken after a while of aiming.
@@ -388,7 +388,7 @@ void Bot::launch_missile(engine::World& world, game::WeaponLauncher& kit, engine
     const bool patient = ++lock_frames_ > kLockPatience && aim_.target_seen();
     if (!worth && !patient) return;
     hold_fire(world, true);
-    missile_ready_ = frame_ + kMissileWatch;
+    missile_ready_ = frame_ + kMissileGap;
     lock_frames_ = 0;
 }
 

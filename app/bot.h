@@ -52,8 +52,8 @@ private:
     bool want_fire(const game::Gun& gun, bool barrel);
     // Rockets left as the HUD shows them.
     int rockets_left(engine::World& world);
-    // The kit's seeker: one tap of FIRE per missile, once locked on `target`.
-    void launch_missile(engine::World& world, game::WeaponLauncher& kit, engine::GameObject& target);
+    // The kit's seeker: one tap of FIRE per missile, once locked on the target.
+    void launch_missile(engine::World& world, game::WeaponLauncher& kit);
 
     int level_;
     int last_;
