@@ -1,5 +1,6 @@
 #include "app/bot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/kit/WeaponLauncher.h"
+#include "game/kit/lock_on_marker.h"
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/player/player_damage_controller.h"
@@ -29,6 +31,7 @@ constexpr const char* kSwitch = "HudCanvas/SwitchButton";
 constexpr const char* kReload = "HudCanvas/ReloadButton";
 constexpr const char* kZoom = "HudCanvas/ZoomButton";
 constexpr const char* kRocketCount = "HudCanvas/RocketCount";
+constexpr const char* kLockMarker = "LockCanvas";
 constexpr const char* kAirStrike = "HudCanvas/Items/AirStrikeButton";
 constexpr const char* kMedicKit = "HudCanvas/Items/MedicKitButton";
 constexpr const char* kNext = "PanelCanvas/LevelSuccessPanel/Box/NextButton";
@@ -82,8 +85,17 @@ constexpr float kShotReach = 1500.f;
 // Frames between two missiles at the least; a player also watches the one on
 // its way (a missile lives 4 s) before he sends the next.
 constexpr long long kMissileGap = 30;
-// Frames of aiming after which a missile goes without the lock the bot wants.
+// Frames of aiming within the seeker's reach after which a missile goes without
+// the lock the bot wants.
 constexpr int kLockPatience = 60 * 4;
+
+}  // namespace
+
+// The HUD's item buttons, with the store offers and saved counts of their items.
+const Bot::Item Bot::kMedic{kMedicKit, "buy_medic_pack", "medic_pack_count"};
+const Bot::Item Bot::kStrike{kAirStrike, "buy_air_strike_pack", "air_strike_count"};
+
+namespace {
 
 bool named(engine::GameObject& o, const char* what) { return o.name().find(what) != std::string::npos; }
 bool drone(engine::GameObject& o) { return named(o, "drone"); }
@@ -153,8 +165,11 @@ void Bot::before_frame(engine::World& world) {
         scene_loaded_ = false;
         hold_fire(world, false);
         aim_.lift();
-        target_.clear();
+        target_.reset();
         rockets_seen_ = -1;
+        restocking_ = nullptr;
+        restock_bought_ = false;
+        restock_failed_.clear();
         launcher_frames_ = 0;
         missile_ready_ = 0;
         lock_frames_ = 0;
@@ -253,6 +268,16 @@ void Bot::after_level(engine::World& world) {
 }
 
 void Bot::play(engine::World& world) {
+    // The level's store, opened by an item button with none of the item left:
+    // one pack of it, then back to the fight.
+    if (restocking_) {
+        if (store_.restock(world, [&](const std::string& p) { return press(world, p); }, restocking_->method,
+                           restocking_->key, restock_bought_))
+            return;
+        if (!restock_bought_) restock_failed_.push_back(restocking_);
+        restocking_ = nullptr;
+        restock_bought_ = false;
+    }
     auto* player = world.find_with_tag("Player");
     auto* cam = engine::Camera::main();
     if (!player || !cam) return;
@@ -275,8 +300,8 @@ void Bot::play(engine::World& world) {
 
     // The HUD's kit: a medic kit when badly hurt, an air strike on vehicles the
     // rockets cannot take.
-    if (health && items && items->medic_pack_count > 0 && health->overall_damage >= kMedicAt && frame_ >= medic_ready_ &&
-        press(world, kMedicKit))
+    if (health && items && health->overall_damage >= kMedicAt && frame_ >= medic_ready_ &&
+        use_item(world, kMedic, items->medic_pack_count))
         medic_ready_ = frame_ + 120;
     launcher_frames_ = gun->is_rocket_launcher ? launcher_frames_ + 1 : 0;
     const int rockets = !has_launcher ? 0 : rockets_left(world);
@@ -294,7 +319,7 @@ void Bot::play(engine::World& world) {
     const float damage = health ? health->overall_damage : 0.f;
     const bool strike = (heli && rockets < 1) || (vehicle && damage >= kStrikeHurt) ||
                         (damage >= kStrikeHurt && soldiers >= kStrikeCrowd);
-    if (strike && items && items->air_strike_count > 0 && frame_ >= strike_ready_ && press(world, kAirStrike))
+    if (strike && items && frame_ >= strike_ready_ && use_item(world, kStrike, items->air_strike_count))
         strike_ready_ = frame_ + 60 * 6;
 
     // A humvee's gun fires fastest of all and its body is light: the rifle takes
@@ -317,10 +342,19 @@ void Bot::play(engine::World& world) {
     const bool hidden = target && !want_rocket && !humvee_first && !AimTouch::in_sight(*target, eye);
     hidden_frames_ = hidden ? hidden_frames_ + 1 : 0;
     if (hidden) {
-        if (auto* barrel = barrel_beside(world, *target)) target = barrel;
-        else if (hidden_frames_ > kHiddenStrike && items && items->air_strike_count > 0 && frame_ >= strike_ready_ &&
-                 press(world, kAirStrike))
-            strike_ready_ = frame_ + 60 * 6;
+        // With no barrel by him, a vehicle in sight is worth the rifle's time
+        // while he stays behind his cover.
+        engine::GameObject* seen_vehicle = nullptr;
+        for (auto* v : {heli, flyer, car})
+            if (v && !seen_vehicle && AimTouch::in_sight(*v, eye)) seen_vehicle = v;
+        if (auto* barrel = barrel_beside(world, *target)) {
+            target = barrel;
+        } else {
+            if (seen_vehicle) target = seen_vehicle;
+            if (hidden_frames_ > kHiddenStrike && items && frame_ >= strike_ready_ &&
+                use_item(world, kStrike, items->air_strike_count))
+                strike_ready_ = frame_ + 60 * 6;
+        }
     }
     if (!target) target = car ? car : flyer ? flyer : heli;
     if (gun->is_rocket_launcher != want_rocket && has_launcher && frame_ >= switch_ready_) {
@@ -333,8 +367,10 @@ void Bot::play(engine::World& world) {
         aim_.lift();
         return;
     }
-    if (target->path() != target_) {
-        target_ = target->path();
+    // A new vehicle may carry the name of one destroyed before it: the
+    // object itself tells them apart.
+    if (!(target_ == target)) {
+        target_ = target;
         aimed_frames_ = 0;
         lock_frames_ = 0;
         hold_fire(world, false);
@@ -354,6 +390,15 @@ void Bot::play(engine::World& world) {
         return;
     }
     hold_fire(world, want_fire(*gun, target->compare_tag("explosion_barrel")));
+}
+
+bool Bot::use_item(engine::World& world, const Item& item, int left) {
+    if (left > 0) return press(world, item.button);
+    // None left: the button opens the level's store, unless a visit there this
+    // level found the coins short.
+    if (std::find(restock_failed_.begin(), restock_failed_.end(), &item) != restock_failed_.end()) return false;
+    if (press(world, item.button)) restocking_ = &item;
+    return false;
 }
 
 int Bot::rockets_left(engine::World& world) {
@@ -378,14 +423,18 @@ void Bot::launch_missile(engine::World& world, game::WeaponLauncher& kit) {
     }
     if (frame_ < missile_ready_ || !world.find_all_with_tag("Missile").empty()) return;
     // The seeker needs a second of aim to lock; its missile then homes on the
-    // locked vehicle. A lock on another vehicle, or none on one beyond the
-    // lock's reach, is taken after a while of aiming.
-    // The lock (what the seeker marks) on a helicopter or a drone will do: the
-    // rockets are for those.
-    // With no lock (the vehicle beyond the seeker's reach) or one on another
-    // vehicle, the missile goes after a while of aiming, straight at the target.
-    const bool worth = kit.target && (named(*kit.target, "helicopter") || drone(*kit.target));
-    const bool patient = ++lock_frames_ > kLockPatience && aim_.target_seen();
+    // locked vehicle. A lock (the HUD's marker shows it) on a helicopter or a drone
+    // will do: the rockets are for those. With none, or one on another vehicle,
+    // the missile goes straight at the target after a while of aiming, but only
+    // within the seeker's reach: farther out it would burn out on its way.
+    auto* marker_obj = world.find(kLockMarker);
+    auto* marker = marker_obj ? marker_obj->get_component<game::lock_on_marker>() : nullptr;
+    engine::GameObject* locked =
+        marker && marker->state() == game::lock_on_marker::State::locked ? marker->marked() : nullptr;
+    const bool worth = locked && (named(*locked, "helicopter") || drone(*locked));
+    const bool near = target_ && glm::distance(target_->transform().position(), kit.transform().position()) <= kit.DistanceLock;
+    lock_frames_ = near && aim_.target_seen() ? lock_frames_ + 1 : 0;
+    const bool patient = lock_frames_ > kLockPatience;
     if (!worth && !patient) return;
     hold_fire(world, true);
     missile_ready_ = frame_ + kMissileGap;
@@ -413,7 +462,7 @@ engine::GameObject* Bot::choose_soldier(engine::World& world) {
                 break;
             }
         }
-        if (o->path() == target_) cost -= kKeepBonus;
+        if (target_ == o) cost -= kKeepBonus;
         if (!AimTouch::in_sight(*o, eye)) cost += 1000.f;
         if (!best || cost < best_cost) {
             best = o;

@@ -9,6 +9,7 @@
 
 #include "app/aim.h"
 #include "app/bot_store.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class World;
@@ -50,6 +51,16 @@ private:
     // A barrel in sight whose blast reaches `soldier`, the nearest to him.
     engine::GameObject* barrel_beside(engine::World& world, engine::GameObject& soldier);
     bool want_fire(const game::Gun& gun, bool barrel);
+    // An item of the HUD (medic kit, air strike): its button, and how the store sells it.
+    struct Item {
+        const char* button;
+        const char* method;  // the store offers' button method
+        const char* key;     // its saved count
+    };
+    static const Item kMedic, kStrike;
+    // Presses the item's button; with none left (`left` 0) the button opens the
+    // level's store, where one is bought first. True when it was used.
+    bool use_item(engine::World& world, const Item& item, int left);
     // Rockets left as the HUD shows them.
     int rockets_left(engine::World& world);
     // The kit's seeker: one tap of FIRE per missile, once locked on the target.
@@ -67,10 +78,13 @@ private:
     long long launcher_frames_ = 0;  // frames the launcher has been in the hand
     long long missile_ready_ = 0;    // a missile on its way is watched before the next
     int lock_frames_ = 0;            // frames aimed with the seeker
+    const Item* restocking_ = nullptr;  // the item the level's store is open for
+    bool restock_bought_ = false;
+    std::vector<const Item*> restock_failed_;  // items the coins did not pay for this level
     long long hidden_frames_ = 0;    // frames the target soldier has been out of sight
     AimTouch aim_;
     BotStore store_;  // buys between levels
-    std::string target_;
+    engine::Ref<engine::GameObject> target_;
     // Where enemy shots left from lately: a player sees the flashes and tracers.
     struct Flash {
         engine::vec3 at;

@@ -66,6 +66,12 @@ bool shown(engine::World& world, const std::string& path) {
 
 std::string card(int weapon) { return kCards + std::to_string(weapon); }
 
+// What an offer gives, as the purchase line names it.
+std::string offer_name(const std::string& method, int items) {
+    if (method == "buy_armour_pack") return "body armour";
+    return std::to_string(items) + (method == "buy_medic_pack" ? " medic kit" : " air strike") + (items > 1 ? "s" : "");
+}
+
 std::string weapon_name(engine::World& world, int weapon) {
     auto* t = text_at(world, card(weapon) + "/Name");
     return t && !t->text.empty() ? t->text : "weapon " + std::to_string(weapon);
@@ -334,16 +340,30 @@ bool BotStore::in_store(engine::World& world, const Press& press, const std::str
             press(want->tab);
             return true;
         }
-        std::string what = want->method == "buy_armour_pack"
-                               ? std::string("body armour")
-                               : std::to_string(want->items) +
-                                     (want->method == "buy_medic_pack" ? " medic kit" : " air strike") +
-                                     (want->items > 1 ? "s" : "");
-        if (buy(press, want->path, what) && root == kLevelStore) retry_level_ = game::GameManager::level_no;
+        if (buy(press, want->path, offer_name(want->method, want->items)) && root == kLevelStore) retry_level_ = game::GameManager::level_no;
         return true;
     }
     // Done once the way out is pressed; the hand is busy for this frame still.
     if (press(leave)) store_done_ = true;
+    return true;
+}
+
+bool BotStore::restock(engine::World& world, const Press& press, const std::string& method, const char* key,
+                       bool& bought) {
+    report_purchase();
+    if (!shown(world, kLevelStore)) return false;
+    if (close_ads(world, press)) return true;
+    if (profile::get(profile::IntKey{key}) < 1) {
+        const auto store = offers(world, kLevelStore);
+        if (const Offer* o = best_offer(store, method, 1, profile::get(profile::total_coins))) {
+            if (!shown(world, o->path)) press(o->tab);
+            else if (buy(press, o->path, offer_name(o->method, o->items)))
+                bought = true;
+            return true;
+        }
+    }
+    // Bought, or too dear: back to the fight, which the store holds still.
+    press(kLevelStoreBack);
     return true;
 }
 

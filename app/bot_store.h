@@ -37,6 +37,12 @@ public:
     // through the panel's store and back to the panel.
     bool shop(engine::World& world, const Press& press);
 
+    // In a level, the store that the HUD's item button opens when none are left:
+    // buys the cheapest pack of the item (`method` its offers' button method,
+    // `key` its saved count) that the coins pay for, then goes back to the fight.
+    // True while the store is up; `bought` tells whether it sold one this visit.
+    bool restock(engine::World& world, const Press& press, const std::string& method, const char* key, bool& bought);
+
 private:
     struct Weapon {
         int number = 0;
