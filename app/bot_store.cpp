@@ -53,6 +53,8 @@ constexpr Wish kWishes[] = {
 // Armour lasts one level: bought only with this much to spare beyond its price
 // and whatever the next weapon step is being saved for.
 constexpr int kArmourSpare = 400;
+// Coins kept back from weapons and upgrades for what a level's store sells in a fight.
+constexpr int kFightReserve = 300;
 
 engine::Text* text_at(engine::World& world, const std::string& path) {
     auto* o = world.find(path);
@@ -288,11 +290,13 @@ bool BotStore::on_cards(engine::World& world, const Press& press) {
     const auto all = weapons(world);
     const int coins = profile::get(profile::total_coins);
     const auto store = offers(world, kStore);
-    // The first medic kits come before any upgrade.
-    int reserve = 0;
+    // The first medic kits come before any upgrade, and a weapon or an upgrade
+    // leaves coins for the air strikes and kits a level may need from its own
+    // store (a soldier out of reach behind cover takes an air strike).
+    int reserve = kFightReserve;
     const int kits = profile::get(profile::medic_pack_count);
     const Offer* kit = best_offer(store, kWishes[0].method, 1, std::numeric_limits<int>::max());
-    if (kit && kits < kWishes[0].keep) reserve = (kWishes[0].keep - kits) * kit->price;
+    if (kit && kits < kWishes[0].keep) reserve += (kWishes[0].keep - kits) * kit->price;
     const int shown_card = card_on_show(world);
     const Step step = best_step(all);
     const bool affordable = step.weapon && (step.buy_weapon ? step.total : step.price) <= coins - reserve;
