@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 constexpr int kCheckEveryFrames = 5;
-constexpr float kArrivalDistance = 3.3f;
+constexpr float kBirdArrivalDistance = 3.3f;
 constexpr float kEffectDistance = 2.f;
 constexpr float kLungeDistance = 0.5f;
 constexpr float kClipFade = 0.01f;
@@ -70,7 +70,7 @@ void bird_movement_1::fly(float dt) {
     bool arrived;
     if (frame_counter >= kCheckEveryFrames && !player_killed) {
         frame_counter = 0;
-        arrived = glm::distance(t.position(), current_target) < kArrivalDistance;
+        arrived = glm::distance(t.position(), current_target) < kBirdArrivalDistance;
     } else {
         arrived = t.position() == current_target && !player_killed;
     }

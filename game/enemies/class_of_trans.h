@@ -1,5 +1,6 @@
 #pragma once
 // A named set of scene points (spawn and destination points), found by tag.
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -12,5 +13,8 @@ public:
 
     int count() const { return static_cast<int>(trasn.size()); }
 };
+
+// The point set on the object tagged `tag`; null without that object or the set.
+class_of_trans* point_set_tagged(std::string_view tag);
 
 }  // namespace game

@@ -30,11 +30,6 @@ constexpr float kHumveeInterval = 10.f;
 constexpr float kAirInterval = 12.f;
 constexpr float kTutorialSwitchDelay = 2.f;
 
-class_of_trans* point_set(std::string_view tag) {
-    auto* obj = engine::find_with_tag(tag);
-    return obj ? obj->get_component<class_of_trans>() : nullptr;
-}
-
 // Spawns `prefab` at the point under `cursor` of `points`, tells it the point's
 // index, and moves the cursor on. Nothing happens without a template or points.
 void release_vehicle(const engine::TemplateRef& prefab, class_of_trans* points, int& cursor, const char* message,
@@ -87,14 +82,14 @@ void enemy_spawner::start() {
     max_start_pos = start_positions_script ? static_cast<int>(start_positions_script->array_enemy_pos.size()) : 0;
     max_waves = table_entry(number_of_waves, level_no);
 
-    start_pos_script = point_set("humvee_spawn_pos");
+    start_pos_script = point_set_tagged("humvee_spawn_pos");
     max_humvee_start_pos = start_pos_script ? start_pos_script->count() : 0;
     humvee_rand_pos = engine::random::range(0, max_humvee_start_pos);
-    heli_start_pos = point_set("heli_spawn_pos");
+    heli_start_pos = point_set_tagged("heli_spawn_pos");
     max_heli_start_pos = heli_start_pos ? heli_start_pos->count() : 0;
     ran_heli_start_pos = engine::random::range(0, max_heli_start_pos);
     // Drones come in from their own points, tagged like the other sets.
-    drone_start_pos = point_set("drone_spawn_pos");
+    drone_start_pos = point_set_tagged("drone_spawn_pos");
     max_drone_start_pos = drone_start_pos ? drone_start_pos->count() : 0;
     ran_drone_start_pos = 0;
 

@@ -16,16 +16,11 @@ namespace {
 constexpr int kCheckEveryFrames = 5;
 constexpr float kMinSpeed = 7.f, kMaxSpeed = 9.f;
 constexpr int kMinStop = 5, kStopBound = 15;
-
-class_of_trans* point_set(std::string_view tag) {
-    auto* obj = engine::find_with_tag(tag);
-    return obj ? obj->get_component<class_of_trans>() : nullptr;
-}
 }  // namespace
 
 void humvee_controller::start() {
-    start_pos_script = point_set("humvee_spawn_pos");
-    end_pos_script = point_set("humvee_end_pos");
+    start_pos_script = point_set_tagged("humvee_spawn_pos");
+    end_pos_script = point_set_tagged("humvee_end_pos");
     max_start_pos = start_pos_script ? start_pos_script->count() : 0;
     max_end_pos = end_pos_script ? end_pos_script->count() : 0;
     target_point = paired_point("humvee_end_pos", my_pos_id).value_or(transform().position());

@@ -13,7 +13,7 @@ namespace game {
 namespace {
 constexpr float kWait = 1.f;
 constexpr int kCheckEveryFrames = 5;
-constexpr float kArrivalDistance = 3.3f;
+constexpr float kPatrolArrivalDistance = 3.3f;
 
 void collect(engine::GameObject& o, std::vector<engine::vec3>& out) {
     out.push_back(o.transform().position());
@@ -52,7 +52,7 @@ void patrol_mover::update() {
     bool arrived;
     if (++frame_counter >= kCheckEveryFrames) {
         frame_counter = 0;
-        arrived = glm::distance(t.position(), current_target) < kArrivalDistance;
+        arrived = glm::distance(t.position(), current_target) < kPatrolArrivalDistance;
     } else {
         arrived = t.position() == current_target;
     }

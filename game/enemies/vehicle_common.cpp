@@ -13,12 +13,11 @@ namespace game {
 namespace {
 constexpr float kFlyInTurn = 0.03f;
 constexpr int kFramesBeforeArrival = 7;
-constexpr float kArrivalDistance = 2.f;
+constexpr float kFlyInArrivalDistance = 2.f;
 }  // namespace
 
 std::optional<engine::vec3> paired_point(std::string_view tag, int index) {
-    auto* holder = engine::find_with_tag(tag);
-    auto* set = holder ? holder->get_component<class_of_trans>() : nullptr;
+    auto* set = point_set_tagged(tag);
     const int count = set ? set->count() : 0;
     if (count == 0) {
         engine::log("vehicle: no points tagged " + std::string(tag));
@@ -49,7 +48,7 @@ bool fly_in_step(engine::Transform& t, const engine::vec3& target, float speed, 
     turn_toward(t, target, kFlyInTurn);
     t.set_position(t.position() + t.forward() * (speed * engine::time().delta_time));
     counter += 1;
-    return counter >= kFramesBeforeArrival && glm::distance(t.position(), target) < kArrivalDistance;
+    return counter >= kFramesBeforeArrival && glm::distance(t.position(), target) < kFlyInArrivalDistance;
 }
 
 bool take_vehicle_damage(int& total_health, bool& is_destroyed, int amount) {
