@@ -2,6 +2,7 @@
 // clip soldier, driven by the messages other subsystems send them.
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/Damage.h"
 #include "game/enemies/enemy_controller.h"
@@ -296,6 +297,62 @@ TEST_F(SoldierDamage, spawn_ids_reach_the_clip_soldier_and_the_property_holder) 
     EXPECT_EQ(s->get_component<enemy_controller>()->my_pos_id, 4);
     EXPECT_EQ(s->get_component<game::enemy_properties>()->id(), 4);
     EXPECT_TRUE(lines.contains("afjhasj"));
+}
+
+
+TEST_F(SoldierDamage, every_shipped_infantry_kind_shows_its_head_to_the_shot) {
+    // The gun scores a head shot only when its ray meets the collider tagged
+    // "head" first: nothing of the soldier's own body may wrap the head, and a
+    // shot at the chest stays a body hit.
+    constexpr int kShotMask = ~(1 << 8);
+    const auto parts = [](engine::GameObject* s) {
+        std::pair<engine::Collider*, engine::Collider*> hc{nullptr, nullptr};
+        for (auto* c : s->get_components_in_children<engine::Collider>()) {
+            if (c->game_object().compare_tag("head")) hc.first = c;
+            if (c->game_object().name() == "Chest") hc.second = c;
+        }
+        return hc;
+    };
+    // Shots at the head and at the chest from `eye(aimed point)`.
+    const auto shoot_at = [&](engine::GameObject* s, const std::string& what, const auto& eye) {
+        const auto [head, chest] = parts(s);
+        ASSERT_NE(head, nullptr) << what;
+        ASSERT_NE(chest, nullptr) << what;
+        for (auto* aimed : {head, chest}) {
+            const engine::vec3 at = aimed->bounds().center();
+            const engine::vec3 from = eye(at);
+            auto hit = engine::physics::raycast(from, at - from, glm::distance(at, from) + 5.f, kShotMask);
+            ASSERT_TRUE(hit) << what;
+            EXPECT_EQ(&hit->game_object->transform().root(), s) << what;
+            EXPECT_EQ(hit->game_object->compare_tag("head"), aimed == head)
+                << what << (aimed == head ? ": the head" : ": the chest") << " meets " << hit->game_object->name();
+        }
+    };
+    const char* const kinds[] = {"soldier", "soldier_cover", "soldier_heavy", "paratrooper", "tutorial_enemy"};
+    for (const char* kind : kinds) {
+        auto* s = spawn(kind);
+        if (auto* ec = s->get_component<enemy_controller>(); ec && ec->is_paratrooper) {
+            // Coming down, he faces the player's post.
+            step(60);
+            shoot_at(s, std::string(kind) + " in the air", [&](const engine::vec3&) {
+                return world.find("MainCamera")->transform().position();
+            });
+            ASSERT_TRUE(step_until([&] { return !ec->is_running; }, 60 * 10)) << "lands";
+        }
+        step(10);  // the entry or shooting clip poses the model
+        // Standing, from every side: level with him, and from above as from a post.
+        for (int heading = 0; heading < 360; heading += 45) {
+            for (float pitch : {0.f, 25.f}) {
+                const float h = glm::radians(static_cast<float>(heading)), p = glm::radians(pitch);
+                const engine::vec3 away{std::sin(h) * std::cos(p), std::sin(p), std::cos(h) * std::cos(p)};
+                shoot_at(s, std::string(kind) + " from heading " + std::to_string(heading) + ", pitch " +
+                                std::to_string(static_cast<int>(pitch)),
+                         [&](const engine::vec3& at) { return at + 40.f * away; });
+            }
+        }
+        engine::destroy(s);
+        step();
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ GUN = (0.10, 0.10, 0.11)
 # ---- the rig ---------------------------------------------------------------
 
 HIP_HEIGHT = 0.95
+# Top of the chest above the feet, standing (the chest box reaches 0.55 above the hips).
+SHOULDERS = 1.5
 JOINTS = ["Torso", "Torso/Head", "Torso/ArmL", "Torso/ArmR", "Torso/Rifle",
           "Torso/LegL", "Torso/LegL/ShinL", "Torso/LegR", "Torso/LegR/ShinR"]
 
@@ -323,7 +325,9 @@ def clip_soldier(name, paratrooper=False):
     starts over; a paratrooper drops in under a parachute first."""
     entry = "fall" if paratrooper else "aim_hold"
     comps = [
-        {"type": "CapsuleCollider", "center": vec(0, 0.9, 0), "radius": 0.32, "height": 1.8},
+        # The body's capsule stops at the shoulders: the head's own collider (tagged
+        # "head") must be the first thing a shot at the head meets.
+        {"type": "CapsuleCollider", "center": vec(0, SHOULDERS / 2, 0), "radius": 0.32, "height": SHOULDERS},
         {"type": "Rigidbody", "mass": 70, "is_kinematic": True, "use_gravity": False, "freeze_rotation": True},
         {"type": "enemy_controller", "anim": "Model", "animations": CLIP_SOLDIER_CLIPS + [entry],
          "bullet_prefab": "enemy_bullet", "bullet_fire_pos": "Model/Torso/Rifle/FirePos",
