@@ -71,14 +71,40 @@ engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* see
     return all.center();
 }
 
-// The dragged angle that brings the body from `body` onto `aim` in one physics
-// step: the look's angle leads the body by what the body's fraction needs (a flick
-// far beyond the target at first, then ever finer), and the dragged angle leads
-// the look's angle by what its third needs. A frame without a step drops the drag
-// and the next frame measures again.
-float lead(float body, float look, float aim, float f, float scale) {
-    const float want = std::clamp(body + (aim - body) / f, aim - kMaxLead, aim + kMaxLead);
-    return look + (want - look) / (kHeadingFollows * std::max(scale, 0.05f));
+// One axis of the look over a frame's physics steps, each of which applies the
+// frame's dragged angle `a` once: the dragged angle grows by it, the look's angle
+// follows the dragged one by a third (times the time scale), and the body follows
+// the look's angle by `f`.
+struct Chain {
+    float dragged, look, body;
+};
+
+Chain after(Chain c, float a, int steps, float f, float scale) {
+    for (int i = 0; i < steps; ++i) {
+        c.dragged += a;
+        c.look += kHeadingFollows * scale * (c.dragged - c.look);
+        c.body += f * (c.look - c.body);
+    }
+    return c;
+}
+
+// The dragged angle to reach in a frame of `steps` physics steps so that the body
+// lands on `aim` by the frame's end: the look's angle leads the body by what the
+// body's fraction needs (a flick far beyond the target at first, then ever
+// finer), never more than kMaxLead past it. One step, in closed form; more by the
+// chain, which is linear in the drag, so two trial runs of it give the answer.
+float lead(const Chain& now, float aim, int steps, float f, float scale) {
+    scale = std::max(scale, 0.05f);
+    if (steps == 1) {
+        const float want = std::clamp(now.body + (aim - now.body) / f, aim - kMaxLead, aim + kMaxLead);
+        return now.look + (want - now.look) / (kHeadingFollows * scale);
+    }
+    const Chain still = after(now, 0.f, steps, f, scale), unit = after(now, 1.f, steps, f, scale);
+    float a = (aim - still.body) / (unit.body - still.body);
+    const float look = still.look + a * (unit.look - still.look);
+    const float bound = std::clamp(look, aim - kMaxLead, aim + kMaxLead);
+    if (bound != look) a = (bound - still.look) / (unit.look - still.look);
+    return now.dragged + a * static_cast<float>(steps);
 }
 
 // The look's own limit rule: below the minimum it is the minimum, otherwise above
@@ -170,12 +196,21 @@ float AimTouch::follow(engine::World& world, engine::GameObject& target, Part pa
     float fade = 0.f;
     if (auto* motor = player->get_component_in_children<game::FPSController>()) fade = motor->stunY * kKickFade;
     const float heading = look->rotationX + engine::delta_angle(look->rotationX, heading_of(body));
-    const float temp_x = lead(heading, look->rotationX, heading + off_x, f, scale);
-    const float temp_y = lead(pitch_of(body), look->rotationY, pitch_of(body) + off_y + fade, f, scale);
-    const float k = cam->field_of_view / kLookPixels * (game::MouseLook::sensitivity > 0.f ? game::MouseLook::sensitivity : 1.f);
-    engine::vec2 drag{(within(temp_x, look->x_min_limit, look->x_max_limit) - look->rotationXtemp) / k,
-                      (within(temp_y, look->y_min_limit, look->y_max_limit) - look->rotationYtemp) / k};
     const float off = std::hypot(off_x, off_y);
+    // The look reads the frame's drag in every physics step of the frame: at a
+    // low frame rate twice, at a high one sometimes not at all (that drag is
+    // lost, and the next frame measures again). Frames keep the length of the last one.
+    const int steps = std::max(1, world.fixed_steps_for(world.time().unscaled_delta_time));
+    const float k = cam->field_of_view / kLookPixels * (game::MouseLook::sensitivity > 0.f ? game::MouseLook::sensitivity : 1.f);
+    // Each step adds the drag to the dragged angle, which stays within the look's limits.
+    const auto per_step = [&](float dragged_to, float dragged, float lo, float hi) {
+        return (within(dragged_to, lo, hi) - dragged) / static_cast<float>(steps) / k;
+    };
+    const float temp_x = lead({look->rotationXtemp, look->rotationX, heading}, heading + off_x, steps, f, scale);
+    const float temp_y = lead({look->rotationYtemp, look->rotationY, pitch_of(body)}, pitch_of(body) + off_y + fade,
+                              steps, f, scale);
+    engine::vec2 drag{per_step(temp_x, look->rotationXtemp, look->x_min_limit, look->x_max_limit),
+                      per_step(temp_y, look->rotationYtemp, look->y_min_limit, look->y_max_limit)};
     // The look turns the body only in steps in which the finger moved: on target,
     // the finger still trembles a little so the body settles where the look is.
     if (glm::length(drag) < 0.01f) {

@@ -75,6 +75,13 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
+// The physics steps that fit in `accumulated` seconds of game time.
+int steps_due(double accumulated, float fixed) {
+    int n = 0;
+    for (; accumulated + kTimeEpsilon >= fixed; accumulated -= fixed) ++n;
+    return n;
+}
+
 // Whether a routine is inside a resume now: the innermost one, or one whose
 // resume encloses it (a routine that started another).
 bool is_running(const RoutineCore* s) { return s->running || detail::resumption().routine == s; }
@@ -442,7 +449,7 @@ void World::run_fixed() {
     accumulator_ = std::min<double>(accumulator_ + time_.delta_time, time_.maximum_delta_time);
     if (time_.time_scale <= 0.f) return;
     float saved = time_.delta_time;
-    while (accumulator_ + kTimeEpsilon >= time_.fixed_delta_time) {
+    for (int n = steps_due(accumulator_, time_.fixed_delta_time); n > 0; --n) {
         accumulator_ -= time_.fixed_delta_time;
         time_.in_fixed_step = true;
         time_.delta_time = time_.fixed_delta_time;
@@ -452,6 +459,13 @@ void World::run_fixed() {
     }
     if (accumulator_ < 0) accumulator_ = 0;
     time_.delta_time = saved;
+}
+
+int World::fixed_steps_for(float real_dt) const {
+    if (time_.time_scale <= 0.f) return 0;
+    const float dt = std::min(std::max(real_dt, 0.f), time_.maximum_delta_time);
+    return steps_due(std::min<double>(accumulator_ + dt * time_.time_scale, time_.maximum_delta_time),
+                     time_.fixed_delta_time);
 }
 
 // ---- routines ------------------------------------------------------------------

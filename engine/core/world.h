@@ -116,6 +116,10 @@ public:
     const Time& time() const { return time_; }
     void set_time_scale(float scale);
     void set_fixed_delta_time(float dt) { time_.fixed_delta_time = dt; }
+    // How many physics steps a frame of `real_dt` seconds would run if it began
+    // now (0 while time stands still); a driver that feeds input before a frame
+    // knows so how often the physics-step readers will see it.
+    int fixed_steps_for(float real_dt) const;
 
     // ---- the frame ----
     // Runs one whole frame of `real_dt` seconds.

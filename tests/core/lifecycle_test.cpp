@@ -227,3 +227,27 @@ TEST_F(Lifecycle, physics_steps_every_fixed_interval_of_scaled_time_with_a_cap) 
         }
     }
 }
+
+TEST_F(Lifecycle, the_steps_a_frame_will_run_are_known_before_it_runs) {
+    struct Counter : Component {
+        int n = 0;
+        void fixed_update() override { ++n; }
+    };
+    auto* c = world.create_object("F")->add_component<Counter>();
+    world.step(1.f / 60);  // start
+    struct Case {
+        float frame, scale;
+    };
+    // Frames shorter and longer than a step, slowed and stopped time, and hitches past the cap.
+    const Case cases[] = {{1.f / 60, 1.f}, {1.f / 30, 1.f}, {1.f / 144, 1.f}, {0.05f, 1.f},
+                          {1.f / 30, 0.1f}, {1.f / 30, 0.f}, {2.f, 1.f},      {0.021f, 1.f}};
+    for (const auto& k : cases) {
+        world.set_time_scale(k.scale);
+        for (int i = 0; i < 12; ++i) {
+            const int due = world.fixed_steps_for(k.frame);
+            const int before = c->n;
+            world.step(k.frame);
+            EXPECT_EQ(c->n - before, due) << k.frame << " s at scale " << k.scale << ", frame " << i;
+        }
+    }
+}
