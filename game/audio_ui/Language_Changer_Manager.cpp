@@ -18,6 +18,13 @@ engine::Ref<Language_Changer_Manager> Language_Changer_Manager::instance;
 
 namespace {
 
+// Before the player has picked one, the game speaks the language the first-run
+// prompt stores (English): a fresh profile must not open in whichever language
+// happens to be number 0.
+int selected_language() {
+    return profile::get(profile::language_selected, *profile::language_selected.first_run);
+}
+
 bool read_language_file(const std::string& name, std::string& text, std::string& error) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
         error = "'" + name + "' is not a language file name";
@@ -85,7 +92,7 @@ void Language_Changer_Manager::on_destroy() {
 }
 
 void Language_Changer_Manager::language_has_been_changed() {
-    Current_Language_Number = profile::get(profile::language_selected, 0);
+    Current_Language_Number = selected_language();
     lang_dictionary.clear();
     key_text_dictionary.clear();
     if (Current_Language_Number < 0 || Current_Language_Number >= static_cast<int>(languageFiles.size())) return;
@@ -101,7 +108,7 @@ void Language_Changer_Manager::language_has_been_changed() {
 }
 
 bool Language_Changer_Manager::table_is_current() {
-    Current_Language_Number = profile::get(profile::language_selected, 0);
+    Current_Language_Number = selected_language();
     return lang_dictionary.count(Current_Language_Number) > 0;
 }
 

@@ -2,11 +2,19 @@
 // layout keeps a player from taking an unowned weapon into a level.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/assets.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/audio_ui/Langauge_Changer_UI_Text.h"
+#include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/menus/weapon_selection.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -68,5 +76,44 @@ TEST_F(MenuContent, an_unowned_rifle_covers_the_way_into_a_level_and_an_owned_on
         }
     }
 }
+
+// A fresh profile in a testing build (which asks for the language) and in a
+// release one (whose offline fallback country is not asked).
+class FirstRunLanguage : public MenuContent, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstRunLanguage, a_fresh_profile_reads_english_until_the_player_picks_a_language) {
+    // English is the first-run language: the boot screen and the first main menu
+    // show its texts before any choice is made.
+    const bool debug = GetParam();
+    engine::set_debug_build(debug);
+    std::map<std::string, std::string, std::less<>> english;
+    {
+        std::ifstream f(engine::content_dir() / "languages" / "english.xml");
+        std::stringstream text;
+        text << f.rdbuf();
+        game::LanguageTable table;
+        std::string err;
+        ASSERT_TRUE(game::parse_language_file(text.str(), table, err)) << err;
+        english = std::move(table.texts);
+    }
+    int checked = 0;
+    for (const char* scene : {"boot", "main_menu"}) {
+        load_real(scene);
+        step(3);
+        world.for_each_object([&](engine::GameObject* o) {
+            auto* local = o->get_component<game::Langauge_Changer_UI_Text>();
+            auto* text = o->get_component<engine::Text>();
+            if (!local || !text || !o->active_in_hierarchy() || !english.count(local->temp)) return;
+            ++checked;
+            EXPECT_EQ(text->text, english.find(local->temp)->second) << scene << " " << o->path();
+        });
+    }
+    EXPECT_GE(checked, 6) << "the boot screen's and the main menu's shown texts";
+    EXPECT_EQ(shown("MenuCanvas/Languages"), debug) << "the prompt is up in testing builds";
+    EXPECT_FALSE(engine::prefs().has_key("language_selected") && engine::prefs().get_int("language_selected") != 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, FirstRunLanguage, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "testing" : "release"; });
 
 }  // namespace
