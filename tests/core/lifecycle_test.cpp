@@ -24,6 +24,12 @@ struct Spawner : Component {
     }
 };
 
+// Counts the physics steps it is given.
+struct FixedSteps : Component {
+    int n = 0;
+    void fixed_update() override { ++n; }
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { journal().clear(); }
@@ -198,11 +204,7 @@ TEST_F(Lifecycle, tag_index_follows_whole_trees_switching_and_dying) {
 }
 
 TEST_F(Lifecycle, physics_steps_every_fixed_interval_of_scaled_time_with_a_cap) {
-    struct Counter : Component {
-        int n = 0;
-        void fixed_update() override { ++n; }
-    };
-    auto* c = world.create_object("F")->add_component<Counter>();
+    auto* c = world.create_object("F")->add_component<FixedSteps>();
     world.step(1.f / 60);  // start
     int before = c->n;
     for (int i = 0; i < 60; ++i) world.step(1.f / 60);
@@ -229,11 +231,7 @@ TEST_F(Lifecycle, physics_steps_every_fixed_interval_of_scaled_time_with_a_cap) 
 }
 
 TEST_F(Lifecycle, the_steps_a_frame_will_run_are_known_before_it_runs) {
-    struct Counter : Component {
-        int n = 0;
-        void fixed_update() override { ++n; }
-    };
-    auto* c = world.create_object("F")->add_component<Counter>();
+    auto* c = world.create_object("F")->add_component<FixedSteps>();
     world.step(1.f / 60);  // start
     struct Case {
         float frame, scale;
