@@ -206,7 +206,6 @@ struct WebWorker {
             }
             finish(t, "", false);
         }
-        curl_multi_remove_handle(multi, e);
         transfers.erase(it);
     }
 
@@ -216,7 +215,12 @@ struct WebWorker {
             r.network_error_ = true;
             r.transfer_error_ = network_error;
         }
-        if (t.easy) curl_easy_cleanup(t.easy);
+        // Out of the multi handle before it is freed, the order libcurl asks for; removing
+        // it after the cleanup, as before, handed libcurl a freed handle.
+        if (t.easy) {
+            curl_multi_remove_handle(multi, t.easy);
+            curl_easy_cleanup(t.easy);
+        }
         t.easy = nullptr;
         if (t.headers) curl_slist_free_all(t.headers);
         t.headers = nullptr;
