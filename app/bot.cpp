@@ -80,6 +80,8 @@ constexpr float kCostPerMetre = 0.05f;
 // Frames the crosshair may rest on a body while waiting for the head to come
 // under it, before a body shot is taken.
 constexpr int kHeadPatience = 24;
+// Soldiers farther than this (metres) are shot zoomed.
+constexpr float kZoomBeyond = 60.f;
 // How far the gun's shot reaches.
 constexpr float kShotReach = 1500.f;
 // Frames between two missiles at the least; a player also watches the one on
@@ -382,11 +384,12 @@ void Bot::play(engine::World& world) {
     }
     const bool soldier = target->compare_tag("enemy_soldier");
     aim_.follow(world, *target, soldier && !gun->is_rocket_launcher ? AimTouch::Part::Head : AimTouch::Part::Body);
-    // The scope sways, and the aim needs no magnification to find a head (it is
-    // measured on the camera, not on the screen): the bot plays unzoomed, and
-    // leaves a zoom that a tutorial step left on. Zooming on far soldiers cost
-    // time and hits in measured runs.
-    if (game::Gun::Zooming && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
+    // Far soldiers are taken through the scope; its sway moves the view like any
+    // other offset, and the aim measures it on the camera. Nearer soldiers,
+    // vehicles and the launcher are played unzoomed (this also leaves a zoom
+    // that a tutorial step left on).
+    const bool want_zoom = soldier && !gun->is_rocket_launcher && glm::distance(target->transform().position(), eye) > kZoomBeyond;
+    if (game::Gun::Zooming != want_zoom && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
     if (kit) {
         launch_missile(world, *kit);
         return;
