@@ -215,8 +215,7 @@ bool Script::holds(engine::World& world, const ScriptAction& a) {
 }
 
 bool Script::due(engine::World& world, ScriptAction& a, long long frame) {
-    if (a.when_path.empty() && a.after.empty())
-        return a.every > 0 ? frame >= a.frame && (frame - a.frame) % a.every == 0 : frame == a.frame;
+    // An action starts at its frame once its wait holds, then runs after its delay.
     if (a.started < 0) {
         if (frame < a.frame || !holds(world, a)) return false;
         if (!a.after.empty()) {

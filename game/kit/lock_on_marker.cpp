@@ -44,7 +44,6 @@ void lock_on_marker::set_state(State s, engine::GameObject* on) {
 
 void lock_on_marker::hide() {
     set_state(State::hidden, nullptr);
-    marked_.reset();
     if (marker && marker->active_self()) marker->set_active(false);
 }
 

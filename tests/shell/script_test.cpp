@@ -51,7 +51,8 @@ TEST_F(ScriptWaits, actions_start_on_what_is_shown_and_repeat_only_while_it_hold
            {"frame": 2, "every": 4, "when": {"gone": "helicopter"}, "destroy_tag": "rifle"},
            {"after": "up", "when": {"gone": "helicopter"}, "destroy_tag": "back"},
            {"after": "up", "when": {"gone": "helicopter"}, "delay": 5, "destroy_tag": "strike"},
-           {"frame": 25, "when": {"gone": "helicopter"}, "destroy_tag": "late"})",
+           {"frame": 25, "when": {"gone": "helicopter"}, "destroy_tag": "late"},
+           {"frame": 3, "delay": 4, "every": 10, "destroy_tag": "plain"})",
         30, 10, 17);
     using F = std::vector<long long>;
     EXPECT_EQ(ran.at["switch"], F{12}) << "once, two frames after it came";
@@ -60,6 +61,7 @@ TEST_F(ScriptWaits, actions_start_on_what_is_shown_and_repeat_only_while_it_hold
     EXPECT_EQ(ran.at["back"], F{17}) << "gone after it was seen, not at the start";
     EXPECT_EQ(ran.at["strike"], F{22});
     EXPECT_EQ(ran.at["late"], F{25}) << "not before its frame";
+    EXPECT_EQ(ran.at["plain"], (F{7, 17, 27})) << "a delay counts from a plain frame too";
 }
 
 TEST_F(ScriptWaits, an_action_waiting_on_what_never_happens_never_runs) {
