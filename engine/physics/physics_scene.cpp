@@ -113,8 +113,11 @@ int layer_of(const btCollisionObject* o) {
 
 // Which Bullet objects may meet at all: two solids when one is a dynamic body,
 // a trigger and anything (so projectiles moved by their transforms need no body),
-// two triggers when one moves; never two parts of the same body.
+// two triggers when one moves; never two parts of the same body, nor two solid
+// bodies of one figure (bodies nested under one another, such as the limbs of a
+// ragdoll without joints: they would wedge into each other where they start).
 struct PairFilter : btOverlapFilterCallback {
+    const PhysicsScene* scene = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const int a = p0->m_collisionFilterGroup;
         const int b = p1->m_collisionFilterGroup;
@@ -125,7 +128,10 @@ struct PairFilter : btOverlapFilterCallback {
         if (!ok) return false;
         BodyProxy* ba = owner_body(static_cast<const btCollisionObject*>(p0->m_clientObject));
         BodyProxy* bb = owner_body(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        return !ba || ba != bb;
+        if (!ba || !bb) return true;
+        if (ba == bb) return false;
+        const bool solids = (a & kSolid) && (b & kSolid);
+        return !solids || scene->figure_of(*ba) != scene->figure_of(*bb);
     }
 };
 
@@ -138,6 +144,75 @@ public:
         const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
         if (!trigger && !a->isActive() && !b->isActive()) return false;
         return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+// Where a sphere swept along a fast body's motion first meets something solid it
+// could collide with (not the body itself, nor what the pair rules keep apart),
+// when the body is moving into it.
+class SweepStop : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepStop(btRigidBody& me, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs,
+              btDispatcher& dispatcher, btScalar allowed_penetration)
+        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), dispatcher_(dispatcher),
+          allowed_penetration_(allowed_penetration) {
+        m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me_ || !other->hasContactResponse() || !ClosestConvexResultCallback::needsCollision(proxy))
+            return false;
+        if (!pairs_.needsBroadphaseCollision(me_.getBroadphaseHandle(), proxy)) return false;
+        return dispatcher_.needsCollision(&me_, other);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        if (r.m_hitCollisionObject == &me_ || !r.m_hitCollisionObject->hasContactResponse()) return 1;
+        const btVector3 normal =
+            normal_in_world ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Grazing or leaving: not in the way.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowed_penetration_) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
+    }
+
+private:
+    btRigidBody& me_;
+    btOverlappingPairCache& pairs_;
+    btDispatcher& dispatcher_;
+    btScalar allowed_penetration_;
+};
+
+// Bullet stops fast bodies at what lies in their way only when their shape is
+// convex, and every body here is a compound of its parts; so each step sweeps the
+// body's sphere itself, whatever its shape, and moves the body only up to the
+// first thing the sphere meets, where the contacts take over on the next step.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar dt) override {
+        btTransform next;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+            body.predictIntegratedTransform(dt, next);
+            const btVector3& from = body.getWorldTransform().getOrigin();
+            const btScalar threshold = body.getCcdSquareMotionThreshold();
+            if (getDispatchInfo().m_useContinuous && threshold > 0 && (next.getOrigin() - from).length2() > threshold) {
+                SweepStop stop(body, from, next.getOrigin(), *getBroadphase()->getOverlappingPairCache(),
+                               *getDispatcher(), getDispatchInfo().m_allowedCcdPenetration);
+                btSphereShape ball(body.getCcdSweptSphereRadius());
+                btTransform to(body.getWorldTransform().getBasis(), next.getOrigin());
+                convexSweepTest(&ball, body.getWorldTransform(), to, stop);
+                if (stop.hasHit() && stop.m_closestHitFraction < 1)
+                    body.predictIntegratedTransform(dt * stop.m_closestHitFraction, next);
+            }
+            body.proceedToTransform(next);
+        }
     }
 };
 
@@ -171,11 +246,16 @@ PhysicsScene::PhysicsScene() {
     // moves the same bodies' bounds several times (queries, then the step itself).
     broadphase->m_deferedcollide = true;
     broadphase_ = std::move(broadphase);
-    filter_ = std::make_unique<PairFilter>();
+    auto filter = std::make_unique<PairFilter>();
+    filter->scene = this;
+    filter_ = std::move(filter);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(bt(physics::gravity()));
+    // Bodies at rest sleep after half a second still (Bullet's two seconds kept a
+    // fallen body simulated for most of the few seconds it lies there).
+    gDeactivationTime = 0.5f;
     // Static colliders sleep and are moved by hand; only awake bodies need new bounds each step.
     world_->setForceUpdateAllAabbs(false);
     seen_layer_rules_ = detail::layer_rules_version();
@@ -258,6 +338,13 @@ BodyProxy* PhysicsScene::body_above(const GameObject& o) const {
     return nullptr;
 }
 
+const GameObject* PhysicsScene::figure_of(const BodyProxy& b) const {
+    const GameObject* top = &b.rigidbody->game_object();
+    for (const GameObject* x = top->transform().parent(); x; x = x->transform().parent())
+        if (body_of_.count(x)) top = x;
+    return top;
+}
+
 void PhysicsScene::mark_dirty(BodyProxy& b) {
     if (std::find(dirty_bodies_.begin(), dirty_bodies_.end(), &b) == dirty_bodies_.end()) dirty_bodies_.push_back(&b);
     b.parts_dirty = true;
@@ -277,11 +364,44 @@ btTransform standalone_transform(const ColliderProxy& p) {
     return bt(w.position + w.rotation * (w.scale * p.collider->shape_center()), w.rotation);
 }
 
-// A part's place in its body's frame (the body object's position and rotation).
-btTransform child_transform(const ColliderProxy& p) {
+// A part's place in its body's object frame (the object's position and rotation).
+vec3 part_center(const ColliderProxy& p) {
     const Pose& r = p.pose;
-    vec3 offset = r.rotation * (p.built_scale * p.collider->shape_center());
-    return bt(p.body_scale * r.position + offset, r.rotation);
+    return p.body_scale * r.position + r.rotation * (p.built_scale * p.collider->shape_center());
+}
+
+// ... and in Bullet's body frame, which sits at the centre of mass.
+btTransform child_transform(const ColliderProxy& p) {
+    return bt(part_center(p) - p.body->com, p.pose.rotation);
+}
+
+// Bullet's body pose for an object pose: moved out to the centre of mass.
+btTransform body_transform(const Pose& object, const vec3& com) {
+    return bt(object.position + object.rotation * com, object.rotation);
+}
+
+// The space a part fills, for where the mass lies; shapes with no inside weigh as their bounds.
+float part_volume(const btCollisionShape& s) {
+    constexpr float kPi = 3.14159265f;
+    switch (s.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape&>(s).getRadius();
+            return 4.f / 3.f * kPi * r * r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(s);
+            const float r = c.getRadius();
+            return kPi * r * r * (2.f * c.getHalfHeight() + 4.f / 3.f * r);
+        }
+        default: {
+            btTransform ident;
+            ident.setIdentity();
+            btVector3 mn, mx;
+            s.getAabb(ident, mn, mx);
+            const btVector3 d = mx - mn;
+            return std::max(0.f, static_cast<float>(d.x() * d.y() * d.z()));
+        }
+    }
 }
 
 }  // namespace
@@ -374,7 +494,7 @@ void PhysicsScene::make_body(BodyProxy& b) {
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     Walk w = walk(rb.game_object(), nullptr);
     b.written = {w.world.position, w.world.rotation, vec3(1.f)};
-    btTransform t = bt(w.world.position, w.world.rotation);
+    btTransform t = body_transform(b.written, b.com);
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     b.body->setLinearVelocity(bt(rb.velocity_));
@@ -408,6 +528,26 @@ void PhysicsScene::finish_body(BodyProxy& b) {
     b.moved_parts = false;
 }
 
+void PhysicsScene::centre_mass(BodyProxy& b) {
+    vec3 sum(0.f);
+    float volume = 0.f;
+    for (const ColliderProxy* p : b.parts) {
+        const float v = part_volume(*p->shape);
+        sum += part_center(*p) * v;
+        volume += v;
+    }
+    const vec3 com = volume > 0.f && std::isfinite(volume) ? sum / volume : vec3(0.f);
+    if (com == b.com) return;
+    b.com = com;
+    for (const ColliderProxy* p : b.parts) b.compound->updateChildTransform(p->child, child_transform(*p), false);
+    b.compound->recalculateLocalAabb();
+    // The object stays where it is; the body moves to the new centre.
+    btTransform t = body_transform(b.written, b.com);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    if (b.in_world) world_->updateSingleAabb(b.body.get());
+}
+
 void PhysicsScene::apply_fields(BodyProxy& b) {
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
@@ -419,6 +559,8 @@ void PhysicsScene::apply_fields(BodyProxy& b) {
     }
     const bool kinematic = rb.is_kinematic;
     if (mass != b.mass || kinematic != b.kinematic) {
+        // Animation may have moved the parts of a kinematic body since its shape was made.
+        centre_mass(b);
         const bool switch_kind = b.in_world && kinematic != b.kinematic;
         if (switch_kind) {
             world_->removeRigidBody(&body);
@@ -577,7 +719,7 @@ void PhysicsScene::sync_poses(bool before_step) {
         if (now != b.written) {
             // Kinematic bodies follow their transforms; a dynamic one set by hand is teleported.
             b.written = now;
-            btTransform t = bt(now.position, now.rotation);
+            btTransform t = body_transform(now, b.com);
             b.body->setWorldTransform(t);
             if (!b.kinematic) {
                 b.body->setInterpolationWorldTransform(t);
@@ -599,8 +741,9 @@ void PhysicsScene::write_back() {
     for (BodyProxy* b : moving) {
         const btTransform& t = b->body->getWorldTransform();
         Transform& tr = b->rigidbody->game_object().transform();
-        tr.set_position(gv(t.getOrigin()));
-        if (!b->freeze_rotation) tr.set_rotation(gq(t.getRotation()));
+        const quat rotation = gq(t.getRotation());
+        tr.set_position(gv(t.getOrigin()) - rotation * b->com);
+        if (!b->freeze_rotation) tr.set_rotation(rotation);
         Walk w = walk(b->rigidbody->game_object(), nullptr);
         b->written = {w.world.position, w.world.rotation, vec3(1.f)};
     }

@@ -77,6 +77,9 @@ struct BodyProxy {
     bool freeze_rotation = false;
     vec3 gravity{0.f};
     Pose written;                // its object's pose as last written or read
+    // The centre of mass in the object's frame (at its world scale), where Bullet's
+    // body sits; the compound's parts are placed around it.
+    vec3 com{0.f};
     vec3 pre_step_velocity{0.f}; // for the relative velocity of contacts that begin in a step
 };
 
@@ -131,6 +134,9 @@ public:
     void wake(detail::BodyProxy& b);
 
     btDiscreteDynamicsWorld* world() const { return world_.get(); }
+    // The outermost object with a body among b's object and its ancestors: bodies
+    // nested under one another make one figure, whose solid parts pass each other.
+    const GameObject* figure_of(const detail::BodyProxy& b) const;
 
 private:
     struct Pair;
@@ -142,6 +148,8 @@ private:
     void mark_dirty(detail::BodyProxy& b);
     void apply_fields(detail::BodyProxy& b);
     void put_in_world(detail::BodyProxy& b);
+    // Puts the centre of mass at the middle of the parts' volume, keeping the object's pose.
+    void centre_mass(detail::BodyProxy& b);
     // Takes in the transforms changed since the last sync; `before_step` leaves the
     // bounds of awake bodies to the step that follows.
     void sync_poses(bool before_step);

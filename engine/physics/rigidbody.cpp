@@ -134,7 +134,9 @@ void Rigidbody::wake_up() {
 
 vec3 Rigidbody::position() const {
     auto* b = live();
-    return b ? gv(b->body->getWorldTransform().getOrigin()) : transform().position();
+    if (!b) return transform().position();
+    const btTransform& t = b->body->getWorldTransform();
+    return gv(t.getOrigin()) - detail::gq(t.getRotation()) * b->com;
 }
 
 quat Rigidbody::rotation() const {

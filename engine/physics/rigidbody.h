@@ -1,7 +1,9 @@
 #pragma once
 // A body moved by the simulation (or, when kinematic, by its transform). The solid
 // colliders on its object and below it (down to another Rigidbody) are its shape;
-// its centre of mass is the object's origin. Field changes take effect at the next
+// its centre of mass is the middle of their volume (the object's origin without
+// any), worked out again when its colliders come or go and when its mass or kind
+// changes. Forces without a position act there. Field changes take effect at the next
 // physics step or query. A disabled Rigidbody takes no part: its colliders are static.
 #include "engine/core/object.h"
 
@@ -50,7 +52,7 @@ public:
     void sleep();
     void wake_up();
 
-    // The body's pose in the simulation (its object's pose when it is not in use).
+    // The object's pose as the simulation has it (its transform's when not in use).
     vec3 position() const;
     quat rotation() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/enemy_attacking_1.h"
 #include "game/enemies/enemy_movement1.h"
@@ -69,6 +70,12 @@ void enemy_damage::death_actions() {
         sound->send_message("play_enemy_die", {}, false);
     }
     if (auto* a1 = get_component<enemy_attacking_1>()) a1->set_enabled(false);
+    // Switched off mid-walk, the attacking movement leaves the agent on its path,
+    // and the agent would carry the fallen body along the ground.
+    if (auto* agent = get_component<engine::NavMeshAgent>()) {
+        agent->set_velocity(engine::vec3(0.f));
+        agent->set_stopped(true);
+    }
     if (animator) {
         animator->set_enabled(false);
         // The controller's clips pose the limbs; left playing they would hold the ragdoll up.

@@ -245,4 +245,22 @@ TEST_F(InfantryMovement, a_dead_first_kind_soldier_loses_its_agent_and_stops) {
     EXPECT_FALSE(s->get_component<engine::NavMeshAgent>());
 }
 
+// Killed while it runs to its attack point, a soldier falls where it was hit: its
+// agent stops instead of carrying the fallen parts on along the ground.
+TEST_F(InfantryMovement, an_attacking_soldier_killed_on_the_run_falls_where_it_was_hit) {
+    load(field({"", "", ""}));
+    step();
+    auto* s = spawn("soldier", {-10, 0, 25}, 1, true);
+    auto* a1 = s->get_component<enemy_attacking_1>();
+    step(30);
+    ASSERT_TRUE(a1->is_running);
+    const auto at = s->transform().position();
+    s->send_message("damage_is", 100.f);
+    auto* agent = s->get_component<engine::NavMeshAgent>();
+    ASSERT_TRUE(agent);
+    EXPECT_TRUE(agent->is_stopped());
+    step(150);
+    EXPECT_LT(glm::distance(at, s->transform().position()), 0.05f) << "the agent carried the body on";
+}
+
 }  // namespace

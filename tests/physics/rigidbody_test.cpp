@@ -170,6 +170,74 @@ TEST_F(Bodies, sleeping_bodies_wake_when_pushed_or_when_their_ground_goes) {
     EXPECT_FALSE(rb->is_sleeping());
 }
 
+// A body whose collider hangs to one side of its object: the mass lies in the
+// collider, so the body lands flat and stays level, and its object keeps its place
+// beside the collider. (With the mass at the object's origin, over nothing, the
+// body would tip over onto that side.)
+TEST_F(Bodies, the_centre_of_mass_is_the_middle_of_the_colliders) {
+    box("Ground", {0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});
+    GameObject* stick = object("Stick", {0.f, 1.f, 0.f});
+    box("Plank", {1.5f, 0.f, 0.f}, {2.f, 0.2f, 0.4f}, stick);
+    Rigidbody* rb = body(stick);
+    fixed(150);
+    EXPECT_NEAR(glm::angle(stick->transform().rotation()), 0.f, 0.02f) << "it lies level";
+    expect_near(stick->transform().position(), {0.f, 0.1f, 0.f}, 0.06f);
+    // The object's pose, not the centre's.
+    expect_near(rb->position(), stick->transform().position(), 1e-4f);
+    EXPECT_TRUE(rb->is_sleeping());
+
+    // A push through the middle of the plank moves it without a spin.
+    rb->add_force({0.f, 0.f, 3.f}, ForceMode::VelocityChange);
+    fixed();
+    EXPECT_NEAR(glm::length(rb->angular_velocity()), 0.f, 1e-3f);
+    EXPECT_GT(rb->velocity().z, 2.f);
+}
+
+// Bodies nested under one another (the limbs of a figure) pass through each other;
+// a body of another figure does not.
+TEST_F(Bodies, nested_bodies_pass_each_other_and_other_bodies_collide) {
+    physics::set_gravity(vec3(0.f));
+    GameObject* torso = object("Torso", vec3(0.f));
+    box("Chest", vec3(0.f), vec3(1.f), torso);
+    body(torso, false, false);
+    GameObject* arm = object("Arm", {0.5f, 0.f, 0.f}, torso);
+    BoxCollider* sleeve = box("Sleeve", vec3(0.f), vec3(1.f), arm);
+    Rigidbody* arm_body = body(arm, false, false);
+    GameObject* other = object("Other", {0.f, 0.f, 2.6f});
+    box("Crate", vec3(0.f), vec3(1.f), other);
+    body(other, false, false);
+    ContactLog* log = log_on(&sleeve->game_object());
+    fixed(10);
+    EXPECT_EQ(log->count("collision Chest"), 0);
+    expect_near(arm->transform().position(), {0.5f, 0.f, 0.f}, 1e-4f);  // not pushed out of the chest
+    // The arm, moving on its own, still strikes a body that is not part of it.
+    arm_body->set_velocity({0.f, 0.f, 3.f});
+    fixed(40);
+    EXPECT_EQ(log->count("collision Crate"), 1);
+    EXPECT_GT(other->transform().position().z, 2.8f) << "and shoves it";
+}
+
+// A thin body falling fast stops on a thin floor instead of passing through it
+// between two steps, whatever its shape is made of.
+TEST_F(Bodies, a_fast_body_does_not_pass_through_a_thin_floor) {
+    box("Floor", {0.f, -0.05f, 0.f}, {20.f, 0.1f, 20.f});
+    struct Case {
+        const char* what;
+        int parts;
+    };
+    const Case cases[] = {{"one part", 1}, {"three parts", 3}};
+    for (const Case& c : cases) {
+        GameObject* o = object(c.what, {0.f, 3.f, 0.f});
+        for (int i = 0; i < c.parts; ++i) box("Part", {0.3f * static_cast<float>(i), 0.f, 0.f}, {0.3f, 0.1f, 0.3f}, o);
+        Rigidbody* rb = body(o);
+        rb->set_velocity({0.f, -60.f, 0.f});
+        fixed(60);
+        EXPECT_GT(o->transform().position().y, -0.1f) << c.what;
+        world.destroy(o);
+        frames(1);
+    }
+}
+
 TEST_F(Bodies, field_changes_are_taken_in_at_the_next_step) {
     Rigidbody* rb = floating("Crate", vec3(0.f));
     rb->use_gravity = true;

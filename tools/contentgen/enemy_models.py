@@ -189,14 +189,16 @@ def rig(look, ragdoll):
     torso_children = [
         part("Pelvis", (0, 0.09, 0), (0.34, 0.14, 0.2), u),
         part("Chest", (0, 0.33, 0), (0.42, 0.44, 0.24), u),
-        obj("Head", (0, 0.58, 0), components=b(0.5), children=[
+        # The head rides on the torso's body: a ball of its own would roll off the
+        # fallen soldier and keep his parts from ever coming to rest.
+        obj("Head", (0, 0.58, 0), children=[
             part("Face", (0, 0.13, 0), (0.24, 0.26, 0.24), SKIN, "sphere", tag="head"),
         ] + head_kit),
         arm("L"), arm("R"), rifle, leg("L"), leg("R"),
     ] + look["torso_kit"]()
     model_components = []
     return obj("Model", components=model_components, children=[
-        obj("Torso", (0, HIP_HEIGHT, 0), components=b(3.0), children=torso_children)])
+        obj("Torso", (0, HIP_HEIGHT, 0), components=b(3.5), children=torso_children)])
 
 
 # ---- looks of the kinds ----------------------------------------------------
