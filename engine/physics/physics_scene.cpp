@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_terrain_contact.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_system.h"
 
@@ -241,6 +242,8 @@ struct PhysicsScene::Pair {
 PhysicsScene::PhysicsScene() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+    box_terrain_ = std::make_unique<detail::BoxTerrainContacts>();
+    box_terrain_->register_with(*dispatcher_);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // New pairs are looked for once per step, not on every bounds update: a frame
     // moves the same bodies' bounds several times (queries, then the step itself).

@@ -36,6 +36,7 @@ struct Pose {
 };
 
 struct BodyProxy;
+struct BoxTerrainContacts;
 
 // What a Bullet object's user index says its user pointer is.
 enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
@@ -162,6 +163,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<detail::BoxTerrainContacts> box_terrain_;  // registered with the dispatcher
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -71,6 +71,62 @@ TEST_F(Relief, a_falling_ball_lands_on_the_slope_and_never_sinks_into_it) {
     EXPECT_TRUE(landed);
 }
 
+// Boxes dropped onto a turned, stretched relief come to rest on it: no corner sinks
+// into the ground, the lowest one touches it, they stop and sleep, and their landing
+// is reported against the relief. The long box is larger than a cell of the field.
+TEST_F(Relief, boxes_come_to_rest_on_the_relief_without_sinking_into_it) {
+    const vec3 at{3.f, -2.f, 1.f}, scale{2.f, 1.5f, 1.f};
+    HeightField* f = relief(at, scale);
+    Transform& field = world.find("Relief")->transform();
+    field.set_rotation(glm::angleAxis(glm::radians(30.f), vec3(0.f, 1.f, 0.f)));
+    auto ground_at = [&](const vec3& p) {
+        const vec3 local = field.inverse_transform_point(p);
+        return field.transform_point({local.x, f->height_at(local.x, local.z), local.z}).y;
+    };
+    struct Case {
+        const char* what;
+        vec3 size;
+        vec2 at;  // over the field, in its own frame
+    };
+    const Case cases[] = {
+        {"crate", vec3(0.5f), {-3.f, -2.f}},
+        {"plank", {1.6f, 0.2f, 0.4f}, {2.f, 1.f}},
+        {"beam", {3.f, 0.3f, 0.3f}, {0.f, 3.f}},
+    };
+    std::vector<BoxCollider*> boxes;
+    std::vector<ContactLog*> logs;
+    for (const Case& c : cases) {
+        vec3 over = field.transform_point({c.at.x, 0.f, c.at.y});
+        over.y = ground_at(over) + 1.5f;
+        BoxCollider* b = box(c.what, over, c.size);
+        b->transform().set_rotation(glm::angleAxis(glm::radians(20.f), glm::normalize(vec3(1.f, 0.f, 1.f))));
+        body(&b->game_object());
+        boxes.push_back(b);
+        logs.push_back(log_on(&b->game_object()));
+    }
+    for (int step = 0; step < 200; ++step) {
+        fixed();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const BoxCollider* b = boxes[i];
+            float lowest = 1e9f;
+            for (int k = 0; k < 8; ++k) {
+                const vec3 corner = b->size * 0.5f * vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+                const vec3 p = b->transform().transform_point(corner);
+                lowest = std::min(lowest, p.y - ground_at(p));
+            }
+            // Landing, a corner may go in by what it falls in a step; lying there, by next to nothing.
+            ASSERT_GT(lowest, step < 100 ? -0.12f : -0.03f) << cases[i].what << " sank into the ground at step " << step;
+            if (step == 199) {
+                EXPECT_LT(lowest, 0.06f) << cases[i].what << " rests on the ground";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(boxes[i]->get_component<Rigidbody>()->is_sleeping()) << cases[i].what;
+        EXPECT_EQ(logs[i]->count("collision Relief"), 1) << cases[i].what;
+    }
+}
+
 TEST_F(Relief, a_collider_without_a_usable_field_logs_and_collides_with_nothing) {
     LogCapture log;
     GameObject* bare = object("Bare", vec3(0.f));
