@@ -628,7 +628,7 @@ void PhysicsScene::sync(bool full) {
         if (b->body) apply_fields(*b);
     // Poses change only through transforms, which count their changes.
     if (Transform::change_count() != seen_changes_) {
-        sync_poses(full);
+        sync_poses(full ? Since::Step : Since::Query);
         flush_pending();  // colliders re-made for a new scale or parent
         seen_changes_ = Transform::change_count();
     }
@@ -666,7 +666,8 @@ void PhysicsScene::check_fields() {
     }
 }
 
-void PhysicsScene::sync_poses(bool before_step) {
+void PhysicsScene::sync_poses(Since since_what) {
+    const bool before_step = since_what == Since::Step;
     // Only what lies under a transform changed since the last sync can have moved;
     // telling that costs a few loads per level instead of a walk's arithmetic.
     const std::uint64_t since = seen_changes_ == ~0ull ? 0 : seen_changes_;
@@ -674,6 +675,8 @@ void PhysicsScene::sync_poses(bool before_step) {
         ColliderProxy& p = *colliders_[i];
         if (p.pending || !p.shape) continue;
         const GameObject& o = p.collider->game_object();
+        // A write-back moves bodies whole: their parts keep their places on them.
+        if (p.in_compound && since_what == Since::WriteBack) continue;
         if (!o.transform().changed_since(since)) continue;
         if (p.in_compound) {
             Walk w = walk(o, &p.body->rigidbody->game_object());
@@ -713,7 +716,7 @@ void PhysicsScene::sync_poses(bool before_step) {
         auto update_bounds = [&] {
             if (moved && !(before_step && b.body->isActive())) world_->updateSingleAabb(b.body.get());
         };
-        if (!b.rigidbody->transform().changed_since(since)) {
+        if (!b.rigidbody->transform().changed_since(std::max(since, b.synced_at))) {
             update_bounds();
             continue;
         }
@@ -749,9 +752,10 @@ void PhysicsScene::write_back() {
         if (!b->freeze_rotation) tr.set_rotation(rotation);
         Walk w = walk(b->rigidbody->game_object(), nullptr);
         b->written = {w.world.position, w.world.rotation, vec3(1.f)};
+        b->synced_at = Transform::change_count();
     }
     // Colliders that hang below the moved bodies follow them now, so queries see them.
-    sync_poses(false);
+    sync_poses(Since::WriteBack);
     flush_pending();
     seen_changes_ = Transform::change_count();
 }

@@ -78,6 +78,7 @@ struct BodyProxy {
     bool freeze_rotation = false;
     vec3 gravity{0.f};
     Pose written;                // its object's pose as last written or read
+    std::uint64_t synced_at = 0; // Transform::change_count() when the write-back last set it
     // The centre of mass in the object's frame (at its world scale), where Bullet's
     // body sits; the compound's parts are placed around it.
     vec3 com{0.f};
@@ -151,9 +152,11 @@ private:
     void put_in_world(detail::BodyProxy& b);
     // Puts the centre of mass at the middle of the parts' volume, keeping the object's pose.
     void centre_mass(detail::BodyProxy& b);
-    // Takes in the transforms changed since the last sync; `before_step` leaves the
-    // bounds of awake bodies to the step that follows.
-    void sync_poses(bool before_step);
+    // What a sync of poses follows: the start of a step (which gives awake bodies
+    // their bounds itself), a query, or the write-back of a step's bodies.
+    enum class Since { Step, Query, WriteBack };
+    // Takes in the transforms changed since the last sync.
+    void sync_poses(Since since_what);
     void check_fields();
     void write_back();
     void wake_near(const btCollisionObject& o);
