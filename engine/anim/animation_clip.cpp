@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_data.h"
+
 namespace engine {
 
 // ---- sampling ----
@@ -145,6 +147,41 @@ nlohmann::json FieldTraits<AnimationClip>::to_json(const AnimationClip& c) {
     }
     j["keys"] = std::move(keys);
     return j;
+}
+
+bool FieldTraits<std::vector<AnimationClip>>::from_json(const nlohmann::json& j, std::vector<AnimationClip>& out,
+                                                        LoadContext& ctx, std::string& err) {
+    ParsedFields* kept = ctx.parsed_fields();
+    if (kept) {
+        if (auto clips = kept->find<std::vector<AnimationClip>>(j)) {
+            out = *clips;
+            return true;
+        }
+    }
+    if (j.is_null()) {
+        out.clear();
+        return true;
+    }
+    if (!j.is_array()) {
+        err = "expected a list, found " + detail::kind_name(j);
+        return false;
+    }
+    std::vector<AnimationClip> clips(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!FieldTraits<AnimationClip>::from_json(j[i], clips[i], ctx, err)) {
+            err = "entry " + std::to_string(i) + ": " + err;
+            return false;
+        }
+    }
+    if (kept) kept->keep(j, std::make_shared<const std::vector<AnimationClip>>(clips));
+    out = std::move(clips);
+    return true;
+}
+
+nlohmann::json FieldTraits<std::vector<AnimationClip>>::to_json(const std::vector<AnimationClip>& clips) {
+    auto a = nlohmann::json::array();
+    for (const AnimationClip& c : clips) a.push_back(FieldTraits<AnimationClip>::to_json(c));
+    return a;
 }
 
 }  // namespace engine

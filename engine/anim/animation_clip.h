@@ -59,4 +59,12 @@ struct FieldTraits<AnimationClip> {
     static nlohmann::json to_json(const AnimationClip& c);
 };
 
+// A clip list is read once per template: each later copy of the template takes a
+// copy of the list as first read.
+template <>
+struct FieldTraits<std::vector<AnimationClip>> {
+    static bool from_json(const nlohmann::json& j, std::vector<AnimationClip>& out, LoadContext& ctx, std::string& err);
+    static nlohmann::json to_json(const std::vector<AnimationClip>& clips);
+};
+
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 class GameObject;
 class Component;
 struct Template;
+class ParsedFields;
 
 // What a field loader may ask while a scene or template is being built.
 class LoadContext {
@@ -25,6 +26,9 @@ public:
     virtual GameObject* resolve(std::string_view path) = 0;
     // A template by asset name; null (with error set) if there is none.
     virtual std::shared_ptr<const Template> find_template(std::string_view name, std::string& error) = 0;
+    // Where values parsed from the data being read may be kept for the next copy
+    // of it: the template's, when a template is being copied; null otherwise.
+    virtual ParsedFields* parsed_fields() { return nullptr; }
 };
 
 template <class T, class = void>

@@ -12,6 +12,7 @@ namespace engine {
 struct World::BuildContext : LoadContext {
     std::string file;
     GameObject* root = nullptr;                 // template copy
+    const Template* source = nullptr;           // the template of a copy
     const std::vector<GameObject*>* roots = nullptr;  // scene
 
     GameObject* resolve(std::string_view path) override {
@@ -32,6 +33,7 @@ struct World::BuildContext : LoadContext {
     std::shared_ptr<const Template> find_template(std::string_view name, std::string& error) override {
         return Assets::instance().get_template(name, error);
     }
+    ParsedFields* parsed_fields() override { return source ? &source->parsed : nullptr; }
 };
 
 struct World::BuildJob {
@@ -60,6 +62,7 @@ bool World::build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job
         // An embedded template: its own paths resolve inside the copy.
         const Template& t = *desc.from_template;
         BuildContext* tctx = job.push(t.file);
+        tctx->source = &t;
         std::size_t first = created.size();
         if (!build_desc(t.root, parent, job, created, path, tctx)) return false;
         o = created[first];
@@ -165,9 +168,10 @@ void World::finish_build(BuildJob&, std::vector<GameObject*>& created) {
 
 GameObject* World::build_tree(const ObjectDesc& desc, const std::string& file, GameObject* parent,
                               const vec3* position, const quat* rotation, std::string* error,
-                              const std::string* template_name) {
+                              const Template* source) {
     BuildJob job;
     BuildContext* ctx = job.push(file);
+    ctx->source = source;
     std::vector<GameObject*> created;
     bool ok = build_desc(desc, parent, job, created, desc.name, ctx);
     if (ok) {
@@ -186,7 +190,7 @@ GameObject* World::build_tree(const ObjectDesc& desc, const std::string& file, G
         discard_built(created);
         return nullptr;
     }
-    if (template_name) emit_spawn(*template_name, *created.front());
+    if (source) emit_spawn(source->name, *created.front());
     finish_build(job, created);
     return created.front();
 }
@@ -202,11 +206,11 @@ GameObject* World::build_object(const ObjectDesc& desc, GameObject* parent, std:
 }
 
 GameObject* World::instantiate(const Template& t, GameObject* parent) {
-    return build_tree(t.root, t.file, parent, nullptr, nullptr, nullptr, &t.name);
+    return build_tree(t.root, t.file, parent, nullptr, nullptr, nullptr, &t);
 }
 
 GameObject* World::instantiate(const Template& t, const vec3& position, const quat& rotation, GameObject* parent) {
-    return build_tree(t.root, t.file, parent, &position, &rotation, nullptr, &t.name);
+    return build_tree(t.root, t.file, parent, &position, &rotation, nullptr, &t);
 }
 
 GameObject* World::instantiate(const TemplateRef& t, const vec3& position, const quat& rotation, GameObject* parent) {

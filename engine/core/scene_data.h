@@ -2,7 +2,10 @@
 // Scene and template data as parsed from content/ (JSON). Parsing needs no
 // live objects, so it can run on a worker thread; objects are built from it
 // on the game thread.
+#include <map>
 #include <memory>
+#include <mutex>
+#include <typeindex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -45,10 +48,38 @@ struct ObjectDesc {
 constexpr int kMaxObjectDepth = 64;
 constexpr std::size_t kMaxObjectsPerLoad = 100000;
 
+// Field values parsed from a template's data, kept with the template so that later
+// copies take a copy of the value instead of parsing the same data again (a
+// soldier's clip list is some hundred keys). Keyed by the data's place in the
+// template, which lives as long as the template does.
+class ParsedFields {
+public:
+    ParsedFields() = default;
+    ParsedFields(const ParsedFields&) {}  // a copied template starts with none
+    ParsedFields& operator=(const ParsedFields&) { return *this; }
+
+    template <class T>
+    std::shared_ptr<const T> find(const nlohmann::json& at) const {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find({&at, typeid(T)});
+        return it == values_.end() ? nullptr : std::static_pointer_cast<const T>(it->second);
+    }
+    template <class T>
+    void keep(const nlohmann::json& at, std::shared_ptr<const T> value) {
+        std::lock_guard lock(mutex_);
+        values_[{&at, typeid(T)}] = std::move(value);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::pair<const nlohmann::json*, std::type_index>, std::shared_ptr<const void>> values_;
+};
+
 struct Template {
     std::string name;
     std::string file;
     ObjectDesc root;
+    mutable ParsedFields parsed;
 };
 
 struct SceneDesc {

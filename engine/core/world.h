@@ -217,7 +217,7 @@ private:
     bool build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job, std::vector<GameObject*>& created,
                     const std::string& path, BuildContext* ctx);
     GameObject* build_tree(const ObjectDesc& desc, const std::string& file, GameObject* parent, const vec3* position,
-                           const quat* rotation, std::string* error, const std::string* template_name);
+                           const quat* rotation, std::string* error, const Template* source);
     void emit_spawn(const std::string& template_name, GameObject& root);
     void discard_built(std::vector<GameObject*>& created);
 

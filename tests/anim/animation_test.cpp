@@ -275,4 +275,37 @@ TEST(ClipData, clips_with_keys_load_inline_from_scene_data_and_bad_ones_are_name
     }
 }
 
+// Copies of a template take its clips as first read: each copy has its own list,
+// and a template replaced under the same name gives copies of the new clips.
+TEST(ClipData, copies_of_a_template_each_get_the_templates_clips) {
+    World world;
+    auto text = [](float length) {
+        return std::string(R"({"name": "gun", "children": [{"name": "Bolt"}], "components": [{"type": "Animation",
+            "clips": [{"name": "Cycle", "length": )") +
+               std::to_string(length) + R"(, "keys": [{"path": "Bolt", "time": 0, "position": [0, 0, -1]}]}]}]})";
+    };
+    std::string err;
+    ASSERT_TRUE(Assets::instance().add_template_text("clip_copies", text(0.5f), err)) << err;
+    auto first_template = Assets::instance().get_template("clip_copies", err);
+    ASSERT_TRUE(first_template);
+    GameObject* a = world.instantiate(*first_template);
+    GameObject* b = world.instantiate(*first_template);
+    ASSERT_TRUE(a && b);
+    auto& clips_a = a->get_component<Animation>()->clips;
+    auto& clips_b = b->get_component<Animation>()->clips;
+    ASSERT_EQ(clips_b.size(), 1u);
+    EXPECT_EQ(clips_b[0].name, "Cycle");
+    EXPECT_FLOAT_EQ(clips_b[0].length, 0.5f);
+    ASSERT_EQ(clips_b[0].keys.size(), 1u);
+    EXPECT_EQ(clips_b[0].keys[0].path, "Bolt");
+    clips_a[0].length = 9.f;
+    EXPECT_FLOAT_EQ(clips_b[0].length, 0.5f) << "a copy's list is its own";
+    EXPECT_FLOAT_EQ(world.instantiate(*first_template)->get_component<Animation>()->clips[0].length, 0.5f);
+
+    ASSERT_TRUE(Assets::instance().add_template_text("clip_copies", text(2.f), err)) << err;
+    auto second_template = Assets::instance().get_template("clip_copies", err);
+    ASSERT_TRUE(second_template);
+    EXPECT_FLOAT_EQ(world.instantiate(*second_template)->get_component<Animation>()->clips[0].length, 2.f);
+}
+
 }  // namespace
