@@ -82,6 +82,14 @@ protected:
     }
     engine::Animator* anim(engine::GameObject* s) { return s->get_component_in_children<engine::Animator>(); }
     bool in_state(engine::GameObject* s, const char* name) { return anim(s)->current_state().is_name(name); }
+    // An alerted wave soldier half a second into its run to its attack point; null if it is not running.
+    engine::GameObject* running_attacker() {
+        load(field({"", "", ""}));
+        step();
+        auto* s = spawn("soldier", {-10, 0, 25}, 1, true);
+        step(30);
+        return s->get_component<enemy_attacking_1>()->is_running ? s : nullptr;
+    }
 };
 
 TEST_F(InfantryMovement, a_second_kind_soldier_shot_while_idle_skips_the_reaction_and_attacks) {
@@ -151,12 +159,9 @@ TEST_F(InfantryMovement, an_alerted_wave_soldier_attacks_from_its_spawn_points_a
 }
 
 TEST_F(InfantryMovement, a_golden_bullet_freezes_an_attacking_soldier_and_it_resumes_afterwards) {
-    load(field({"", "", ""}));
-    step();
-    auto* s = spawn("soldier", {-10, 0, 25}, 1, true);
+    auto* s = running_attacker();
+    ASSERT_TRUE(s);
     auto* a1 = s->get_component<enemy_attacking_1>();
-    step(30);
-    ASSERT_TRUE(a1->is_running);
     game::golden_effect_controller::is_golden_bullet = true;
     world.broadcast("enemy_soldier", "golden_shot_stop_navmesh_agent");
     const auto at = s->transform().position();
@@ -248,12 +253,8 @@ TEST_F(InfantryMovement, a_dead_first_kind_soldier_loses_its_agent_and_stops) {
 // Killed while it runs to its attack point, a soldier falls where it was hit: its
 // agent stops instead of carrying the fallen parts on along the ground.
 TEST_F(InfantryMovement, an_attacking_soldier_killed_on_the_run_falls_where_it_was_hit) {
-    load(field({"", "", ""}));
-    step();
-    auto* s = spawn("soldier", {-10, 0, 25}, 1, true);
-    auto* a1 = s->get_component<enemy_attacking_1>();
-    step(30);
-    ASSERT_TRUE(a1->is_running);
+    auto* s = running_attacker();
+    ASSERT_TRUE(s);
     const auto at = s->transform().position();
     s->send_message("damage_is", 100.f);
     auto* agent = s->get_component<engine::NavMeshAgent>();
