@@ -81,6 +81,9 @@ public:
     // Whether this transform or one above it has changed since change_count() was
     // `count`: its world pose can only have moved if so.
     bool changed_since(std::uint64_t count) const;
+    // The same for this transform and those above it up to `stop` (an ancestor),
+    // not `stop` nor any above it: whether its pose relative to `stop` may have moved.
+    bool changed_below(std::uint64_t count, const GameObject* stop) const;
 
 private:
     friend class World;
@@ -180,6 +183,12 @@ private:
 
 inline bool Transform::changed_since(std::uint64_t count) const {
     for (const Transform* t = this; t; t = t->parent_ ? &t->parent_->transform_ : nullptr)
+        if (t->changed_at_ > count) return true;
+    return false;
+}
+
+inline bool Transform::changed_below(std::uint64_t count, const GameObject* stop) const {
+    for (const Transform* t = this; t && t->owner_ != stop; t = t->parent_ ? &t->parent_->transform_ : nullptr)
         if (t->changed_at_ > count) return true;
     return false;
 }

@@ -497,6 +497,8 @@ void PhysicsScene::make_body(BodyProxy& b) {
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     Walk w = walk(rb.game_object(), nullptr);
     b.written = {w.world.position, w.world.rotation, vec3(1.f)};
+    b.chain = w.chain;
+    b.scale = w.world.scale;
     btTransform t = body_transform(b.written, b.com);
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
@@ -675,10 +677,12 @@ void PhysicsScene::sync_poses(Since since_what) {
         ColliderProxy& p = *colliders_[i];
         if (p.pending || !p.shape) continue;
         const GameObject& o = p.collider->game_object();
-        // A write-back moves bodies whole: their parts keep their places on them.
-        if (p.in_compound && since_what == Since::WriteBack) continue;
-        if (!o.transform().changed_since(since)) continue;
         if (p.in_compound) {
+            // A part's place on its body moves only with the transforms between the two
+            // (a write-back moves bodies whole); what moves or scales the body as a
+            // whole is seen at the body below.
+            if (since_what == Since::WriteBack) continue;
+            if (!o.transform().changed_below(since, &p.body->rigidbody->game_object())) continue;
             Walk w = walk(o, &p.body->rigidbody->game_object());
             if (w.chain != p.chain || w.world.scale != p.built_scale) {
                 repend(p);
@@ -691,6 +695,7 @@ void PhysicsScene::sync_poses(Since since_what) {
             p.body->moved_parts = true;
             continue;
         }
+        if (!o.transform().changed_since(since)) continue;
         Walk w = walk(o, nullptr);
         if (w.chain != p.chain || w.world.scale != p.built_scale) {
             repend(p);
@@ -721,6 +726,12 @@ void PhysicsScene::sync_poses(Since since_what) {
             continue;
         }
         Walk w = walk(b.rigidbody->game_object(), nullptr);
+        if (w.chain != b.chain || w.world.scale != b.scale) {
+            // Moved to another parent or scaled from above: its parts are made again.
+            for (ColliderProxy* part : std::vector<ColliderProxy*>(b.parts)) repend(*part);
+            b.chain = w.chain;
+            b.scale = w.world.scale;
+        }
         Pose now{w.world.position, w.world.rotation, vec3(1.f)};
         if (now != b.written) {
             // Kinematic bodies follow their transforms; a dynamic one set by hand is teleported.

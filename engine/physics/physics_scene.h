@@ -79,6 +79,8 @@ struct BodyProxy {
     vec3 gravity{0.f};
     Pose written;                // its object's pose as last written or read
     std::uint64_t synced_at = 0; // Transform::change_count() when the write-back last set it
+    std::size_t chain = 0;       // digest of its object's ancestors, and the object's world
+    vec3 scale{1.f};             // scale, as its parts were last made for them
     // The centre of mass in the object's frame (at its world scale), where Bullet's
     // body sits; the compound's parts are placed around it.
     vec3 com{0.f};

@@ -259,14 +259,19 @@ TEST_F(Raycast, sees_every_kind_of_change_above_a_collider_made_since_the_last_q
         {"euler angles", [](GameObject& t, GameObject&) { t.transform().set_local_euler_angles({0.f, 90.f, 0.f}); }, -1.f},
         {"local scale", [](GameObject& t, GameObject&) { t.transform().set_local_scale(vec3(2.f)); }, 21.f},
         {"parent dropped", [](GameObject&, GameObject& m) { m.transform().set_parent(nullptr, false); }, 9.5f},
+        {"own position", [](GameObject&, GameObject& m) { m.transform().find("Crate")->transform().set_local_position({0.f, 0.f, 7.f}); },
+         13.5f},
     };
-    for (bool kinematic : {false, true}) {
+    // The crate alone, the crate a kinematic body, and the crate a part of a kinematic body on Mid.
+    const char* const kinds[] = {", static collider", ", kinematic body", ", part of a kinematic body above"};
+    for (int kind = 0; kind < 3; ++kind) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (kinematic ? ", kinematic body" : ", static collider"));
+            SCOPED_TRACE(std::string(c.name) + kinds[kind]);
             GameObject* top = object("Top", {0.f, 0.f, 2.f});
             GameObject* mid = object("Mid", {0.f, 0.f, 5.f}, top);
             BoxCollider* crate = box("Crate", {0.f, 0.f, 5.f}, vec3(1.f), mid);
-            if (kinematic) body(&crate->game_object(), true);
+            if (kind == 1) body(&crate->game_object(), true);
+            if (kind == 2) body(mid, true);
             GameObject* other = &box("Other", {0.f, 50.f, 0.f})->game_object();
             auto before = physics::raycast(vec3(0.f), kFwd, 100.f);
             ASSERT_TRUE(before);
