@@ -158,30 +158,15 @@ bool FieldTraits<std::vector<AnimationClip>>::from_json(const nlohmann::json& j,
             return true;
         }
     }
-    if (j.is_null()) {
-        out.clear();
-        return true;
-    }
-    if (!j.is_array()) {
-        err = "expected a list, found " + detail::kind_name(j);
-        return false;
-    }
-    std::vector<AnimationClip> clips(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!FieldTraits<AnimationClip>::from_json(j[i], clips[i], ctx, err)) {
-            err = "entry " + std::to_string(i) + ": " + err;
-            return false;
-        }
-    }
+    std::vector<AnimationClip> clips;
+    if (!detail::list_from_json(j, clips, ctx, err)) return false;
     if (kept) kept->keep(j, std::make_shared<const std::vector<AnimationClip>>(clips));
     out = std::move(clips);
     return true;
 }
 
 nlohmann::json FieldTraits<std::vector<AnimationClip>>::to_json(const std::vector<AnimationClip>& clips) {
-    auto a = nlohmann::json::array();
-    for (const AnimationClip& c : clips) a.push_back(FieldTraits<AnimationClip>::to_json(c));
-    return a;
+    return detail::list_to_json(clips);
 }
 
 }  // namespace engine

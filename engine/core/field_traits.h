@@ -178,31 +178,41 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+namespace detail {
+// A JSON list (or null, for none) read entry by entry; a bad entry is named by its index.
+template <class T>
+bool list_from_json(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx, std::string& err) {
+    if (j.is_null()) { out.clear(); return true; }
+    if (!j.is_array()) {
+        err = "expected a list, found " + kind_name(j);
+        return false;
+    }
+    out.clear();
+    out.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        T item{};
+        if (!FieldTraits<T>::from_json(j[i], item, ctx, err)) {
+            err = "entry " + std::to_string(i) + ": " + err;
+            return false;
+        }
+        out[i] = std::move(item);
+    }
+    return true;
+}
+template <class T>
+nlohmann::json list_to_json(const std::vector<T>& v) {
+    auto a = nlohmann::json::array();
+    for (auto& x : v) a.push_back(FieldTraits<T>::to_json(x));
+    return a;
+}
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static bool from_json(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx, std::string& err) {
-        if (j.is_null()) { out.clear(); return true; }
-        if (!j.is_array()) {
-            err = "expected a list, found " + detail::kind_name(j);
-            return false;
-        }
-        out.clear();
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            T item{};
-            if (!FieldTraits<T>::from_json(j[i], item, ctx, err)) {
-                err = "entry " + std::to_string(i) + ": " + err;
-                return false;
-            }
-            out[i] = std::move(item);
-        }
-        return true;
+        return detail::list_from_json(j, out, ctx, err);
     }
-    static nlohmann::json to_json(const std::vector<T>& v) {
-        auto a = nlohmann::json::array();
-        for (auto& x : v) a.push_back(FieldTraits<T>::to_json(x));
-        return a;
-    }
+    static nlohmann::json to_json(const std::vector<T>& v) { return detail::list_to_json(v); }
 };
 
 // Vector<bool> has proxy references; keep it out of editor data.
