@@ -252,6 +252,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class Scheduler;
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     detail::HandleId handle_;

@@ -13,7 +13,7 @@ namespace engine {
 namespace detail {
 enum class RoutineWait : std::uint8_t { None, Frame, Scaled, Real, Pred };
 // What a frame's routine step reads for every routine, at the front of its
-// state; the rest (owner, clock, predicate, call target) is the world's.
+// state; the rest (owner, clock, predicate, call target) is the scheduler's.
 struct RoutineCore {
     std::coroutine_handle<> resume;  // where it goes on
     std::uint64_t id = 0;            // creation order of routines and calls alike
@@ -24,7 +24,7 @@ struct RoutineCore {
     bool is_call = false;
     bool ended = false;  // its owner's count and its frame let go
 };
-struct RoutineState;  // the whole state (world.cpp)
+struct RoutineState;  // the whole state (scheduler.cpp)
 // The routine being resumed now and where its last wait stopped it. A wait
 // writes here rather than into the routine's state, so the commonest one costs
 // two stores; the scheduler reads it back when the resume returns.

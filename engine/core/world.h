@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Scheduler;
+
 struct Time {
     double time = 0;                  // scaled game time
     float delta_time = 0;             // scaled frame time (the fixed step inside fixed_update)
@@ -173,20 +175,6 @@ public:
     void invoke(Component& owner, std::string_view method, float delay, float repeat);
     void cancel_invoke(Component& owner, std::string_view method);
     bool is_invoking(const Component& owner, std::string_view method) const;
-    // Puts a routine that has just stopped at a wait into the queue of that wait.
-    void schedule(detail::RoutineCore* s);
-    // A routine or call waiting on a clock: a heap by due time, then creation.
-    struct Timed {
-        double until;
-        std::uint64_t id;
-        detail::RoutineCore* state;
-    };
-    // A routine waiting for a frame or a predicate; the id is kept beside it so
-    // ordering never touches the state.
-    struct Queued {
-        std::uint64_t id;
-        detail::RoutineCore* state;
-    };
 
 private:
     friend class GameObject;
@@ -203,10 +191,6 @@ private:
     void run_starts();
     void run_fixed();
     void run_phase(std::vector<Component*>& list, void (Component::*fn)());
-    void run_scheduled();
-    void after_resume(detail::RoutineCore* s);
-    void end_state(detail::RoutineCore* s);
-    void drop_done_states();
     void run_destroys();
     void really_destroy(GameObject* obj);
     void destroy_component_now(Component* c);
@@ -234,23 +218,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
     std::vector<Component*> updates_, late_updates_, fixed_updates_;
     std::vector<Component*> pending_start_;
-    std::vector<std::unique_ptr<detail::RoutineState>> scheduled_;  // owns every routine and call
-    // A routine that waited for a frame during a routine step, with where it goes
-    // on: its frame is fetched without waiting for its state.
-    struct Walker {
-        std::uint64_t id;
-        detail::RoutineCore* state;
-        std::coroutine_handle<> resume;
-    };
-    std::vector<Walker> frame_next_, walk_;  // waited for a frame during the last routine step, in creation order
-    std::vector<Queued> frame_wait_;  // waiting for the next frame, arrived otherwise
-    std::vector<Queued> frame_due_;   // due at this frame's routine step
-    std::vector<Queued> pred_wait_;
-    std::vector<Queued> others_;
-    std::vector<Walker> others_next_;
-    std::vector<Timed> scaled_wait_, real_wait_;
-    std::size_t done_states_ = 0;
-    bool in_scheduled_ = false;
+    std::unique_ptr<Scheduler> scheduler_;  // every routine and scheduled call
     std::vector<Pending> destroys_;
     std::vector<std::pair<int, System*>> systems_;
     std::string active_scene_;
@@ -258,7 +226,6 @@ private:
     std::shared_ptr<AsyncLoad> async_;
     EventSink* events_ = nullptr;
     std::uint64_t next_serial_ = 1;
-    std::uint64_t next_routine_id_ = 1;
     bool compact_needed_ = false;
     bool background_loading_ = true;
     bool in_frame_ = false;
