@@ -17,6 +17,8 @@ set(VARNOK_DEPS
   "PUGIXML|1.13|https://github.com/zeux/pugixml/releases/download/v1.13/pugixml-1.13.tar.gz|"
   "JSON|3.11.2|https://github.com/nlohmann/json/releases/download/v3.11.2/json.tar.xz|"
   "GLM|0.9.9.8|https://github.com/g-truc/glm/archive/refs/tags/0.9.9.8.tar.gz|"
+  "OGG|1.3.5|https://downloads.xiph.org/releases/ogg/libogg-1.3.5.tar.xz|"
+  "VORBIS|1.3.7|https://downloads.xiph.org/releases/vorbis/libvorbis-1.3.7.tar.xz|"
   "STB|5736b15|https://github.com/nothings/stb/archive/5736b15f7ea0ffb08dd38af21067c314d6a3aae9.tar.gz|")
 
 set(missing "")
@@ -66,7 +68,9 @@ set(BUILD_CURL_EXE OFF CACHE BOOL "" FORCE)
 set(CURL_USE_MBEDTLS ON CACHE BOOL "" FORCE)
 set(CURL_USE_OPENSSL OFF CACHE BOOL "" FORCE)
 set(JSON_BuildTests OFF CACHE BOOL "" FORCE)
-FetchContent_MakeAvailable(sdl2 bullet recast openal mbedtls pugixml json glm)
+set(INSTALL_DOCS OFF CACHE BOOL "" FORCE)
+FetchContent_MakeAvailable(sdl2 bullet recast openal mbedtls pugixml json glm ogg)
+FetchContent_MakeAvailable(vorbis)
 set(MBEDTLS_INCLUDE_DIRS ${mbedtls_SOURCE_DIR}/include)
 set(MBEDTLS_LIBRARY mbedtls)
 set(MBEDX509_LIBRARY mbedx509)
@@ -99,6 +103,7 @@ target_include_directories(PkgConfig::OPENAL INTERFACE ${openal_SOURCE_DIR}/incl
 varnok_dep(FRIBIDI varnok_fribidi)
 varnok_dep(SQLITE3 varnok_sqlite)
 varnok_dep(CURL CURL::libcurl)
+varnok_dep(VORBISFILE vorbisfile vorbis ogg)
 varnok_dep(STB)
 target_include_directories(PkgConfig::STB INTERFACE ${stb_SOURCE_DIR})
 add_library(recast_navigation INTERFACE IMPORTED GLOBAL)

@@ -1,17 +1,55 @@
 #include "engine/audio/audio_clip.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>  // the decoder itself comes from libstb
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxSampleRate = 384000;
+// Ten minutes of 48 kHz stereo: a few bytes of packets can stand for many samples,
+// so what one clip may hold is capped.
+constexpr std::size_t kMaxClipSamples = std::size_t{48000} * 600 * 2;
+
+// libvorbisfile reads the clip's bytes through these callbacks.
+struct MemoryStream {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at;
+};
+
+std::size_t memory_read(void* out, std::size_t size, std::size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const std::size_t n = std::min(count, (s->bytes.size() - s->at) / size);
+    if (n > 0) std::memcpy(out, s->bytes.data() + s->at, n * size);
+    s->at += n * size;
+    return n;
+}
+
+int memory_seek(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(source);
+    const auto size = static_cast<ogg_int64_t>(s->bytes.size());
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at) : size;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+    if (offset < -base || offset > size - base) return -1;
+    s->at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long memory_tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+ov_callbacks memory_callbacks() {
+    ov_callbacks c{};
+    c.read_func = memory_read;
+    c.seek_func = memory_seek;
+    c.close_func = nullptr;
+    c.tell_func = memory_tell;
+    return c;
+}
 
 std::uint32_t read_u32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -111,22 +149,52 @@ AudioClipPtr decode_wav(std::string name, std::span<const std::uint8_t> bytes, s
 }
 
 AudioClipPtr decode_ogg(std::string name, std::span<const std::uint8_t> bytes, std::string& error) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        error = "file too large";
-        return nullptr;
-    }
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &out);
-    if (frames < 0 || !out) {
-        std::free(out);
+    MemoryStream stream{bytes, 0};
+    OggVorbis_File file;
+    // A damaged header is refused here; libvorbisfile checks every field it reads.
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, memory_callbacks()) != 0) {
         error = "not a readable Ogg Vorbis stream";
         return nullptr;
     }
-    std::vector<std::int16_t> samples(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    std::free(out);
-    if (!layout_ok(channels, rate, error)) return nullptr;
-    return std::make_shared<const AudioClip>(std::move(name), std::move(samples), channels, rate);
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info) {
+        error = "not a readable Ogg Vorbis stream";
+        return nullptr;
+    }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    if (!layout_ok(channels, static_cast<int>(std::clamp<long>(rate, 0, kMaxSampleRate + 1)), error)) return nullptr;
+    std::vector<std::int16_t> samples;
+    char buffer[8192];
+    for (;;) {
+        int link = 0;
+        long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a lost page: the stream goes on after it
+        if (got < 0) {
+            error = "damaged Ogg Vorbis data";
+            return nullptr;
+        }
+        const vorbis_info* now = ov_info(&file, link);
+        if (!now || now->channels != channels || now->rate != rate) {
+            error = "a chained stream changes its layout";
+            return nullptr;
+        }
+        const std::size_t count = static_cast<std::size_t>(got) / 2;
+        if (samples.size() + count > kMaxClipSamples) {
+            error = "more than " + std::to_string(kMaxClipSamples) + " samples";
+            return nullptr;
+        }
+        const std::size_t at = samples.size();
+        samples.resize(at + count);
+        std::memcpy(samples.data() + at, buffer, count * 2);
+    }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
+    return std::make_shared<const AudioClip>(std::move(name), std::move(samples), channels, static_cast<int>(rate));
 }
 
 }  // namespace engine

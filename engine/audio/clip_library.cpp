@@ -7,10 +7,13 @@ namespace engine {
 
 namespace {
 
-// Decodes content/sounds/NAME.wav or NAME.ogg; null with `error` set.
-AudioClipPtr load_clip(const std::string& name, std::string& error) {
+// Decodes content/sounds/NAME.wav or NAME.ogg; null with `error` set, and
+// `missing` when there is no such file to read.
+AudioClipPtr load_clip(const std::string& name, std::string& error, bool& missing) {
+    missing = false;
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
         error = "not a sound name";
+        missing = true;
         return nullptr;
     }
     for (const char* ext : {".wav", ".ogg"}) {
@@ -26,6 +29,7 @@ AudioClipPtr load_clip(const std::string& name, std::string& error) {
         if (!clip) error = content_path(file) + ": " + error;
         return clip;
     }
+    missing = true;
     error = "no " + content_path("sounds/" + name + ".wav") + " or .ogg";
     return nullptr;
 }
@@ -41,8 +45,11 @@ AudioClipPtr ClipLibrary::get(std::string_view name) {
     std::lock_guard lock(mutex_);
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     std::string error;
-    auto clip = load_clip(std::string(name), error);
-    if (!clip) log("sound '" + std::string(name) + "' not loaded: " + error);
+    bool missing = false;
+    auto clip = load_clip(std::string(name), error, missing);
+    // A file that is there but cannot be read is a damaged install: an error line,
+    // and the clip stays silent.
+    if (!clip) (missing ? log : log_error)("sound '" + std::string(name) + "' not loaded: " + error);
     clips_.emplace(std::string(name), clip);
     return clip;
 }

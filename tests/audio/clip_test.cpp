@@ -194,6 +194,10 @@ TEST_F(SoundFolder, missing_or_broken_sounds_give_no_clip_and_one_log_line_each)
     write("bad.ogg", Bytes(40, 'z'));
     auto& lib = ClipLibrary::instance();
     LogCapture log;
+    std::vector<std::string> errors;
+    int listener = add_log_listener([&](std::string_view text, bool is_error) {
+        if (is_error) errors.emplace_back(text);
+    });
     for (int round = 0; round < 3; ++round) {
         EXPECT_FALSE(lib.get("nothing"));
         EXPECT_FALSE(lib.get("broken"));
@@ -204,6 +208,11 @@ TEST_F(SoundFolder, missing_or_broken_sounds_give_no_clip_and_one_log_line_each)
     EXPECT_EQ(log.count("'nothing'"), 1);
     EXPECT_EQ(log.count("broken.wav"), 1);
     EXPECT_EQ(log.count("bad.ogg"), 1);
+    remove_log_listener(listener);
+    // A file that is there and damaged is an error line; a name with no file is not.
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("broken.wav"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("bad.ogg"), std::string::npos) << errors[1];
 }
 
 TEST_F(SoundFolder, scene_data_names_clips_and_template_copies_keep_them) {
@@ -257,4 +266,53 @@ TEST_F(SoundFolder, scene_data_names_clips_and_template_copies_keep_them) {
         {"name": "C", "components": [{"type": "AudioSource", "clip": 7}]}]})", err);
     EXPECT_FALSE(bad && world.load_scene_desc(*bad, &err));
     EXPECT_NE(err.find("sound name"), std::string::npos) << err;
+}
+
+namespace {
+
+Bytes shipped_sound(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+TEST(OggDecode, a_damaged_byte_in_a_shipped_clip_gives_no_clip_or_a_clip_never_a_crash) {
+    // One byte of bolt.ogg's setup header, 0x00 to 0x55: it once made the decoder
+    // allocate 2^64 bytes and free a wild pointer at every level load.
+    Bytes bolt = shipped_sound(fs::path(VARNOK_CONTENT_DIR) / "sounds" / "bolt.ogg");
+    ASSERT_GT(bolt.size(), 163u);
+    ASSERT_EQ(bolt[163], 0x00);
+    bolt[163] = 0x55;
+    std::string err;
+    auto clip = decode_ogg("bolt", bolt, err);
+    EXPECT_TRUE(clip || !err.empty());
+}
+
+TEST(OggDecode, bit_flips_over_every_shipped_clip_never_crash_the_decoder) {
+    // 1 % of the bits flipped, a few seeds per clip: each decode ends in a clip
+    // or an error, whatever the damage.
+    int clips = 0, refused = 0;
+    for (auto& f : fs::directory_iterator(fs::path(VARNOK_CONTENT_DIR) / "sounds")) {
+        const bool ogg = f.path().extension() == ".ogg";
+        const Bytes good = shipped_sound(f.path());
+        ++clips;
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(f.path().filename().string() + " seed " + std::to_string(seed));
+            Bytes bad = good;
+            std::uint32_t state = seed * 2654435761u;
+            for (std::size_t bit = 0; bit < bad.size() * 8; ++bit) {
+                state = state * 1664525u + 1013904223u;
+                if (state % 100 == 0) bad[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+            }
+            std::string err;
+            auto clip = ogg ? decode_ogg("c", bad, err) : decode_wav("c", bad, err);
+            if (!clip) {
+                ++refused;
+                EXPECT_FALSE(err.empty());
+            }
+        }
+    }
+    EXPECT_GT(clips, 60);
+    EXPECT_GT(refused, 0) << "1 % of the bits flipped leaves no clip whole";
 }
