@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/menus/inventory.h"
 #include "game/menus/menu_common.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/menus/purchase_meta.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"

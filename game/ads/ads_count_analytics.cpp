@@ -3,7 +3,7 @@
 #include "engine/platform/ads_mediation.h"
 #include "engine/platform/analytics.h"
 #include "game/ads/house_ads.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

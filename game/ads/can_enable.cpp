@@ -1,7 +1,7 @@
 #include "game/ads/can_enable.h"
 
 #include "game/ads/read_date.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -10,7 +10,6 @@
 
 namespace game {
 
-bool Custom_Interstitial::custom_ins_started = false;
 
 void Custom_Interstitial::hide_panel() {
     if (auto* bg = inst_bg.get()) bg->game_object().set_active(false);

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/raw_image.h"
 #include "game/ads/get_data_from_server.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ public:
     engine::Ref<Get_Data_From_Server> server_obj;
     int random_number_for_links = 0;
     // True while the house interstitial is up; UI motion freezes meanwhile.
-    static bool custom_ins_started;
+    static inline bool& custom_ins_started = play::house_interstitial_up;
 
     void awake() override;
     void start() override;

@@ -8,7 +8,7 @@
 #include "engine/platform/web.h"
 #include "game/ads/catalogue_text.h"
 #include "game/ads/house_ads.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 #include "engine/platform/application.h"
 #include "engine/ui/raw_image.h"
 #include "game/ads/catalogue_text.h"
+#include "game/shared/lookup.h"
 
 namespace game::house_ads {
 
 Get_Data_From_Server* find_catalogue() {
-    auto* o = engine::find_with_tag("ads_obj");
-    return o ? o->get_component<Get_Data_From_Server>() : nullptr;
+    return tagged_component<Get_Data_From_Server>("ads_obj");
 }
 
 bool on_duplicate_ads_object(engine::GameObject& o) {

@@ -2,7 +2,7 @@
 
 #include "game/ads/ads_count_analytics.h"
 #include "game/ads/house_ads.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/ads/level_fail_analytics.h"
 
 #include "game/ads/ads_count_analytics.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "game/ads/links.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/application.h"
 #include "game/ads/links.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/settings.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/ads_mediation.h"
 #include "engine/platform/application.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/ads/share.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_source.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #include "game/audio_ui/curve_step.h"
 
 #include "engine/core/world.h"
-#include "game/ads/custom_interstitial.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 
-bool house_interstitial_up() { return Custom_Interstitial::custom_ins_started; }
+bool house_interstitial_up() { return play::house_interstitial_up; }
 
 void curve_step::show_next(bool on) {
     for (auto& o : next_obj)

@@ -1,7 +1,7 @@
 #include "game/audio_ui/sprite_switch.h"
 
 #include "game/audio_ui/Language_Changer_Manager.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/audio_ui/voice_subtitles.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

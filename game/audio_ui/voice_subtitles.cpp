@@ -5,7 +5,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/core/world.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "game/enemies/Damage.h"
+#include "game/enemies/impact/Damage.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/kit/WeaponLauncher.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -22,8 +23,7 @@ void WeaponController::start() {
     CurrentWeapon = 1;
     show_current();
     play_anim = false;
-    auto* hud = engine::find_with_tag("ingamegui");
-    gui_script = hud ? hud->get_component<InGameGUI>() : nullptr;
+    gui_script = tagged_component<InGameGUI>("ingamegui");
     if (gui_script) gui_script->should_show_crosshair = true;
     delay_in_start = true;
     auto& input = engine::Input::instance();

@@ -11,8 +11,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "game/enemies/Damage.h"
-#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/impact/Damage.h"
+#include "game/shared/play_state.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/session/game_manager1.h"
 #include "game/session/in_game_gui.h"
@@ -33,7 +33,7 @@ void WeaponLauncher::start() {
     if (is_rocket_launcher) {
         if (auto* hud = engine::find_with_tag("ingamegui")) {
             gui_script = hud->get_component<InGameGUI>();
-            rockets_remaining = enemy_spawner::max_rockets;
+            rockets_remaining = play::max_rockets;
             report_rockets();
         }
     }

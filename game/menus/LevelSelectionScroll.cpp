@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "game/menus/level_selection_locking.h"
 #include "game/menus/mission_sel_locking.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

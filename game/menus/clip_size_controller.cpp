@@ -2,7 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "game/menus/menu_common.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

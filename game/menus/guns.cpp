@@ -1,7 +1,7 @@
 #include "game/menus/guns.h"
 
 #include "game/menus/menu_common.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

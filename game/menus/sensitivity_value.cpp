@@ -1,13 +1,13 @@
 #include "game/menus/sensitivity_value.h"
 
 #include "engine/ui/slider.h"
-#include "game/menus/profile_keys.h"
-#include "game/player/mouse_look.h"
+#include "game/shared/profile_keys.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 
 namespace {
-void apply_look_sensitivity(float shown) { MouseLook::sensitivity = 2.f * shown; }
+void apply_look_sensitivity(float shown) { play::look_sensitivity = 2.f * shown; }
 constexpr slider_rule kSensitivityRule{profile::sen_value.name, 1.0f, 0.5f, 2.0f, 0.1f, 2.0f, &apply_look_sensitivity};
 }  // namespace
 

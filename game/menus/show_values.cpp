@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/menus/main_menu_1.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/menus/sound_value.h"
 
 #include "engine/ui/slider.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
 
 namespace game {

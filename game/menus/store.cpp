@@ -1,6 +1,6 @@
 #include "game/menus/store.h"
 
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

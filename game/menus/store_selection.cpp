@@ -3,9 +3,10 @@
 #include "engine/core/world.h"
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/menus/purchase_meta.h"
 #include "game/session/game_manager.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -105,8 +106,7 @@ void store_selection::buy_armour_pack(std::string obj_clicked) { buy(Item::armou
 
 void store_selection::play_btn_pressed() {
     if (is_game_play) {
-        auto* hud = engine::find_with_tag("ingamegui");
-        auto* manager = hud ? hud->get_component<GameManager>() : nullptr;
+        auto* manager = tagged_component<GameManager>("ingamegui");
         if (!manager || !manager->is_game_ended()) menu::set_active(prev_panel, true);
     }
     game_object().set_active(false);

@@ -1,6 +1,6 @@
 #include "game/player/clip_size_manager.h"
 
-#include "game/menus/game_data.h"
+#include "game/shared/game_data.h"
 
 namespace game {
 

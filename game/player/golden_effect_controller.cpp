@@ -4,7 +4,6 @@
 
 namespace game {
 
-bool golden_effect_controller::is_golden_bullet = false;
 
 namespace {
 constexpr float kStartScale = 0.5f;

@@ -3,6 +3,7 @@
 // followed by its own camera, that deals the killing hit on arrival.
 #include "engine/anim/animation.h"
 #include "engine/core/object.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class golden_effect_controller : public engine::Component {
 public:
     // A golden bullet or its camera is active: the gun refuses shots and the
     // enemies hold still and hold fire.
-    static bool is_golden_bullet;
+    static inline bool& is_golden_bullet = play::golden_bullet_active;
 
     engine::Ref<engine::GameObject> cam_object;  // the kill-cam, a child with the clip "cam_anim1"
     engine::vec3 final_target{0.f};

@@ -14,15 +14,15 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/menus/game_data.h"
+#include "game/enemies/waves/enemy_spawner.h"
+#include "game/shared/game_data.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/target_rules.h"
 #include "game/session/game_manager.h"
-#include "game/session/level_table.h"
+#include "game/shared/level_table.h"
 #include "game/session/tutorial.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "game/menus/game_data.h"
+#include "game/shared/game_data.h"
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 

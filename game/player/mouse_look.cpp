@@ -12,7 +12,6 @@
 
 namespace game {
 
-float MouseLook::sensitivity = 1.f;
 bool MouseLook::is_flag_ignore_limit = false;
 
 namespace {

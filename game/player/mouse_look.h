@@ -4,6 +4,7 @@
 // a speed that follows the camera's field of view and the saved sensitivity.
 #include "engine/core/field_traits.h"
 #include "engine/core/object.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ public:
     enum RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
     // Look-speed factor from the settings.
-    static float sensitivity;
+    static inline float& sensitivity = play::look_sensitivity;
     // The opening swing is over.
     static bool is_flag_ignore_limit;
 

@@ -5,9 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -115,8 +116,7 @@ engine::Routine player_damage_controller::close_range_kill() {
     co_await engine::wait_seconds(kRagdollDelay);
     if (ragdol_player) {
         engine::vec3 at = transform().position();
-        auto* env = engine::find_with_tag("env");
-        auto* layout = env ? env->get_component<array_start_pos>() : nullptr;
+        auto* layout = tagged_component<array_start_pos>("env");
         if (layout && layout->player_start_pos) at = layout->player_start_pos->transform().position();
         engine::world().instantiate(ragdol_player, at, transform().rotation());
     }

@@ -2,8 +2,9 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -20,8 +21,7 @@ void store_item_controller::awake() {
 
 void store_item_controller::start() {
     calculate_variable_values();
-    auto* hud = engine::find_with_tag("ingamegui");
-    gui_script = hud ? hud->get_component<InGameGUI>() : nullptr;
+    gui_script = tagged_component<InGameGUI>("ingamegui");
     set_gui_values();
     player = engine::find_with_tag("Player");
 }

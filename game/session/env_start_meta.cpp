@@ -7,7 +7,8 @@
 #include "engine/render/render_settings.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
-#include "game/session/level_table.h"
+#include "game/shared/level_table.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -21,8 +22,7 @@ engine::vec4 rgb255(float r, float g, float b) { return {r / 255.f, g / 255.f, b
 const engine::vec4 kRandomModeFog[] = {rgb255(164, 141, 110), rgb255(132, 135, 131), rgb255(196, 90, 40)};
 
 bool env_says_no_fog() {
-    auto* env = engine::find_with_tag("env");
-    auto* environment = env ? env->get_component<array_start_pos>() : nullptr;
+    auto* environment = tagged_component<array_start_pos>("env");
     return environment && environment->should_not_fog;
 }
 

@@ -2,8 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/session/level_table.h"
+#include "game/enemies/waves/enemy_spawner.h"
+#include "game/shared/level_table.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -23,8 +24,7 @@ constexpr float kResultDelay = 0.4f;
 }  // namespace
 
 void GameManager::awake() {
-    auto* obj = engine::find_with_tag("enemy_spawner");
-    auto* spawner = obj ? obj->get_component<enemy_spawner>() : nullptr;
+    auto* spawner = tagged_component<enemy_spawner>("enemy_spawner");
     if (!spawner) {
         // Without a spawner the level owes no vehicles.
         engine::log("GameManager: no enemy_spawner found");

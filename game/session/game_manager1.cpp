@@ -1,6 +1,6 @@
 #include "game/session/game_manager1.h"
 
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

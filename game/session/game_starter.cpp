@@ -10,8 +10,9 @@
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
-#include "game/session/level_table.h"
+#include "game/shared/level_table.h"
 #include "game/session/tutorial.h"
+#include "game/shared/lookup.h"
 
 namespace game {
 
@@ -26,8 +27,7 @@ void set_all_active(const std::vector<engine::Ref<engine::GameObject>>& objs, bo
 }
 
 InGameGUI* find_gui() {
-    auto* hud = engine::find_with_tag("ingamegui");
-    return hud ? hud->get_component<InGameGUI>() : nullptr;
+    return tagged_component<InGameGUI>("ingamegui");
 }
 
 // The house interstitial, asked of the ads layer directly: no gate, no remove-ads test.

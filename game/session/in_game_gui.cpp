@@ -6,8 +6,8 @@
 #include "engine/platform/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/play_state.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
 #include "game/session/tutorial.h"
@@ -42,7 +42,7 @@ void InGameGUI::awake() {
 void InGameGUI::start() {
     engine::application().set_target_frame_rate(60);
     level_no = GameManager::level_no;
-    total_level_rockets = enemy_spawner::max_rockets;
+    total_level_rockets = play::max_rockets;
     store_controller = engine::find_with_tag("store_item_controller");
     player = engine::find_with_tag("Player");
     last_saved_missile_count = profile::create(profile::saved_missiles, 0);

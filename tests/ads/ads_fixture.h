@@ -15,7 +15,7 @@
 #include "game/ads/house_ads.h"
 #include "game/ads/links.h"
 #include "game/ads/read_date.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "tests/session/game_test_support.h"
 #include "tests/support/loopback_server.h"

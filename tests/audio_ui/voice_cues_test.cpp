@@ -5,7 +5,7 @@
 #include "game/audio_ui/ingame_music.h"
 #include "game/audio_ui/interactive_sound_player.h"
 #include "game/audio_ui/play_fx.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
 #include "tests/audio_ui/audio_ui_support.h"
 

@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
-#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/waves/enemy_spawner.h"
 #include "game/kit/MoverMissile.h"
 #include "game/kit/WeaponController.h"
 #include "game/kit/WeaponLauncher.h"

@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/waves/enemy_spawner.h"
 #include "game/kit/WeaponLauncher.h"
 #include "game/kit/lock_on_marker.h"
 #include "game/session/in_game_gui.h"

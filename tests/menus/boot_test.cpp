@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menus/preloadingscene.h"
-#include "game/menus/profile_keys.h"
-#include "game/session/fake_loading.h"
+#include "game/shared/profile_keys.h"
+#include "game/menus/fake_loading.h"
 #include "tests/menus/menu_fixture.h"
 
 using nlohmann::json;

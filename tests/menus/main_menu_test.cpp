@@ -2,7 +2,7 @@
 
 #include "engine/ui/slider.h"
 #include "game/menus/main_menu_1.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/menus/sensitivity_value.h"
 #include "game/player/mouse_look.h"
 #include "tests/menus/menu_fixture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/menus/game_data.h"
+#include "game/shared/game_data.h"
 #include "game/menus/inventory.h"
 #include "game/menus/weapon_selection.h"
 #include "tests/menus/menu_fixture.h"

@@ -1,7 +1,7 @@
 // The golden bullet: the freeze, the slow motion, the one killing hit, the
 // camera's return and the flag that blocks the gun meanwhile.
 #include "engine/render/mesh_renderer.h"
-#include "game/enemies/enemy_damage.h"
+#include "game/enemies/damage/enemy_damage.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/session/game_manager.h"
 #include "tests/session/game_test_support.h"

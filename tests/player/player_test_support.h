@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "game/menus/game_data.h"
+#include "game/shared/game_data.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"

@@ -1,6 +1,6 @@
 #include "game/session/game_manager.h"
 
-#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/waves/enemy_spawner.h"
 #include "tests/session/game_test_support.h"
 
 using game::GameManager;

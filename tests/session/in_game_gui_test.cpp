@@ -4,7 +4,7 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/menus/profile_keys.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
 #include "tests/session/game_test_support.h"

@@ -1,7 +1,0 @@
-#include "game/enemies/DamageBase.h"
-
-namespace game {
-
-VARNOK_REGISTER(DamageBase) { DamageBase::describe(reg); }
-
-}  // namespace game

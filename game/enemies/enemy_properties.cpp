@@ -1,7 +1,0 @@
-#include "game/enemies/enemy_properties.h"
-
-namespace game {
-
-VARNOK_REGISTER(enemy_properties) { reg.handler("my_spawn_id", &enemy_properties::my_spawn_id); }
-
-}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/enemies/impact/Damage.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemies/damage/DamageManager.h"
+
+namespace game {
+
+namespace {
+constexpr float kEffectLife = 3.f;
+constexpr float kUpwardLift = 3.f;
+constexpr int kHeavyDamage = 80;  // above this every soldier hears the impact
+}  // namespace
+
+void Damage::start() {
+    if (Owner && Owner->get_component<engine::Collider>()) timetemp = static_cast<float>(engine::time().time);
+}
+
+void Damage::update() {
+    if (!HitedActive && engine::time().time >= timetemp + TimeActive) Active();
+}
+
+void Damage::Active() {
+    if (Explosive) blast();
+    engine::destroy(&game_object());
+}
+
+void Damage::blast() {
+    const engine::vec3 at = transform().position();
+    for (auto* c : engine::physics::overlap_sphere(at, ExplosionRadius)) {
+        if (auto* hp = c->game_object().get_component<DamageManager>()) hp->ApplyDamage(DamageBase::Damage);
+        if (auto* body = c->attached_rigidbody())
+            body->add_explosion_force(ExplosionForce, at, ExplosionRadius, kUpwardLift);
+    }
+}
+
+void Damage::show_explosion() {
+    if (!Effect) return;
+    auto* copy = engine::world().instantiate(Effect, transform().position(), transform().rotation());
+    if (copy) engine::destroy(copy, kEffectLife);
+}
+
+void Damage::on_collision_enter(const engine::Collision& c) {
+    engine::GameObject& other = *c.game_object;
+    // Every step runs even once the projectile is on its way out: removal waits
+    // for the end of the frame.
+    if (HitedActive && !other.compare_tag("Particle") && other.tag() != tag()) {
+        if (!Explosive) {
+            if (auto* hp = other.get_component<DamageManager>()) hp->ApplyDamage(DamageBase::Damage);
+        }
+        Active();
+    }
+    if (other.compare_tag("Enemy")) other.send_message("explode");
+    if (other.compare_tag("wall") || other.compare_tag("blocker")) should_show_effect = true;
+    if (other.compare_tag("building_blocker")) Active();
+    if (DamageBase::Damage > kHeavyDamage) {
+        const engine::vec3 at = transform().position();
+        engine::world().for_each_with_tag("enemy_soldier", [&](engine::GameObject* soldier) {
+            engine::log("HERE");
+            soldier->send_message("explode", at);
+        });
+    }
+}
+
+VARNOK_REGISTER(Damage) {
+    DamageBase::describe(reg);
+    reg.field("Explosive", &Damage::Explosive)
+        .field("ExplosionRadius", &Damage::ExplosionRadius)
+        .field("ExplosionForce", &Damage::ExplosionForce)
+        .field("HitedActive", &Damage::HitedActive)
+        .field("TimeActive", &Damage::TimeActive)
+        .field("is_rocket", &Damage::is_rocket)
+        .handler("Active", &Damage::Active)
+        .handler("show_explosion", &Damage::show_explosion);
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/enemies/impact/DamageBase.h"
+
+namespace game {
+
+VARNOK_REGISTER(DamageBase) { DamageBase::describe(reg); }
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/shared/game_data.h"
+
+#include "engine/platform/single_instance.h"
+#include "game/shared/profile_keys.h"
+
+namespace game {
+
+game_data* game_data::Instance() { return engine::single_instance<game_data>("game_data"); }
+
+void game_data::Instance(game_data* replacement) { engine::set_single_instance<game_data>(replacement); }
+
+int game_data::get_ist_weapon_no() { return profile::create(profile::weapon_sel_1, *profile::weapon_sel_1.first_run); }
+
+void game_data::set_ist_weapon_no(int weapon_number) { profile::set(profile::weapon_sel_1, weapon_number); }
+
+VARNOK_REGISTER(game_data) {
+    reg.field("ist_clip_size", &game_data::ist_clip_size)
+        .field("ist_damage", &game_data::ist_damage)
+        .field("zoom", &game_data::zoom)
+        .field("stability", &game_data::stability)
+        .handler("set_ist_weapon_no", &game_data::set_ist_weapon_no);
+}
+
+}  // namespace game
