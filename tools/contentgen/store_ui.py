@@ -2,7 +2,8 @@
 panel, the same in the main menu and in the gameplay scene."""
 
 from .common import obj, rect, image
-from .ui_kit import panel, caption, button, at, bind, group, GOLD, OLIVE, DARK, GREY, GREEN, BUTTON, WHITE
+from .ui_kit import (panel, caption, button, at, bind, group, value_display, GOLD, OLIVE, DARK, GREY, GREEN, BUTTON,
+                     WHITE)
 
 STORE = "Store"
 PACKS = "CoinPacks"
@@ -17,6 +18,21 @@ COIN_PACKS = [("500 COINS", "$0.99"), ("1,200 COINS", "$1.99"), ("3,000 COINS", 
               ("16,000 COINS", "$14.99")]
 PACK_METHODS = ["buy_coins_pack_one", "buy_coins_pack_two", "buy_coins_pack_three", "buy_coins_pack_fourth",
                 "buy_coins_pack_fifth"]
+
+
+# What the player has, in the store's top right corner: (name, caption, value kind, caption colour).
+HOLDINGS = [("Coins", "COINS", "coins", GOLD), ("Medic", "MEDIC KITS", "medic", (0.95, 0.5, 0.45)),
+            ("Strikes", "AIR STRIKES", "airstrike", (0.6, 0.75, 1))]
+
+
+def holdings():
+    """Coins and item counts, so a buyer sees what a purchase leaves and adds."""
+    rows = []
+    for i, (name, title, kind, c) in enumerate(HOLDINGS):
+        rows.append(group(name, [caption("Caption", title, 22, at(-60, 0, 190, 34), c, "middle_right"),
+                                 value_display("Value", kind, at(100, 0, 110, 34), 28, WHITE)],
+                          at(0, 40 - i * 38, 360, 36)))
+    return group("Holdings", rows, at(-200, -110, 360, 120, anchor=(1, 1)))
 
 
 def store_panel(canvas, main_panel=None, more_on_play=()):
@@ -46,6 +62,7 @@ def store_panel(canvas, main_panel=None, more_on_play=()):
         comp["main_menu_panel"] = main_panel
     return panel(STORE, tabs + pages + [
         caption("Title", "STORE", 48, at(0, -125, 600, 70, anchor=(0.5, 1)), GOLD),
+        holdings(),
         button("Back", "BACK", at(100, -125, 160, 70, anchor=(0, 1)), [bind(store, "back_pressed", "store_selection")],
                GREY, 28),
         button("Play", "PLAY", at(-150, 80, 220, 80, anchor=(1, 0)),
