@@ -6,6 +6,7 @@
 Outputs (committed; run again after editing a module of tools/contentgen/):
   content/scenes/boot.json        the boot scene (boot_scene.py)
   content/scenes/main_menu.json   the main menu (main_menu_scene.py, loading_screen.py)
+  content/sprites/switch_*.png    the settings' on and off switch faces (menu_sprites.py)
 """
 
 import argparse
@@ -14,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import boot_scene, main_menu_scene  # noqa: E402
+from contentgen import boot_scene, main_menu_scene, menu_sprites  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -25,6 +26,7 @@ def main():
     args = ap.parse_args()
     write(os.path.join(args.content, "scenes", "boot.json"), boot_scene.scene())
     write(os.path.join(args.content, "scenes", "main_menu.json"), main_menu_scene.scene())
+    menu_sprites.write_all(os.path.join(args.content, "sprites"))
 
 
 if __name__ == "__main__":

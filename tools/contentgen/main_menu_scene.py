@@ -289,6 +289,13 @@ def slider_row(name, label, component, y):
     ], at(0, y, 900, 70), extra=[{"type": component, "sen_slider": s}])
 
 
+def switch(name, place, click):
+    """An on/off switch: its face and its YES / NO word follow the saved mute state (sprite_switch)."""
+    return obj(name, components=[place, image(WHITE, sprite="switch_on"), {"type": "Button", "on_click": [click]},
+                                 {"type": "sprite_switch", "image_1": "switch_on", "image_2": "switch_off"}],
+               children=[caption("Label", "YES", 26, fill(), DARK)])
+
+
 def settings_panel():
     st = C + "/Settings"
     return panel("Settings", [
@@ -296,8 +303,10 @@ def settings_panel():
         slider_row("Sensitivity", "LOOK SPEED", "sensitivity_value", 130),
         slider_row("MusicVolume", "MUSIC VOLUME", "music_value", 40),
         slider_row("SoundVolume", "SOUND VOLUME", "sound_value", -50),
-        button("Music", "MUSIC ON / OFF", at(-170, -170, 300, 70), [menu_call("music_clicked", st + "/Music")], BUTTON, 26),
-        button("Sound", "SOUND ON / OFF", at(170, -170, 300, 70), [menu_call("sound_clicked", st + "/Sound")], BUTTON, 26),
+        caption("MusicLabel", "MUSIC", 28, at(-330, -170, 200, 50), WHITE, "middle_right"),
+        switch("Music", at(-110, -170, 200, 70), menu_call("music_clicked", st + "/Music")),
+        caption("SoundLabel", "SOUND", 28, at(110, -170, 200, 50), WHITE, "middle_right"),
+        switch("Sound", at(330, -170, 200, 70), menu_call("sound_clicked", st + "/Sound")),
         back_button("back_of_setting_pressed"),
     ], alpha=0.85, active=False)
 
