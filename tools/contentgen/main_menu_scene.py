@@ -108,12 +108,18 @@ def header():
     ], rect((0, 0), (1, 1)))
 
 
+# EXIT asks for the date-checked interstitial, as leaving the menu does, then the
+# want-to-rate question on a profile never asked (once a visit), the rate panel
+# once the player agreed to rate, or quits.
+EXIT_CALLS = [menu_call("show_ad_with_date_checker", ""), menu_call("exit_rate")]
+
+
 def main_panel():
     col = [("Play", "PLAY", "play_btn_presssed", GREEN), ("StoreButton2", "STORE", "open_store_panel", BUTTON),
            ("Settings", "SETTINGS", "setting_btn_pressed", BUTTON), ("Language", "LANGUAGE", "language_change", BUTTON),
            ("Exit", "EXIT", "exit", RED)]
-    buttons = [button(n, label, at(250, 95 - i * 88, 380, 76, anchor=(0, 0.5)), [menu_call(m)], c, 34,
-                      extra=AD_BUTTONS.get(n))
+    buttons = [button(n, label, at(250, 95 - i * 88, 380, 76, anchor=(0, 0.5)),
+                      EXIT_CALLS if n == "Exit" else [menu_call(m)], c, 34, extra=AD_BUTTONS.get(n))
                for i, (n, label, m, c) in enumerate(col)]
     small = [("Rate", "RATE US", "rate_us_btn_pressed"), ("MoreGames", "MORE GAMES", "more_game_pressed"),
              ("RemoveAds", "NO ADS", "remove_ads"), ("Privacy", "PRIVACY", "privacy_btn"),
