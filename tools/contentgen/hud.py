@@ -219,11 +219,15 @@ def rate_panels():
         box_button("YesButton", "YES", -130, 60, [hud_call("yes_or_no", 1)], width=220),
         box_button("NoButton", "NO", 130, 60, [hud_call("yes_or_no", 0)], width=220, colour=(0.35, 0.35, 0.35)),
     ], size=(620, 300))
-    # Sits at the top of the screen, so the result panel's buttons stay in reach.
-    rate = obj("RateUsPanel", active=False, components=[rect((0.5, 1), (0.5, 1), (640, 110), (0, -70)),
-                                                        image(PANEL_COLOUR, 0.95)], children=[
-        obj("Text", components=[rect((0, 0), (0.62, 1)), text("Rate us 5 stars!", 32, GOLD)]),
-        button("RateButton", "RATE", (1, 0.5), (200, 76), (-120, 0), [hud_call("rate_us_pressed")], font=30)])
+    # Sits at the top of the screen, so the result panel's buttons stay in reach. Its
+    # own buttons (rate_us_panel) record the answer and take it away.
+    panel_call = call(P + "RateUsPanel", "rate_us_panel", "rate_us_ingame_pressed")
+    close_call = call(P + "RateUsPanel", "rate_us_panel", "close_ingame_pressed")
+    rate = obj("RateUsPanel", active=False, components=[rect((0.5, 1), (0.5, 1), (720, 110), (0, -70)),
+                                                        image(PANEL_COLOUR, 0.95), {"type": "rate_us_panel"}], children=[
+        obj("Text", components=[rect((0, 0), (0.55, 1)), text("Rate us 5 stars!", 32, GOLD)]),
+        button("RateButton", "RATE", (1, 0.5), (200, 76), (-190, 0), [panel_call], font=30),
+        button("CloseButton", "X", (1, 0.5), (76, 76), (-50, 0), [close_call], colour=(0.35, 0.35, 0.35), font=34)])
     return [want, rate]
 
 
