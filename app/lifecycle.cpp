@@ -54,18 +54,12 @@ void Lifecycle::low_memory() {
 }
 
 void Lifecycle::back_key() {
+    // What the key means is the game's: the HUD's in a level, the main menu's elsewhere.
     if (engine::GameObject* hud = world_.find_with_tag("ingamegui")) {
-        auto* gui = hud->get_component<game::InGameGUI>();
-        // Before the start and after the end the panels' own buttons lead on.
-        if (gui && gui->Mode == 0) hud->send_message("paused_btn_pressed");
-        else if (gui && gui->Mode == 1) hud->send_message("resume_pressed");
+        if (auto* gui = hud->get_component<game::InGameGUI>()) gui->back_key();
         return;
     }
-    if (auto* menu = world_.find_object_of_type<game::main_menu_1>()) {
-        auto prompt = menu->rate_us_panel.get();
-        bool prompt_up = prompt && prompt->active_in_hierarchy();
-        menu->game_object().send_message(prompt_up ? "close_main_menu_pressed" : "exit");
-    }
+    if (auto* menu = world_.find_object_of_type<game::main_menu_1>()) menu->back_key();
 }
 
 }  // namespace app

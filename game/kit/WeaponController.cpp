@@ -39,7 +39,7 @@ void WeaponController::show_current() {
 
 void WeaponController::update() {
     // The fire permission lives on the HUD: without it nothing fires.
-    if (!gui_script || gui_script->Mode != 0 || !gui_script->can_fire) return;
+    if (!gui_script || gui_script->Mode != PlayMode::playing || !gui_script->can_fire) return;
     if (CurrentWeapon == 1) {
         bool on_enemy = false;
         if (auto* cam = engine::Camera::main()) {

@@ -44,13 +44,12 @@ void WeaponLauncher::start() {
 
 void WeaponLauncher::report_rockets() {
     if (!gui_script) return;
-    gui_script->rocket_remaining = rockets_remaining;
     // The HUD's rocket count shows what is left of the allowance.
     gui_script->game_object().send_message("update_rocket_count_left", rockets_remaining);
 }
 
 void WeaponLauncher::update() {
-    if (gui_script && gui_script->Mode != 0) return;
+    if (gui_script && gui_script->Mode != PlayMode::playing) return;
     const float dt = engine::time().delta_time;
     const float now = static_cast<float>(engine::time().time);
     if (TorqueObject) {

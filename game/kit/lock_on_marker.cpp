@@ -19,7 +19,7 @@ WeaponLauncher* lock_on_marker::seeking_launcher() const {
     auto* l = launcher->get_component<WeaponLauncher>();
     if (!l || !l->enabled() || !l->Seeker || !l->ShowHUD) return nullptr;
     if (l->is_rocket_launcher && l->rockets_remaining <= 0) return nullptr;  // nothing left to send after it
-    if (gui_ && gui_->Mode != 0) return nullptr;
+    if (gui_ && gui_->Mode != PlayMode::playing) return nullptr;
     if (hud_panel && !hud_panel->active_in_hierarchy()) return nullptr;
     return l;
 }

@@ -213,6 +213,12 @@ void main_menu_1::privacy_btn() { ad_layer::open_link("privacy"); }
 void main_menu_1::fb_link() { ad_layer::open_link("social"); }
 void main_menu_1::share_game() { send_to_component("Share", "share_game"); }
 void main_menu_1::close_main_menu_pressed() { quit(); }
+
+void main_menu_1::back_key() {
+    auto* prompt = rate_us_panel.get();
+    bool prompt_up = prompt && prompt->active_in_hierarchy();
+    game_object().send_message(prompt_up ? "close_main_menu_pressed" : "exit");
+}
 void main_menu_1::open_nec_panel() { menu::set_active(nec_panel, true); }
 
 void main_menu_1::open_store_panel() {

@@ -50,6 +50,8 @@ public:
     void fb_link();
     void share_game();
     void close_main_menu_pressed();
+    // The phone's back key on the menu: closes the rate prompt if it is up, else leaves.
+    void back_key();
     void open_nec_panel();
     void open_store_panel();
     void store_button_pressed();

@@ -44,7 +44,7 @@ void MouseLook::start() {
 }
 
 void MouseLook::fixed_update() {
-    if (!gui_script || gui_script->Mode != 0) return;
+    if (!gui_script || gui_script->Mode != PlayMode::playing) return;
     const float dt = engine::time().fixed_delta_time;
     if (!is_flag_ignore_limit) {
         opening_swing(dt);

@@ -105,7 +105,7 @@ void game_starter::place_starting_enemies(array_start_pos& environment) {
 
 void game_starter::on_enable() {
     gui_script = find_gui();
-    if (gui_script) gui_script->Mode = -1;
+    if (gui_script) gui_script->wait_for_start();
     if (!is_game_started) {
         is_game_started = true;
         engine::world().set_time_scale(0.f);
@@ -113,7 +113,7 @@ void game_starter::on_enable() {
 }
 
 void game_starter::start() {
-    if (gui_script) gui_script->Mode = -1;
+    if (gui_script) gui_script->wait_for_start();
     set_all_active(start_objs, false);
     if (level_show_text) level_show_text->text = std::to_string(level_no);
     if (toggle) {
@@ -129,7 +129,7 @@ void game_starter::start_the_game() {
     once_called = true;
     if (gui_script) gui_script->Hide_Banner();
     engine::world().set_time_scale(1.f);
-    if (gui_script) gui_script->Mode = 0;
+    if (gui_script) gui_script->begin_play();
     if (auto* tut_manager = engine::find_with_tag("tut_manager")) {
         tut_manager->send_message("custom_start");
     } else {

@@ -33,7 +33,7 @@ void set_text(const engine::Ref<engine::Text>& t, int value) {
 }  // namespace
 
 void InGameGUI::awake() {
-    Mode = 0;
+    Mode = PlayMode::playing;
     player_health = 100;
     engine::application().set_keep_awake(true);
     engine::application().set_orientation(engine::ScreenOrientation::LandscapeLeft);
@@ -86,14 +86,14 @@ void InGameGUI::paused_btn_pressed() {
     show(ingame_penel, false);
     show(pause_panel, true);
     engine::world().set_time_scale(0.f);
-    Mode = 1;
+    Mode = PlayMode::paused;
     click_sound();
 }
 
 void InGameGUI::resume_pressed() {
     Hide_Banner();
     engine::world().set_time_scale(1.f);
-    Mode = 0;
+    Mode = PlayMode::playing;
     show(ingame_penel, true);
     show(pause_panel, false);
     click_sound();
@@ -284,6 +284,7 @@ void InGameGUI::set_items_gui_values(int air_strikes, int medic_packs, int shiel
 }
 
 void InGameGUI::update_rocket_count_left(int rockets) {
+    rocket_remaining = rockets;
     auto* t = rocket_count_left ? rocket_count_left->get_component_in_children<engine::Text>(true) : nullptr;
     if (t) t->text = std::to_string(rockets);
 }
@@ -298,7 +299,16 @@ void InGameGUI::game_is_ended(bool result) {
     invoke("make_game_end_mode", kEndModeDelay);
 }
 
-void InGameGUI::make_game_end_mode() { Mode = 2; }
+void InGameGUI::make_game_end_mode() { Mode = PlayMode::level_over; }
+
+void InGameGUI::back_key() {
+    if (Mode == PlayMode::playing) game_object().send_message("paused_btn_pressed");
+    else if (Mode == PlayMode::paused) game_object().send_message("resume_pressed");
+}
+
+void InGameGUI::wait_for_start() { Mode = PlayMode::not_started; }
+
+void InGameGUI::begin_play() { Mode = PlayMode::playing; }
 
 void InGameGUI::calculate_scores() {
     Show_Banner();

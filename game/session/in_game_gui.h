@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/shared/play_state.h"
 
 namespace engine {
 class Image;
@@ -18,8 +19,8 @@ namespace game {
 
 class InGameGUI : public engine::Component {
 public:
-    // -1 not started, 0 playing, 1 paused, 2 level over.
-    int Mode = 0;
+    // Set only here: the starter asks through wait_for_start() and begin_play().
+    PlayMode Mode = PlayMode::playing;
 
     // ---- state ----
     bool is_game_ended = false;
@@ -35,7 +36,9 @@ public:
     engine::Ref<engine::GameObject> store_controller;  // the item controller's object
     int last_saved_missile_count = 0;
     engine::Ref<engine::GameObject> ads_obj;
+    // The level's rocket allowance, saved missiles included; set here at start.
     int total_level_rockets = 0;
+    // The rocket count the HUD shows as left; set here by update_rocket_count_left.
     int rocket_remaining = 0;
     bool should_show_crosshair = false, red_cross_hair = false;
     bool can_fire = false;
@@ -84,6 +87,12 @@ public:
     void show_ad_without_date_checker(std::string ad_is);
     void show_ad_with_date_checker(std::string ad_is);
     void start_play();
+    // The phone's back key in a level: the pause button while playing, resume while
+    // paused; before the start and after the end the panels' own buttons lead on.
+    void back_key();
+    // Behind the start panel: nothing fights until begin_play().
+    void wait_for_start();
+    void begin_play();
     void refresh_values();
     void check_for_rockets();
     // Routine: lets the gun fire 0.3 s of game time later.

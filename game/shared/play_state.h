@@ -2,6 +2,14 @@
 // State of the run that one subsystem sets and others read. It lives here so a
 // reader does not include the writer's room; each value keeps one writer, and the
 // component that owns it names it under its own field name as well.
+namespace game {
+
+// The HUD's play mode (InGameGUI::Mode), which every fighting component consults:
+// only the HUD sets it.
+enum class PlayMode { not_started = -1, playing = 0, paused = 1, level_over = 2 };
+
+}  // namespace game
+
 namespace game::play {
 
 // A golden bullet or its kill-cam is active: the gun refuses shots and the

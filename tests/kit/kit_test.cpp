@@ -48,7 +48,7 @@ protected:
         // The HUD's own start withholds the permission: give it after the first frame.
         step();
         hud()->can_fire = true;
-        hud()->Mode = 0;
+        hud()->Mode = game::PlayMode::playing;
     }
     game::InGameGUI* hud() { return world.find("HUD")->get_component<game::InGameGUI>(); }
     game::WeaponLauncher* launcher() { return world.find("Rig/Launcher")->get_component<game::WeaponLauncher>(); }
@@ -136,13 +136,13 @@ TEST_F(Kit, controller_switches_with_g_fires_from_the_button_and_holds_outside_p
     EXPECT_FALSE(any("Rifle")->active_self());
     EXPECT_TRUE(hud()->should_show_crosshair);
     // F does nothing outside play.
-    hud()->Mode = 1;
+    hud()->Mode = game::PlayMode::paused;
     in.key_down("f");
     step(10);
     in.key_up("f");
     step();
     EXPECT_TRUE(log.spawns("kit_round").empty());
-    hud()->Mode = 0;
+    hud()->Mode = game::PlayMode::playing;
     in.key_down("g");
     step();
     in.key_up("g");
@@ -171,7 +171,7 @@ TEST_F(Kit, a_touch_on_the_fire_button_fires_and_one_elsewhere_does_not) {
           "is_rocket_launcher": true, "InfinityAmmo": true, "FireRate": 0.01}]}]}]})");
     step();
     hud()->can_fire = true;
-    hud()->Mode = 0;
+    hud()->Mode = game::PlayMode::playing;
     auto& in = engine::Input::instance();
     in.touch_down(1, {300, 400});
     step(10);

@@ -43,7 +43,7 @@ protected:
              "wait_scale": 2}], "children": [
             {"name": "Marker", "components": [{"type": "RectTransform", "size_delta": [80, 80]}, {"type": "Image"}]}]}]})");
         step();
-        hud()->Mode = 0;
+        hud()->Mode = game::PlayMode::playing;
     }
 
     game::InGameGUI* hud() { return world.find("HUD")->get_component<game::InGameGUI>(); }
@@ -109,7 +109,7 @@ TEST_F(LockMarker, goes_when_the_lock_is_lost_or_cannot_be_used) {
         {"the drone is destroyed", [this] { world.destroy(drone()); }},
         {"the launcher is put away", [this] { any("Launcher")->set_active(false); }},
         {"the rockets are spent", [this] { launcher()->rockets_remaining = 0; }},
-        {"play is paused", [this] { hud()->Mode = 1; }},
+        {"play is paused", [this] { hud()->Mode = game::PlayMode::paused; }},
         {"the playing HUD is hidden", [this] { world.find("HudPanel")->set_active(false); }},
     };
     for (const auto& c : cases) {

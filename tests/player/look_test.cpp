@@ -93,7 +93,7 @@ TEST_F(Look, the_default_limits_end_the_swing_at_once_and_pin_the_heading_at_the
 
 TEST_F(Look, the_swing_waits_while_the_hud_is_not_in_play) {
     load_with_limits("[70, -70, 30]");
-    any("HUD")->get_component<game::InGameGUI>()->Mode = 1;
+    any("HUD")->get_component<game::InGameGUI>()->Mode = game::PlayMode::paused;
     step(30);
     EXPECT_FALSE(MouseLook::is_flag_ignore_limit);
     EXPECT_FLOAT_EQ(look()->rotationXtemp, 0.f);

@@ -269,13 +269,13 @@ TEST_F(GameplayScene, the_start_button_starts_play_and_the_waves_run_out) {
         load_level(n);
         step(2);
         auto* gui = world.find_with_tag("ingamegui")->get_component<game::InGameGUI>();
-        EXPECT_EQ(gui->Mode, -1);
+        EXPECT_EQ(gui->Mode, game::PlayMode::not_started);
         EXPECT_EQ(world.time().time_scale, 0.f);
         EXPECT_EQ(any("StartCanvas/LevelText"), nullptr);
         EXPECT_EQ(world.find("StartCanvas/StartPanel/LevelText")->get_component<engine::Text>()->text,
                   std::to_string(n));
         world.find("StartCanvas/StartPanel/StartButton")->get_component<engine::Button>()->press();
-        EXPECT_EQ(gui->Mode, 0);
+        EXPECT_EQ(gui->Mode, game::PlayMode::playing);
         EXPECT_EQ(world.time().time_scale, 1.f);
         EXPECT_TRUE(world.find("HudCanvas/Crosshair")->active_self());
         clear_the_field(1500);

@@ -206,14 +206,14 @@ TEST_F(LevelSetUp, the_world_waits_behind_the_start_panel_and_starts_once) {
     load(scene(o));
     step();
     EXPECT_EQ(world.time().time_scale, 0.f);
-    EXPECT_EQ(gui()->Mode, -1);
+    EXPECT_EQ(gui()->Mode, game::PlayMode::not_started);
     EXPECT_FALSE(any("hud_piece")->active_self());
     EXPECT_EQ(world.find("panel/level_text")->get_component<engine::Text>()->text, "2");
 
     starter()->start_the_game();
     starter()->start_the_game();
     EXPECT_EQ(world.time().time_scale, 1.f);
-    EXPECT_EQ(gui()->Mode, 0);
+    EXPECT_EQ(gui()->Mode, game::PlayMode::playing);
     EXPECT_TRUE(any("hud_piece")->active_self());
     EXPECT_FALSE(any("panel")->active_self());
     EXPECT_FALSE(starter()->enabled());

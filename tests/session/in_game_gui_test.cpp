@@ -99,9 +99,9 @@ TEST_F(Hud, a_loss_credits_nothing_and_writes_no_key_and_a_second_end_is_ignored
     any("HUD")->send_message("game_is_ended", true);
     EXPECT_FALSE(gui()->game_status);
     EXPECT_FALSE(any("Success")->active_self());
-    EXPECT_EQ(gui()->Mode, 0);
+    EXPECT_EQ(gui()->Mode, game::PlayMode::playing);
     step(61);
-    EXPECT_EQ(gui()->Mode, 2);
+    EXPECT_EQ(gui()->Mode, game::PlayMode::level_over);
 }
 
 TEST_F(Hud, only_a_win_of_the_highest_unlocked_level_unlocks_the_next_and_level_nine_adds_air_strikes_once) {
@@ -174,12 +174,12 @@ TEST_F(Hud, doubled_coins_and_the_share_reward_add_to_the_level_coins) {
 TEST_F(Hud, pause_stops_time_and_play_and_resume_restores_both) {
     gui()->paused_btn_pressed();
     EXPECT_EQ(world.time().time_scale, 0.f);
-    EXPECT_EQ(gui()->Mode, 1);
+    EXPECT_EQ(gui()->Mode, game::PlayMode::paused);
     EXPECT_TRUE(any("Pause")->active_self());
     EXPECT_FALSE(any("Ingame")->active_self());
     gui()->resume_pressed();
     EXPECT_EQ(world.time().time_scale, 1.f);
-    EXPECT_EQ(gui()->Mode, 0);
+    EXPECT_EQ(gui()->Mode, game::PlayMode::playing);
     EXPECT_FALSE(any("Pause")->active_self());
     EXPECT_TRUE(any("Ingame")->active_self());
     // Leaving from the pause panel never leaves the next scene frozen.

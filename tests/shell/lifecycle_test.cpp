@@ -106,22 +106,23 @@ TEST_F(LifecycleRun, back_key_is_the_pause_button_in_a_level) {
     auto* gui = world_.find_object_of_type<game::InGameGUI>();
     ASSERT_NE(gui, nullptr);
     // Behind the start panel the key does nothing: the start button leads on.
-    ASSERT_EQ(gui->Mode, -1);
+    ASSERT_EQ(gui->Mode, game::PlayMode::not_started);
     life_->back_key();
-    EXPECT_EQ(gui->Mode, -1);
+    EXPECT_EQ(gui->Mode, game::PlayMode::not_started);
     auto* starter = world_.find_object_of_type<game::game_starter>();
     ASSERT_NE(starter, nullptr);
     starter->start_the_game();
     frames(2);
-    ASSERT_EQ(gui->Mode, 0);
+    ASSERT_EQ(gui->Mode, game::PlayMode::playing);
     ASSERT_EQ(world_.time().time_scale, 1.f);
 
     struct Press {
-        int mode;
+        game::PlayMode mode;
         float time_scale;
         bool pause_panel;
     };
-    for (Press expected : {Press{1, 0.f, true}, Press{0, 1.f, false}, Press{1, 0.f, true}}) {
+    for (Press expected : {Press{game::PlayMode::paused, 0.f, true}, Press{game::PlayMode::playing, 1.f, false},
+                           Press{game::PlayMode::paused, 0.f, true}}) {
         life_->back_key();
         frames(1);
         EXPECT_EQ(gui->Mode, expected.mode);

@@ -31,7 +31,7 @@ void enemy_weapon_controller::draw_mode() {
 }
 
 void enemy_weapon_controller::update() {
-    if (gui_script && gui_script->Mode != 0) return;
+    if (gui_script && gui_script->Mode != PlayMode::playing) return;
     if (player_pos != transform().position()) transform().look_at(player_pos);
     if (can_fire) {
         shoot();

@@ -21,7 +21,7 @@ void firing_stand_shooter::update() {
     const bool stand = anim && anim->current_state().is_tag(stand_tag);
     const bool began = stand && !in_stand_;
     in_stand_ = stand;
-    if (!stand || play::golden_bullet_active || (gui_ && gui_->Mode != 0)) return;
+    if (!stand || play::golden_bullet_active || (gui_ && gui_->Mode != PlayMode::playing)) return;
     if (auto* damage = get_component<enemy_damage>(); damage && damage->is_dead) return;
     const double now = engine::time().time;
     if (!began && now < next_shot_) return;

@@ -70,7 +70,7 @@ void enemy_attacking_1::update() {
         golden_bullet_start = false;
         if (agent) agent->set_stopped(false);
     }
-    if (gui_script && gui_script->Mode != 0) return;
+    if (gui_script && gui_script->Mode != PlayMode::playing) return;
     if (is_running && ++counter >= kAttackCheckEvery) {
         counter = 0;
         if (target_transform && within(transform(), target_transform->transform().position(), kAttackArrivedWithin)) {

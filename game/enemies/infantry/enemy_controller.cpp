@@ -74,7 +74,7 @@ void enemy_controller::drop() {
 }
 
 void enemy_controller::update() {
-    if (is_dead || (gui_script && gui_script->Mode != 0)) {
+    if (is_dead || (gui_script && gui_script->Mode != PlayMode::playing)) {
         if (is_dead && is_paratrooper) drop();
         return;
     }

@@ -62,12 +62,9 @@ void enemy_spawner::awake() {
         engine::log("problem is with the level number and array in enemy_spawner");
     }
     profile::create(profile::saved_missiles, *profile::saved_missiles.first_run);
+    // The HUD takes the level's allowance (saved missiles included) at its start.
     gui_script = tagged_component<InGameGUI>("ingamegui");
-    if (gui_script) {
-        gui_script->total_level_rockets = max_rockets;
-    } else {
-        engine::log("enemy spawner::: issue in finding ingamegui script");
-    }
+    if (!gui_script) engine::log("enemy spawner::: issue in finding ingamegui script");
     max_rockets += profile::get(profile::saved_missiles);
 }
 

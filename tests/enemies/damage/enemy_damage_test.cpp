@@ -249,14 +249,14 @@ TEST_F(SoldierDamage, a_paratrooper_lands_then_fires_once_per_shooting_clip) {
 TEST_F(SoldierDamage, a_clip_soldier_out_of_play_neither_turns_nor_fires) {
     auto* s = spawn("clip");
     auto* ec = s->get_component<enemy_controller>();
-    world.find("hud")->get_component<game::InGameGUI>()->Mode = 1;
+    world.find("hud")->get_component<game::InGameGUI>()->Mode = game::PlayMode::paused;
     const auto heading = s->transform().rotation();
     s->send_message("start_shooting");
     step(120);
     EXPECT_EQ(ec->bullet_count, 0);
     EXPECT_TRUE(log.spawns("enemy_bullet").empty());
     EXPECT_FLOAT_EQ(engine::angle_between(heading, s->transform().rotation()), 0.f);
-    world.find("hud")->get_component<game::InGameGUI>()->Mode = 0;
+    world.find("hud")->get_component<game::InGameGUI>()->Mode = game::PlayMode::playing;
     step(60);
     EXPECT_GT(ec->bullet_count, 0);
     EXPECT_GT(engine::angle_between(heading, s->transform().rotation()), 0.f) << "turns to the player";

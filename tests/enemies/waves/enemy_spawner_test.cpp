@@ -328,14 +328,14 @@ TEST_F(Waves, rocket_allowance_counts_the_level_vehicles_and_the_saved_missiles)
         int level;
         bool hud;
         int saved;  // -1: no saved value yet
-        int rockets, hud_rockets;
+        int rockets;
         const char* line;
     };
     const Case cases[] = {
-        {"helicopters and humvees", 2, true, -1, 3, 3, nullptr},
-        {"saved missiles are added after the HUD is told", 2, true, 4, 7, 3, nullptr},
-        {"a level the tables do not cover", 7, true, 2, 5, 3, "problem is with the level number and array in enemy_spawner"},
-        {"no HUD", 2, false, 0, 3, 0, "enemy spawner::: issue in finding ingamegui script"},
+        {"helicopters and humvees", 2, true, -1, 3, nullptr},
+        {"saved missiles count in the allowance", 2, true, 4, 7, nullptr},
+        {"a level the tables do not cover", 7, true, 2, 5, "problem is with the level number and array in enemy_spawner"},
+        {"no HUD", 2, false, 0, 3, "enemy spawner::: issue in finding ingamegui script"},
     };
     for (const auto& c : cases) {
         engine::set_prefs(engine::make_memory_pref_store());
@@ -349,7 +349,9 @@ TEST_F(Waves, rocket_allowance_counts_the_level_vehicles_and_the_saved_missiles)
         load(scene(t));
         EXPECT_EQ(enemy_spawner::max_rockets, c.rockets) << c.what;
         if (c.hud) {
-            EXPECT_EQ(world.find("hud")->get_component<game::InGameGUI>()->total_level_rockets, c.hud_rockets) << c.what;
+            // What the player's HUD holds once the level has run its first frame.
+            step();
+            EXPECT_EQ(world.find("hud")->get_component<game::InGameGUI>()->total_level_rockets, c.rockets) << c.what;
         }
         EXPECT_TRUE(game::profile::has("saved_missiles")) << c.what;
         if (c.line) {
