@@ -4,15 +4,20 @@
     tools/gen_sounds.py [--content DIR] [--only NAME...]
 
 Needs (for this generator only; the build and the tests use the committed
-files): espeak-ng (the radio voice), sox (filters, synthesis, mixing) and
-oggenc from vorbis-tools (encoding). On Debian:
+files): espeak-ng (the radio voice), sox (filters, synthesis, mixing), oggenc
+from vorbis-tools (encoding) and numpy (the synthesised effects). On Debian:
 
-    apt-get install espeak-ng sox vorbis-tools
+    apt-get install espeak-ng sox vorbis-tools python3-numpy
+
+and run it with the system Python (/usr/bin/python3) that sees python3-numpy.
 
 Voice lines are the English words of contentgen/voice_lines.py, spoken by
-espeak-ng and passed through a radio filter (band-pass, drive, compression,
-static, squelch clicks). Effects and the two music loops are synthesised with
-sox. Everything is mono at 22050 Hz, peaks at -3 dBFS, and is repeatable (sox -R,
+espeak-ng in a rotation of readings (voice, pitch, pace) and passed through a
+radio filter (band-pass, drive, compression, static, squelch clicks). Gunfire,
+echo tails, impacts, blasts, vehicle loops, ambience and hit ticks are
+synthesised in soundsynth.py, in layers, and keep the levels set there; the
+small interface sounds and the two music loops come from sox and peak at
+-3 dBFS. Everything is mono at 22050 Hz and repeatable (seeded noise, sox -R,
 fixed Ogg serial), so running it again gives the same files.
 """
 
@@ -22,10 +27,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import wave
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen.voice_lines import VOICE_LINES  # noqa: E402
+import soundsynth  # noqa: E402
 
 RATE = "22050"
 SOX = ["sox", "-R", "-q"]
@@ -54,9 +63,17 @@ def seconds(path):
 
 # ---- voice --------------------------------------------------------------------------------------
 
-def voice(tmp, out, words, pitch=38, speed=170):
+# Readings: (espeak-ng voice, pitch, words a minute). Lines take them in turn, so
+# the lines of one set (the three "enemy down" calls, the wave calls) come from
+# different voices at different pitches and paces, as several men on one radio.
+READINGS = [("en-us+m3", 38, 170), ("en-gb+m1", 30, 160), ("en-us+m7", 44, 182), ("en-gb-scotland+m2", 34, 165),
+            ("en-us+m5", 48, 176), ("en-gb+m4", 40, 155), ("en-us+m6", 28, 168)]
+
+
+def voice(tmp, out, words, reading):
+    variant, pitch, speed = reading
     raw = os.path.join(tmp, "raw.wav")
-    run(["espeak-ng", "-v", "en-us+m3", "-s", str(speed), "-p", str(pitch), "-a", "180", "-w", raw, words])
+    run(["espeak-ng", "-v", variant, "-s", str(speed), "-p", str(pitch), "-a", "180", "-w", raw, words])
     band = os.path.join(tmp, "band.wav")
     run(SOX + [raw, "-r", RATE, "-c", "1", "-b", "16", band, "gain", "-8", "highpass", "380", "lowpass", "3000",
                "overdrive", "12", "8", "compand", "0.005,0.12", "6:-60,-40,-20,-8,0,-4", "-6", "-60", "0.05",
@@ -74,45 +91,22 @@ def voice(tmp, out, words, pitch=38, speed=170):
 
 # ---- effects ------------------------------------------------------------------------------------
 
-def gunshot(out, tmp, crack_hz, length, tail_lowpass, gain):
-    crack = os.path.join(tmp, "crack.wav")
-    synth(crack, "synth", 0.03, "sine", crack_hz, "gain", "-3")
-    boom = os.path.join(tmp, "boom.wav")
-    synth(boom, "synth", length, "brownnoise", "lowpass", tail_lowpass, "fade", "q", "0.002", length, length - 0.01,
-          "gain", "4")
-    snap = os.path.join(tmp, "snap.wav")
-    synth(snap, "synth", length, "whitenoise", "highpass", "1500", "fade", "q", "0", length, length - 0.02,
-          "gain", "-6")
-    tmp_out = os.path.join(tmp, "shot_mix.wav")
-    mix(tmp_out, [boom, snap])
-    run(SOX + [tmp_out, out, "overdrive", "8", "reverb", "35", "50", "60", "trim", "0", length + 0.25,
-               "fade", "0", length + 0.25, "0.2", "gain", "-n", gain])
+def write_wav(path, samples):
+    data = np.clip(samples, -1.0, 1.0)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(soundsynth.RATE)
+        w.writeframes((data * 32767).astype("<i2").tobytes())
 
 
-def explosion(out, tmp, length, lowpass):
-    body = os.path.join(tmp, "exp_body.wav")
-    synth(body, "synth", length, "brownnoise", "lowpass", lowpass, "overdrive", "25",
-          "fade", "q", "0.005", length, length * 0.8, "gain", "-n", "-1")
-    thump = os.path.join(tmp, "exp_thump.wav")
-    synth(thump, "synth", 0.5, "sine", "60-30", "fade", "0", "0.5", "0.4", "gain", "-4")
-    mix(out, [body, thump])
-
-
-def loop_noise(out, tmp, length, kind, lowpass, tremolo_hz, depth):
-    synth(out, "synth", length, kind, "lowpass", lowpass, "tremolo", tremolo_hz, depth, "gain", "-n", "-3")
-
-
-def effects(tmp, d):
+def effects(tmp):
+    """Every effect clip by name, and the names whose level the synthesis set."""
     e = {}
-    # One rifle per weapon number, from light to heavy; the launcher's rocket.
-    shots = [(2400, 0.35, 1800, -1), (2100, 0.4, 1500, -1), (1800, 0.45, 1300, -1), (1500, 0.5, 1100, -1),
-             (1200, 0.6, 900, -1), (1000, 0.7, 800, -1)]
-    for i, (hz, length, lp, g) in enumerate(shots, 1):
-        gunshot(e.setdefault("shot_%d" % i, os.path.join(tmp, "shot_%d.wav" % i)), tmp, hz, length, lp, g)
-    rocket = os.path.join(tmp, "rocket_fire.wav")
-    synth(rocket, "synth", 1.2, "brownnoise", "synth", 1.2, "pinknoise", "mix", "highpass", "200",
-          "fade", "q", "0.02", "1.2", "0.8", "gain", "-n", "-2")
-    e["rocket_fire"] = rocket
+    for name, samples in soundsynth.effect_clips().items():
+        e[name] = os.path.join(tmp, name + ".wav")
+        write_wav(e[name], samples)
+    synthesised = set(e)
     bolt = os.path.join(tmp, "bolt.wav")
     p1, p2 = os.path.join(tmp, "b1.wav"), os.path.join(tmp, "b2.wav")
     synth(p1, "synth", 0.06, "square", 900, "highpass", 600, "fade", "0", "0.06", "0.05", "gain", "-12")
@@ -126,17 +120,6 @@ def effects(tmp, d):
           "gain", "-9")
     concat(reload_, [p1, r1, p2, p1])
     e["reload"] = reload_
-    for i, (length, lp) in enumerate([(1.6, 700), (2.2, 450)], 1):
-        e["explosion_%d" % i] = os.path.join(tmp, "explosion_%d.wav" % i)
-        explosion(e["explosion_%d" % i], tmp, length, lp)
-    e["rotor_loop"] = os.path.join(tmp, "rotor_loop.wav")
-    loop_noise(e["rotor_loop"], tmp, 2.0, "brownnoise", 500, 12, 90)
-    e["engine_loop"] = os.path.join(tmp, "engine_loop.wav")
-    synth(e["engine_loop"], "synth", 2.0, "sawtooth", 55, "synth", 2.0, "brownnoise", "mix", "lowpass", 400,
-          "tremolo", 28, 40, "gain", "-n", "-4")
-    e["drone_loop"] = os.path.join(tmp, "drone_loop.wav")
-    synth(e["drone_loop"], "synth", 2.0, "sawtooth", 220, "synth", 2.0, "sawtooth", "mix", 223, "lowpass", 1800,
-          "tremolo", 40, 30, "gain", "-n", "-8")
     caw = os.path.join(tmp, "caw.wav")
     synth(caw, "synth", 0.28, "sawtooth", "900-650", "bandpass", 1200, 700, "overdrive", 10,
           "fade", "0.01", "0.28", "0.1", "gain", "-n", "-4")
@@ -156,17 +139,15 @@ def effects(tmp, d):
         notes.append(n)
     e["game_start"] = os.path.join(tmp, "game_start.wav")
     concat(e["game_start"], notes)
+    # The air strike: a jet's pass, then two bombs.
     jet = os.path.join(tmp, "jet.wav")
-    synth(jet, "synth", 3.0, "pinknoise", "highpass", 300, "fade", "q", 1.2, 3.0, 1.5, "gain", "-n", "-3")
+    synth(jet, "synth", 4.2, "pinknoise", "highpass", 300, "fade", "q", 1.2, 4.2, 2.6, "gain", "-n", "-6")
     booms = os.path.join(tmp, "booms.wav")
-    boom = os.path.join(tmp, "boom_short.wav")
-    explosion(boom, tmp, 0.9, 600)
-    lead = os.path.join(tmp, "lead.wav")
-    synth(lead, "trim", 0, 1.4)
-    concat(booms, [lead, boom, boom])
+    write_wav(booms, soundsynth.add(4.2, (soundsynth.blast(16, 1.6, 40, 2.4, 0.7, 6), 1.4, 0.9),
+                                    (soundsynth.blast(17, 1.6, 38, 2.4, 0.7, 6), 1.9, 0.9)))
     e["air_strike"] = os.path.join(tmp, "air_strike.wav")
     mix(e["air_strike"], [jet, booms])
-    return e
+    return e, synthesised
 
 
 # ---- music --------------------------------------------------------------------------------------
@@ -211,11 +192,18 @@ def music(tmp, out, chords, beat, drum_every, bass_wave, pad_gain):
     run(SOX + [whole, out, "gain", "-n", "-3"])
 
 
-def encode(wav, ogg, tmp):
-    # Every clip peaks at -3 dBFS (mixing with -m halves its inputs; the codec
-    # needs a little headroom above the peak); volumes are the cues' business.
+# The hit ticks stay 16-bit WAV: a few kilobytes each, and a codec would smear
+# the attack that makes them read as a hit.
+UNCOMPRESSED = {"hit_body", "hit_head", "hit_kill"}
+
+
+def encode(wav, ogg, tmp, keep_level):
+    # Voice, music and the sox effects peak at -3 dBFS (mixing with -m halves its
+    # inputs; the codec needs a little headroom above the peak). The synthesised
+    # effects keep the level their recipe set: a blast is louder than a shot,
+    # an echo tail quieter than the report it follows.
     level = os.path.join(tmp, "level.wav")
-    run(SOX + [wav, level, "gain", "-n", "-3"])
+    run(SOX + [wav, level] + ([] if keep_level else ["gain", "-n", "-3"]))
     run(["oggenc", "-Q", "-q", "0", "--resample", RATE, "--serial", "7", "-o", ogg, level])
 
 
@@ -233,12 +221,13 @@ def main():
     wanted = set(args.only or [])
     with tempfile.TemporaryDirectory() as tmp:
         clips = {}
-        for name, texts in VOICE_LINES.items():
+        for i, (name, texts) in enumerate(VOICE_LINES.items()):
             if wanted and name not in wanted:
                 continue
             clips[name] = os.path.join(tmp, name + ".wav")
-            voice(tmp, clips[name], texts[0])
-        for name, wav in effects(tmp, out_dir).items():
+            voice(tmp, clips[name], texts[0], READINGS[i % len(READINGS)])
+        made, synthesised = effects(tmp)
+        for name, wav in made.items():
             if not wanted or name in wanted:
                 clips[name] = wav
         if not wanted or "music_calm" in wanted:
@@ -250,7 +239,11 @@ def main():
             music(tmp, clips["music_combat"], [["A2", "E3", "A3"], ["A2", "E3", "A3"], ["F3", "C4", "F3"],
                                                ["G3", "D4", "G4"]] * 2, 0.375, 2, "sawtooth", "-22")
         for name, wav in sorted(clips.items()):
-            encode(wav, os.path.join(out_dir, name + ".ogg"), tmp)
+            if name in UNCOMPRESSED:
+                shutil.copyfile(wav, os.path.join(out_dir, name + ".wav"))
+                print("sounds/%s.wav  %.2f s" % (name, seconds(wav)))
+                continue
+            encode(wav, os.path.join(out_dir, name + ".ogg"), tmp, name in synthesised)
             print("sounds/%s.ogg  %.2f s" % (name, seconds(wav)))
 
 

@@ -142,6 +142,71 @@ std::shared_ptr<const TextureData> get_sprite(std::string_view name) {
     });
 }
 
+namespace {
+
+using Regions = std::map<std::string, std::pair<vec2, vec2>, std::less<>>;
+
+// The parts an atlas manifest lists, as uv boxes; empty with `error` set when malformed.
+Regions parse_atlas(const std::string& text, std::string& error) {
+    Regions out;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto size = j.is_object() ? j.find("size") : j.end();
+    auto regions = j.is_object() ? j.find("regions") : j.end();
+    if (size == j.end() || !size->is_array() || size->size() != 2 || !(*size)[0].is_number() ||
+        !(*size)[1].is_number() || regions == j.end() || !regions->is_object()) {
+        error = "needs \"size\": [w, h] and \"regions\": {name: [x, y, w, h]}";
+        return out;
+    }
+    float w = (*size)[0].get<float>(), h = (*size)[1].get<float>();
+    if (w <= 0.f || h <= 0.f) {
+        error = "\"size\" must be positive";
+        return out;
+    }
+    for (auto& [name, r] : regions->items()) {
+        if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() ||
+            !r[3].is_number()) {
+            error = "region '" + name + "' must be [x, y, w, h]";
+            return {};
+        }
+        float x = r[0].get<float>(), y = r[1].get<float>(), rw = r[2].get<float>(), rh = r[3].get<float>();
+        // Rows run top down in the manifest and bottom up in the texture.
+        out.emplace(name, std::pair{vec2{x / w, 1.f - (y + rh) / h}, vec2{(x + rw) / w, 1.f - y / h}});
+    }
+    return out;
+}
+
+}  // namespace
+
+SpriteRegion get_sprite_region(std::string_view name) {
+    auto colon = name.find(':');
+    if (colon == std::string_view::npos) return {get_sprite(name)};
+    std::string_view atlas = name.substr(0, colon), part = name.substr(colon + 1);
+    static std::mutex mutex;
+    static std::map<std::string, Regions, std::less<>> manifests;
+    static std::map<std::string, bool, std::less<>> reported;
+    auto texture = get_sprite(atlas);
+    std::lock_guard lock(mutex);
+    auto it = manifests.find(atlas);
+    if (it == manifests.end()) {
+        std::string file = "sprites/" + std::string(atlas) + ".atlas.json", text, error;
+        Regions regions;
+        if (read_content(file, text) != ContentRead::ok) error = "cannot read";
+        else regions = parse_atlas(text, error);
+        if (!error.empty()) log_error("sprite atlas '" + content_path(file) + "': " + error);
+        it = manifests.emplace(std::string(atlas), std::move(regions)).first;
+    }
+    auto r = it->second.find(part);
+    if (r == it->second.end() || !texture) {
+        if (texture && !reported[std::string(name)]) {
+            reported[std::string(name)] = true;
+            log_error("sprite '" + std::string(name) + "': no part '" + std::string(part) + "' in atlas '" +
+                      std::string(atlas) + "'");
+        }
+        return {};
+    }
+    return {texture, r->second.first, r->second.second};
+}
+
 const std::shared_ptr<const TextureData>& white_texture() {
     static const std::shared_ptr<const TextureData> white = [] {
         auto t = std::make_shared<TextureData>();

@@ -36,6 +36,17 @@ std::shared_ptr<const TextureData> get_texture(std::string_view name);
 // for a solid-colour sprite. Cached; null with one log line. Empty names are null
 // without a line (a plain coloured rectangle).
 std::shared_ptr<const TextureData> get_sprite(std::string_view name);
+// A part of a sprite: the picture and the uv box of the part (0..1, v up).
+struct SpriteRegion {
+    std::shared_ptr<const TextureData> texture;
+    vec2 uv_min{0.f};
+    vec2 uv_max{1.f};
+};
+// "NAME" is the whole of get_sprite(NAME); "ATLAS:PART" is the part PART of the
+// atlas content/sprites/ATLAS.png, whose parts content/sprites/ATLAS.atlas.json
+// lists as {"size": [w, h], "regions": {"PART": [x, y, w, h]}} in pixels from the
+// top left. Cached; a null texture with one log line when either is missing.
+SpriteRegion get_sprite_region(std::string_view name);
 // A 1 x 1 white picture (untextured drawing).
 const std::shared_ptr<const TextureData>& white_texture();
 

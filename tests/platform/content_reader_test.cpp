@@ -40,7 +40,7 @@ protected:
 
 TEST_P(ContentReaders, read_every_kind_of_content_byte_for_byte) {
     // Text and binary files, a nested folder name and the largest kinds we ship.
-    for (const char* name : {"scenes/smoke.json", "settings.json", "languages/arabic.xml", "sounds/barrel_blast.wav",
+    for (const char* name : {"scenes/smoke.json", "settings.json", "languages/arabic.xml", "sounds/hit_head.wav",
                              "sounds/air_strike.ogg", "sprites/cartridge.png", "scenes/1.json"}) {
         std::string text;
         ASSERT_EQ(read_content(name, text), ContentRead::ok) << name;

@@ -220,6 +220,53 @@ TEST_F(Widgets, a_held_button_darkens_its_picture) {
     EXPECT_NEAR(draw().vertices[0].color.a, 0.5f, 1e-5f);
 }
 
+// The shipped HUD atlas: a part drawn with the uv box its manifest gives, the
+// button's state parts in place of the darkening, an unknown part as plain colour.
+TEST_F(Widgets, an_atlas_part_draws_its_own_box_of_the_atlas_and_its_state_parts) {
+    const DrawList* l = nullptr;
+    auto uv_box = [&] {
+        vec2 lo{1e9f}, hi{-1e9f};
+        for (const auto& v : l->vertices) {
+            lo = glm::min(lo, v.uv);
+            hi = glm::max(hi, v.uv);
+        }
+        return std::pair{lo, hi};
+    };
+    SpriteRegion rest = get_sprite_region("hud_icons:fire"), pressed = get_sprite_region("hud_icons:fire_pressed"),
+                 disabled = get_sprite_region("hud_icons:fire_disabled");
+    ASSERT_TRUE(rest.texture);
+    ASSERT_TRUE(pressed.texture);
+    EXPECT_EQ(rest.texture, get_sprite("hud_icons"));
+    EXPECT_LT(rest.uv_max.x - rest.uv_min.x, 0.5f);  // a part, not the whole sheet
+    EXPECT_NE(rest.uv_min, pressed.uv_min);
+    bar->color = vec4{1.f};
+    bar->sprite = "hud_icons:fire";
+    bar->pressed_sprite = "hud_icons:fire_pressed";
+    bar->disabled_sprite = "hud_icons:fire_disabled";
+    auto* b = world.find("Canvas/Bar")->add_component<Button>();
+    l = &draw();
+    EXPECT_EQ(l->commands[0].texture, rest.texture);
+    EXPECT_EQ(uv_box(), std::pair(rest.uv_min, rest.uv_max));
+    down({560, 320});
+    ASSERT_TRUE(b->held());
+    l = &draw();
+    EXPECT_EQ(uv_box(), std::pair(pressed.uv_min, pressed.uv_max));
+    EXPECT_EQ(l->vertices[0].color, vec4{1.f});  // the pressed part is not darkened again
+    up({560, 320});
+    b->interactable = false;
+    l = &draw();
+    EXPECT_EQ(uv_box(), std::pair(disabled.uv_min, disabled.uv_max));
+    // A radial fill (a cooldown) stays inside the part.
+    b->interactable = true;
+    bar->fill_method = FillMethod::radial360;
+    bar->fill_amount = 0.4f;
+    l = &draw();
+    auto [lo, hi] = uv_box();
+    EXPECT_GE(lo.x, rest.uv_min.x - 1e-6f);
+    EXPECT_LE(hi.y, rest.uv_max.y + 1e-6f);
+    EXPECT_FALSE(get_sprite_region("hud_icons:no_such_part").texture);
+}
+
 TEST_F(Widgets, raw_image_shows_pixels_set_at_run_time) {
     GameObject* o = world.create_object("Picture", world.find("Canvas"));
     o->add_component<RectTransform>();
