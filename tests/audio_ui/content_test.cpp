@@ -127,8 +127,11 @@ TEST_F(ShippedContent, the_scene_sounds_its_cues_and_every_clip_it_names_decodes
     world.find_with_tag("interactive_sound")->send_message("play_wave_sound");
     camera->send_message("play_click_sound");
     auto s = sounds();
-    ASSERT_GE(s.size(), 3u);
-    EXPECT_EQ(s[0], "music_calm");
+    ASSERT_GE(s.size(), 4u);
+    // The music and the land's ambience start with the level, in either order.
+    EXPECT_NE(std::find(s.begin(), s.end() - 2, "music_calm"), s.end() - 2);
+    EXPECT_NE(std::find_if(s.begin(), s.end() - 2, [](const std::string& c) { return c.rfind("ambience_", 0) == 0; }),
+              s.end() - 2);
     EXPECT_EQ(s[s.size() - 2].rfind("wave_", 0), 0u);
     EXPECT_EQ(s.back(), "click");
 

@@ -38,3 +38,26 @@ TEST(Sound, a_headless_level_logs_its_music_voice_lines_and_clicks_with_source_a
     ASSERT_GT(head_at, 0);
     EXPECT_GT(std::abs(head_at - wave_at), 0.9);
 }
+
+// Level 8 (snowfield) sends a helicopter, a humvee and a drone once its first wave
+// is down: each runs its own loop from where it is, and the land has its ambience.
+TEST(Sound, vehicles_carry_their_engine_loops_and_the_level_its_terrain_ambience) {
+    auto script = e2e::scratch("sound_vehicles.json");
+    std::ofstream(script) << R"({"actions": [
+        {"frame": 2, "press": "StartCanvas/StartPanel/StartButton"},
+        {"frame": 30, "every": 20, "destroy_tag": "enemy_soldier"}]})";
+    auto events = e2e::scratch("sound_vehicles.jsonl");
+    auto profile = e2e::scratch("sound_vehicles.db");
+    std::filesystem::remove(profile);
+    auto r = e2e::run("--headless --scene 1 --level 8 --frames 900 --seed 3 --profile " + profile.string() +
+                          " --events " + events.string() + " --script " + script.string(),
+                      events.string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    std::set<std::string> heard;
+    for (auto& e : r.events)
+        if (e.value("kind", "") == "sound") heard.insert(e.value("source", "") + ":" + e.value("clip", ""));
+    EXPECT_TRUE(heard.count("helicopter:rotor_loop")) << r.output;
+    EXPECT_TRUE(heard.count("humvee:engine_loop"));
+    EXPECT_TRUE(heard.count("drone:drone_loop"));
+    EXPECT_TRUE(heard.count("Ambience:ambience_snow"));
+}

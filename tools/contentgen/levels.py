@@ -61,6 +61,8 @@ LEVELS = [
 ]
 
 ENV_NAMES = ["env1", "env2", "env3", "env4"]
+# The sound of each terrain kind: its ambience loop and the echo tail of a shot fired in it.
+TERRAIN_SOUND = ["valley", "desert", "snow", "harbour"]
 
 SKIES = ["day", "dusk", "overcast", "night"]
 SKY_AMBIENT = [(0.62, 0.64, 0.66), (0.62, 0.48, 0.40), (0.50, 0.52, 0.55), (0.22, 0.25, 0.35)]
@@ -839,6 +841,10 @@ def level_layout(n, row):
     # 35 degrees.
     surface = {"type": "NavMeshSurface", "cell_size": 0.5, "cell_height": 0.1, "detail_sample_distance": 2.5,
                "agent_radius": 0.4, "max_climb": 0.7}
+    # The land's own sound under the fight, heard the same everywhere at the post.
+    children.append(obj("Ambience", components=[
+        {"type": "AudioSource", "clip": "ambience_" + TERRAIN_SOUND[p["env"]], "loop": True, "play_on_awake": True,
+         "volume": 0.55, "bus": "sound"}]))
     return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
 
 

@@ -102,6 +102,12 @@ def blast(name, radius, force, debris, sound, life=3.0, smoke=4, pieces=6):
     return obj(name, components=comps, children=children)
 
 
+def engine_sound(clip_name, near, volume):
+    """The vehicle's running loop, placed on it: full up to `near` metres, then falling with distance."""
+    return {"type": "AudioSource", "clip": clip_name, "loop": True, "play_on_awake": True, "spatial_blend": 1.0,
+            "min_distance": near, "max_distance": 600, "volume": volume, "bus": "sound"}
+
+
 def mounted_weapon(fire_rate, rockets=False):
     """The vehicle's gun: fires once the vehicle switches it on, from its FirePos."""
     w = {"type": "enemy_weapon_controller", "fire_rate": fire_rate, "bullet_prefab": "vehicle_bullet",
@@ -161,6 +167,7 @@ def helicopter():
          "default_clip": "rotor_spin"},
         {"type": "heli_controller", "weapon": "Weapon", "heli_moving_anim": ".", "destroyed_Heli": "destroyed_heli",
          "air_strike_explosion": "air_strike_explosion", "arrow_Quad": "Arrow"},
+        engine_sound("rotor_loop", 45, 1.0),
     ], children=[
         airframe,
         obj("Weapon", (0, -1.3, 2.6), components=[mounted_weapon(0.12, rockets=True)], children=[
@@ -188,6 +195,7 @@ def humvee():
         {"type": "Animation", "clips": [clip("drive", 0.4, roll)], "default_clip": "drive"},
         {"type": "humvee_controller", "weapon": "Weapon", "destroyed_car": "destroyed_humvee",
          "air_strike_explosion": "air_strike_explosion"},
+        engine_sound("engine_loop", 25, 0.9),
     ], children=[
         obj("Body", (0, 0.95, 0), scale=(2.2, 0.9, 4.5), components=[mesh("box", sand)]),
         obj("Cabin", (0, 1.7, -0.3), scale=(2.0, 0.7, 2.2), components=[mesh("box", sand)]),
@@ -215,6 +223,7 @@ def drone():
         {"type": "Animation", "clips": [clip("rotors", 0.84, repeat_keys(keys, 0.84))], "default_clip": "rotors"},
         {"type": "drone_controller", "weapon": "Weapon", "air_strike_explosion": "air_strike_explosion"},
         {"type": "drone_moving", "enabled": False},
+        engine_sound("drone_loop", 15, 0.8),
     ], children=[
         obj("Body", scale=(0.8, 0.3, 1.0), components=[mesh("box", grey)]),
         obj("ArmA", (0, 0.1, 0), rotation=(0, 45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
