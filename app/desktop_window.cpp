@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "engine/platform/haptics.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -50,6 +51,7 @@ struct DesktopWindow::Impl {
         renderer.reset();  // its GL objects go while the context still exists
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        engine::haptics().close();
         if (sdl_started) SDL_Quit();
     }
 

@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/application.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
 
@@ -62,6 +63,8 @@ bool Run::begin(engine::World& world, std::string& error) {
     engine::application().set_platform_kind(o.android ? engine::PlatformKind::Android
                                             : o.headless ? engine::PlatformKind::Headless
                                                          : engine::PlatformKind::Desktop);
+    // A device that can vibrate (the phone's vibrator, a pad); none when headless.
+    engine::haptics().open();
     if (!o.events.empty()) {
         if (!impl_->events.open(o.events, error)) return false;
     }

@@ -8,6 +8,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/share.h"
 #include "platform_fixtures.h"
 #include "tests/support/loopback_server.h"
@@ -280,6 +281,24 @@ TEST(ShareBridgeOffAndroid, binds_nothing_and_records_the_request) {
     ASSERT_EQ(ev.size(), 2u);
     EXPECT_EQ(ev[1]["text"], "Try this");
     EXPECT_EQ(ev[1]["called"], false);
+    world.set_event_sink(nullptr);
+}
+
+TEST(HapticsHeadless, opens_no_device_and_records_each_pulse_unplayed) {
+    World world;
+    RecordingSink sink;
+    world.set_event_sink(&sink);
+    application().set_platform_kind(PlatformKind::Headless);
+    Haptics h;
+    EXPECT_FALSE(h.open());
+    EXPECT_FALSE(h.is_open());
+    EXPECT_FALSE(h.vibrate(0.6f, 0.05f));
+    EXPECT_FALSE(h.vibrate(3.f, 9.f));
+    auto ev = sink.of_kind("vibrate");
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]["played"], false);
+    EXPECT_FLOAT_EQ(ev[1]["strength"].get<float>(), 1.f);  // clamped to what a device takes
+    EXPECT_FLOAT_EQ(ev[1]["seconds"].get<float>(), 2.f);
     world.set_event_sink(nullptr);
 }
 
