@@ -1,6 +1,7 @@
 // The desktop shell: the game in a window. With --screenshot FILE --frames N it
 // steps N fixed frames, saves the last as PNG and exits.
 #include <iostream>
+#include <sstream>
 
 #include "app/desktop_window.h"
 #include "app/lifecycle.h"
@@ -25,9 +26,23 @@ int run_desktop(const Options& options) {
         // Fixed frames make the picture the same on every run.
         loop.fixed_frame_time = options.frame_time;
     }
+    // --set window_size=WxH opens the window at another shape (a 20:9 phone's 2400x1080).
+    int width = 1280, height = 720;
+    for (const auto& [key, value] : options.settings) {
+        if (key != "window_size") continue;
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream in(value);
+        if (!(in >> w >> x >> h) || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            std::cerr << "varnok: window_size must be WIDTHxHEIGHT, 64 to 8192 each\n";
+            return 2;
+        }
+        width = w;
+        height = h;
+    }
     DesktopWindow window;
     std::string error;
-    if (!window.open(error)) {
+    if (!window.open(error, false, width, height)) {
         std::cerr << "varnok: " << error << "\n";
         return 2;
     }

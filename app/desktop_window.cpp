@@ -141,7 +141,7 @@ struct DesktopWindow::Impl {
 DesktopWindow::DesktopWindow() : impl_(std::make_unique<Impl>()) {}
 DesktopWindow::~DesktopWindow() = default;
 
-bool DesktopWindow::open(std::string& error, bool fullscreen) {
+bool DesktopWindow::open(std::string& error, bool fullscreen, int width, int height) {
     auto& d = *impl_;
     // Touches arrive as touches: the mouse must not pretend to be one, nor a touch a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -168,7 +168,7 @@ bool DesktopWindow::open(std::string& error, bool fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
-    d.window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    d.window = SDL_CreateWindow("Varnok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!d.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;

@@ -28,9 +28,9 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Opens a 1280 x 720 resizable window (or the whole screen) with a GL 3.3
+    // Opens a resizable window, 1280 x 720 unless told (or the whole screen), with a GL 3.3
     // core context, or GL ES 3.0 in a VARNOK_GLES build; false with a one-line error.
-    bool open(std::string& error, bool fullscreen = false);
+    bool open(std::string& error, bool fullscreen = false, int width = 1280, int height = 720);
 
     // Steps and draws frames; `before` (may be empty) runs ahead of each step.
     // With a `lifecycle`, app events, the back key (Escape on a keyboard) and

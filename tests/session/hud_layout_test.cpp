@@ -1,5 +1,6 @@
-// The gameplay HUD as shipped fits a 16:9 screen and a 19.5:9 phone: every
-// control is on screen, none covers another, and the panels stay whole.
+// The gameplay HUD as shipped fits screens from 16:9 to 21:9: every control is
+// on screen, none covers another, each is a finger's size, the subtitle line
+// keeps clear of them, and the panels stay whole.
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/session/game_manager.h"
@@ -45,10 +46,19 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
         EXPECT_GE(ra.min.y, 0.f) << a;
         EXPECT_LE(ra.max.x, screen.max.x) << a;
         EXPECT_LE(ra.max.y, screen.max.y) << a;
-        // A finger-sized target: at least 7 % of the screen height.
+        // A finger-sized target: 9 mm on a 6-inch 19.5:9 phone, whose height is
+        // 6 in x sin(atan(9 / 19.5)) = 63.9 mm, so 9 / 63.9 of the screen height.
         if (std::string(a).find("Button") != std::string::npos) {
-            EXPECT_GE(ra.size().y, 0.07f * static_cast<float>(s.height)) << a;
+            const float nine_mm = 9.f / 63.9f * static_cast<float>(s.height);
+            EXPECT_GE(ra.size().y, nine_mm) << a;
+            EXPECT_GE(ra.size().x, nine_mm) << a;
         }
+        // The subtitle line, shown as it is when a voice line plays.
+        auto* subtitles = world.find("SubtitleCanvas/SubtitlePanel");
+        ASSERT_NE(subtitles, nullptr);
+        subtitles->set_active(true);
+        EXPECT_FALSE(overlap(ra, rect_of("SubtitleCanvas/SubtitlePanel"))) << "the subtitles cover " << a;
+        subtitles->set_active(false);
         for (const char* b : controls) {
             if (std::string(a) < std::string(b)) {
                 EXPECT_FALSE(overlap(ra, rect_of(b))) << a << " covers " << b;
@@ -72,7 +82,8 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{1280, 720}, Screen{2340, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{1280, 720}, Screen{2340, 1080},
+                                                                   Screen{2520, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

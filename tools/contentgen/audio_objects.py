@@ -79,9 +79,10 @@ def music():
 
 
 def subtitle_canvas():
-    line = obj("Line", components=[rect((0, 0), (1, 1), (-40, -12)), text("", 30, (1, 0.95, 0.8))])
-    # Bottom centre, shifted left of the zoom and fire buttons.
-    panel = obj("SubtitlePanel", components=[rect((0.5, 0), (0.5, 0), (760, 96), (-150, 70)), image((0, 0, 0), 0.55)],
+    line = obj("Line", components=[rect((0, 0), (1, 1), (-24, -8)), text("", 22, (1, 0.95, 0.8))])
+    # Top centre, between the health bar and the kill count: clear of every control,
+    # the ammunition and the weapon in hand, and small enough to read past.
+    panel = obj("SubtitlePanel", components=[rect((0.5, 1), (0.5, 1), (520, 66), (0, -50)), image((0, 0, 0), 0.45)],
                 children=[line])
     return obj(SUBTITLES, components=[
         {"type": "Canvas", "sort_order": 5},

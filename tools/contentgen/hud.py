@@ -18,8 +18,12 @@ START_OBJS = ["HudCanvas/Crosshair", "HudCanvas/HealthBar", "HudCanvas/KillCount
               "HudCanvas/ZoomButton", "HudCanvas/ReloadButton", "HudCanvas/SwitchButton", "HudCanvas/PauseButton",
               "HudCanvas/Items", "HudCanvas/Cartridges", None]
 
-GUNNER_SPRITE = "icon_rifle"
-ROCKET_SPRITE = "icon_rocket"
+# The weapon-switch button shows the weapon in hand.
+GUNNER_SPRITE = "hud_icons:switch_rifle"
+ROCKET_SPRITE = "hud_icons:switch_launcher"
+# The smallest touch target: 9 mm on a 6-inch 19.5:9 phone, whose 64 mm of
+# height are the canvas's 720 units (9 / 64 * 720 = 101).
+MIN_TARGET = 104
 
 
 def call(target, component, method, argument=None):
@@ -39,6 +43,27 @@ def button(name, caption, anchor, size, position, on_click, colour=BUTTON_COLOUR
         comps.extend(extra)
     kids = [label(caption, font)] if caption else []
     return obj(name, components=comps, children=kids + (children or []))
+
+
+def icon(name, a=1.0, states=True, **extra):
+    """An Image of the HUD atlas; a control's pressed and disabled parts beside it."""
+    i = image((1, 1, 1), a, sprite="hud_icons:" + name, **extra)
+    if states:
+        i.update({"pressed_sprite": "hud_icons:%s_pressed" % name, "disabled_sprite": "hud_icons:%s_disabled" % name})
+    return i
+
+
+def icon_button(name, picture, anchor, size, position, on_click=None, extra=None, children=None, states=True):
+    comps = [rect(anchor, anchor, (size, size), position), icon(picture, states=states),
+             {"type": "Button", "on_click": on_click or []}]
+    return obj(name, components=comps + (extra or []), children=children or [])
+
+
+def count_badge():
+    """The count on a control: a red disc at its upper right with the number on it."""
+    return obj("Count", components=[rect((1, 1), (1, 1), (46, 46), (-10, -10)),
+                                    icon("badge", states=False, raycast_target=False),
+                                    {**text("0", 26), "raycast_target": False}])
 
 
 def pop_clip(name, length, peak):
@@ -98,15 +123,11 @@ def cartridges():
 
 def items():
     """Air strike and medic kit with their counts (left edge)."""
-    return obj("Items", components=[rect((0, 0.5), (0, 0.5), (120, 260), (90, 0))], children=[
-        button("AirStrikeButton", "", (0.5, 1), (104, 104), (0, -60), [hud_call("air_strike_pressed")],
-               colour=(0.25, 0.32, 0.22), children=[
-                   obj("Caption", components=[rect((0, 0.6), (1, 1)), {**text("AIR", 24), "raycast_target": False}]),
-                   obj("Count", components=[rect((0, 0), (1, 0.55)), {**text("0", 34, GOLD), "raycast_target": False}])]),
-        button("MedicKitButton", "", (0.5, 0), (104, 104), (0, 60), [hud_call("medi_kit_pressed")],
-               colour=(0.55, 0.15, 0.12), children=[
-                   obj("Caption", components=[rect((0, 0.6), (1, 1)), {**text("MEDIC", 22), "raycast_target": False}]),
-                   obj("Count", components=[rect((0, 0), (1, 0.55)), {**text("0", 34, GOLD), "raycast_target": False}])]),
+    return obj("Items", components=[rect((0, 0.5), (0, 0.5), (120, 270), (90, 0))], children=[
+        icon_button("AirStrikeButton", "air_strike", (0.5, 1), 112, (0, -60), [hud_call("air_strike_pressed")],
+                    children=[count_badge()]),
+        icon_button("MedicKitButton", "medic_kit", (0.5, 0), 112, (0, 60), [hud_call("medi_kit_pressed")],
+                    children=[count_badge()]),
     ])
 
 
@@ -120,9 +141,9 @@ def hud_canvas():
             obj("Fill", components=[rect((0, 0), (1, 1)), image((0.8, 0.15, 0.12), 0.9, fill_method="horizontal",
                                                                 fill_amount=1)]),
             obj("Value", components=[rect((0, 0), (1, 1)), {**text("100", 22), "raycast_target": False}])]),
-        obj("KillCount", components=[rect((1, 1), (1, 1), (240, 48), (-150, -40))], children=[
-            obj("Caption", components=[rect((0, 0), (0.55, 1)), text("KILLS", 26, GOLD, align="middle_right")]),
-            obj("Value", components=[rect((0.6, 0), (1, 1)), text("0", 36, align="middle_left")])]),
+        obj("KillCount", components=[rect((1, 1), (1, 1), (200, 56), (-130, -44))], children=[
+            obj("Icon", components=[rect((0, 0.5), (0, 0.5), (52, 52), (60, 0)), icon("kills", states=False)]),
+            obj("Value", components=[rect((0.5, 0), (1, 1)), text("0", 38, align="middle_left")])]),
         # The count is the object's own text, the first the HUD finds on it.
         obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -90)),
                                                      text("0", 30, align="middle_right")], children=[
@@ -136,17 +157,14 @@ def hud_canvas():
             {"type": "on_enable_text", "text_field": "HudCanvas/HeadShot"}]),
         items(),
         cartridges(),
-        obj("FireButton", components=[rect((1, 0), (1, 0), (180, 180), (-150, 150)), image(BUTTON_COLOUR, 0.85),
-                                      {"type": "Button"}, {"type": "continous_clicked"}], children=[label("FIRE", 40)]),
-        button("ZoomButton", "ZOOM", (1, 0), (120, 120), (-340, 110),
-               [call(PLAYER, "FPSInputController", "zoom_pressed")], font=28),
-        button("ReloadButton", "RELOAD", (1, 0), (110, 80), (-340, 250), [call(PLAYER, "GunHanddle", "Reload")],
-               colour=(0.45, 0.4, 0.3), font=22),
-        obj("SwitchButton", components=[
-            rect((1, 0), (1, 0), (150, 96), (-150, 340)), image((1, 1, 1), 0.95, sprite=GUNNER_SPRITE),
-            {"type": "Button", "on_click": [hud_call("switch_gun")]}]),
-        button("PauseButton", "II", (0, 1), (90, 90), (80, -110), [hud_call("paused_btn_pressed")],
-               colour=(0.2, 0.2, 0.2), font=40),
+        obj("FireButton", components=[rect((1, 0), (1, 0), (190, 190), (-140, 150)), icon("fire"),
+                                      {"type": "Button"}, {"type": "continous_clicked"}]),
+        icon_button("ZoomButton", "zoom_in", (1, 0), 124, (-330, 100), [call(PLAYER, "FPSInputController", "zoom_pressed")]),
+        icon_button("ReloadButton", "reload", (1, 0), 116, (-140, 330), [call(PLAYER, "GunHanddle", "Reload")]),
+        # The picture is the weapon in hand, swapped by the HUD; its press darkens it.
+        icon_button("SwitchButton", GUNNER_SPRITE.split(":")[1], (1, 0), 116, (-140, 470), [hud_call("switch_gun")],
+                    states=False),
+        icon_button("PauseButton", "pause", (0, 1), MIN_TARGET, (82, -112), [hud_call("paused_btn_pressed")]),
         obj("Scratch", active=False, components=[rect((0, 0), (1, 1)), image((0.5, 0, 0), 0.25, raycast_target=False)]),
     ]
     return obj("HudCanvas", components=[{"type": "Canvas", "sort_order": 0}], children=hud)
