@@ -152,6 +152,7 @@ void UiSystem::process(const Touch& t) {
         p.id = t.id;
         p.press = find_handler(hit, true);
         p.drag = find_handler(hit, false);
+        p.began_on_ui = hit != nullptr;
         p.press_position = p.last_position = t.position;
         pointers_.push_back(p);
         if (auto* h = as_handler(p.press)) h->pointer_down({t.id, t.position, vec2{0.f}, t.position});
@@ -186,6 +187,12 @@ void UiSystem::process(const Touch& t) {
         pointers_.erase(it);
         finish(done, e, t.phase == TouchPhase::Ended);
     }
+}
+
+bool UiSystem::touch_began_on_ui(int touch_id) const {
+    for (const Pointer& p : pointers_)
+        if (p.id == touch_id) return p.began_on_ui;
+    return false;
 }
 
 void UiSystem::end_frame() {

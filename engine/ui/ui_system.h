@@ -43,6 +43,10 @@ public:
     Graphic* raycast(vec2 screen) const;
     // One touch's event (the frame's touches go through here).
     void process(const Touch& touch);
+    // Whether the touch went down on a widget (a raycast-target graphic): a
+    // finger that starts on a control is the control's, not the view's. False
+    // for a touch this system has not seen go down.
+    bool touch_began_on_ui(int touch_id) const;
 
     static constexpr float kDragThreshold = 10.f;  // pixels before a drag starts
 
@@ -53,6 +57,7 @@ private:
         Ref<Component> drag;
         bool dragging = false;
         bool eligible_for_click = true;
+        bool began_on_ui = false;
         vec2 press_position{0.f};
         vec2 last_position{0.f};
     };

@@ -5,7 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "game/player/fps_controller.h"
+#include "game/player/gun.h"
+#include "game/shared/profile_keys.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
@@ -32,6 +35,9 @@ void MouseLook::start() {
             start_x_rot_value = limits->rot_x_limits.z;
         }
     }
+    // The saved speeds hold from the first frame, not only once Settings has been opened.
+    sensitivity = profile::get(profile::sen_value, 1.f);
+    play::scope_sensitivity = profile::get(profile::scope_sen_value, 1.f);
     x_min_limit = minimumX;
     x_max_limit = maximumX;
     y_min_limit = minimumY;
@@ -76,8 +82,13 @@ void MouseLook::opening_swing(float dt) {
 void MouseLook::touch_look(float dt) {
     const float scale = engine::time().time_scale;
     const float t = static_cast<float>(engine::time().time);
+    const auto* ui = engine::UiSystem::current();
+    const bool invert = profile::get(profile::invert_look) == 1;
+    const float speed = Gun::Zooming ? play::scope_sensitivity : sensitivity;
     for (const auto& touch : engine::Input::instance().touches()) {
         if (touch.phase != engine::TouchPhase::Moved || axes != MouseXAndY) continue;
+        // A finger that went down on a button or the zoom slider is that control's.
+        if (ui && ui->touch_began_on_ui(touch.id)) continue;
         if (tutorial::is_tut_running) {
             if (auto* tut = engine::find_with_tag("tutorial")) tut->send_message("off_Move_Tut");
         }
@@ -86,12 +97,12 @@ void MouseLook::touch_look(float dt) {
         sensitivityX = sensitivityY = k;
 
         noisedeltaX = sway_step(noisedeltaX, noiseX, std::cos(t));
-        rotationXtemp += touch.delta_position.x * k * sensitivity + noisedeltaX;
+        rotationXtemp += touch.delta_position.x * k * speed + noisedeltaX;
         rotationX += scale * (rotationXtemp - rotationX) / 3.f;
         rotationX = clamp_limits(rotationX, minimumX, maximumX);
 
         noisedeltaY = sway_step(noisedeltaY, noiseY, std::sin(t));
-        rotationYtemp += touch.delta_position.y * k * sensitivity + noisedeltaY;
+        rotationYtemp += (invert ? -1.f : 1.f) * touch.delta_position.y * k * speed + noisedeltaY;
         rotationY += scale * (rotationYtemp - rotationY) / 3.f;
         rotationY = clamp_limits(rotationY, minimumY, maximumY);
 

@@ -21,5 +21,7 @@ inline int max_rockets = 0;
 inline bool house_interstitial_up = false;
 // The look's touch sensitivity. Written by the settings slider, read by the look.
 inline float look_sensitivity = 1.f;
+// The look's sensitivity while the scope is up. Written by its settings slider.
+inline float scope_sensitivity = 1.f;
 
 }  // namespace game::play

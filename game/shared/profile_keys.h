@@ -60,6 +60,12 @@ inline constexpr std::string_view muted = "yes";
 inline constexpr std::string_view unmuted = "no";
 inline constexpr IntKey language_selected{"language_selected", 1};
 inline constexpr IntKey subtitles{"subtitles", 1};  // radio lines are subtitled; 0 = off
+inline constexpr FloatKey scope_sen_value{"scope_sen_value", 1.0f};  // look speed through the scope
+inline constexpr IntKey invert_look{"invert_look", 0};    // 1: dragging up tilts the view down
+inline constexpr IntKey vibration{"vibration", 1};        // 0: no vibration on shots, hits and kills
+inline constexpr IntKey left_handed{"left_handed", 0};    // 1: the HUD mirrored, fire on the left
+inline constexpr IntKey colour_safe{"colour_safe", 0};    // 1: crosshair and markers in colours safe for red-green
+inline constexpr IntKey graphics_quality{"graphics_quality", 2};  // 0 low, 1 medium, 2 high
 
 // ---- prompts and consent ----
 inline constexpr IntKey yes_no_rate_us{"yes_no_rate_us", -1};  // -1 not asked, 1 may show, 0 declined
