@@ -10,11 +10,11 @@
 #include "engine/ui/text.h"
 #include "game/menus/inventory.h"
 #include "game/menus/menu_common.h"
-#include "game/shared/profile_keys.h"
 #include "game/menus/purchase_meta.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 
 namespace app {
 namespace {

@@ -21,16 +21,16 @@
 #include "engine/platform/prefs_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/bird/bird_movement_1.h"
-#include "game/enemies/vehicles/drone_controller.h"
 #include "game/enemies/infantry/enemy_attacking_1.h"
-#include "game/enemies/waves/enemy_spawner.h"
+#include "game/enemies/vehicles/drone_controller.h"
 #include "game/enemies/vehicles/heli_controller.h"
 #include "game/enemies/vehicles/humvee_controller.h"
-#include "game/shared/profile_keys.h"
+#include "game/enemies/waves/enemy_spawner.h"
 #include "game/player/player_damage_controller.h"
 #include "game/session/array_start_pos.h"
-#include "game/shared/level_table.h"
 #include "game/session/game_manager.h"
+#include "game/shared/level_table.h"
+#include "game/shared/profile_keys.h"
 
 namespace {
 

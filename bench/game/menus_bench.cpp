@@ -16,8 +16,8 @@
 #include "engine/platform/purchases.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/ui_system.h"
-#include "game/shared/game_data.h"
 #include "game/session/game_manager.h"
+#include "game/shared/game_data.h"
 
 namespace {
 

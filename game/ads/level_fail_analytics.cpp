@@ -1,8 +1,8 @@
 #include "game/ads/level_fail_analytics.h"
 
 #include "game/ads/ads_count_analytics.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "game/ads/ads_count_analytics.h"
 #include "game/ads/house_ads.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_source.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -12,10 +12,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "game/enemies/impact/Damage.h"
-#include "game/shared/play_state.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/session/game_manager1.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/preloadingscene.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

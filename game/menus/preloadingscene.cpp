@@ -6,8 +6,8 @@
 #include "engine/platform/application.h"
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

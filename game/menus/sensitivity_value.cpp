@@ -1,8 +1,8 @@
 #include "game/menus/sensitivity_value.h"
 
 #include "engine/ui/slider.h"
-#include "game/shared/profile_keys.h"
 #include "game/shared/play_state.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/menus/sound_value.h"
 
 #include "engine/ui/slider.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include "engine/core/world.h"
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
-#include "game/shared/profile_keys.h"
 #include "game/menus/purchase_meta.h"
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

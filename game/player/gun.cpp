@@ -15,15 +15,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/enemies/waves/enemy_spawner.h"
-#include "game/shared/game_data.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/target_rules.h"
 #include "game/session/game_manager.h"
-#include "game/shared/level_table.h"
 #include "game/session/tutorial.h"
+#include "game/shared/game_data.h"
+#include "game/shared/level_table.h"
 
 namespace game {
 

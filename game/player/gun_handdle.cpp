@@ -2,9 +2,9 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "game/shared/game_data.h"
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
+#include "game/shared/game_data.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

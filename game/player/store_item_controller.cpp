@@ -2,9 +2,9 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

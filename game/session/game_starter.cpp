@@ -10,8 +10,8 @@
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
-#include "game/shared/level_table.h"
 #include "game/session/tutorial.h"
+#include "game/shared/level_table.h"
 #include "game/shared/lookup.h"
 
 namespace game {

@@ -6,11 +6,11 @@
 #include "engine/platform/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/shared/play_state.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
 #include "game/session/tutorial.h"
+#include "game/shared/play_state.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

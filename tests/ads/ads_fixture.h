@@ -15,8 +15,8 @@
 #include "game/ads/house_ads.h"
 #include "game/ads/links.h"
 #include "game/ads/read_date.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 #include "tests/session/game_test_support.h"
 #include "tests/support/loopback_server.h"
 

@@ -10,8 +10,8 @@
 #include "game/audio_ui/interactive_sound_player.h"
 #include "game/audio_ui/subtitles_switch.h"
 #include "game/audio_ui/voice_subtitles.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 #include "tests/audio_ui/audio_ui_support.h"
 
 using game::Language_Changer_Manager;

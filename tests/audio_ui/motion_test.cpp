@@ -15,8 +15,8 @@
 #include "game/audio_ui/popup_scaling_disable.h"
 #include "game/audio_ui/scratch_effect.h"
 #include "game/audio_ui/sprite_switch.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 #include "tests/audio_ui/audio_ui_support.h"
 
 using game::GameManager1;

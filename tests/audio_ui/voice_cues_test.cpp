@@ -5,8 +5,8 @@
 #include "game/audio_ui/ingame_music.h"
 #include "game/audio_ui/interactive_sound_player.h"
 #include "game/audio_ui/play_fx.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/profile_keys.h"
 #include "tests/audio_ui/audio_ui_support.h"
 
 using game::GameManager1;

@@ -6,9 +6,9 @@
 #include "engine/core/assets.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/menus/fake_loading.h"
 #include "game/menus/preloadingscene.h"
 #include "game/shared/profile_keys.h"
-#include "game/menus/fake_loading.h"
 #include "tests/menus/menu_fixture.h"
 
 using nlohmann::json;

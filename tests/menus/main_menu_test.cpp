@@ -2,9 +2,9 @@
 
 #include "engine/ui/slider.h"
 #include "game/menus/main_menu_1.h"
-#include "game/shared/profile_keys.h"
 #include "game/menus/sensitivity_value.h"
 #include "game/player/mouse_look.h"
+#include "game/shared/profile_keys.h"
 #include "tests/menus/menu_fixture.h"
 
 using game::main_menu_1;

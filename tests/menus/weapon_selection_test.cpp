@@ -2,9 +2,9 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/shared/game_data.h"
 #include "game/menus/inventory.h"
 #include "game/menus/weapon_selection.h"
+#include "game/shared/game_data.h"
 #include "tests/menus/menu_fixture.h"
 
 using game::weapon_selection;

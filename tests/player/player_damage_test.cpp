@@ -1,9 +1,9 @@
 // The player's health: hits, armour, the recovery window, the medic kit, death
 // and the level's alarm.
 #include "engine/ui/image.h"
-#include "game/shared/profile_keys.h"
 #include "game/player/player_damage_controller.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 #include "tests/session/game_test_support.h"
 
 using game::player_damage_controller;

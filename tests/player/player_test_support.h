@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "game/shared/game_data.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"
@@ -16,6 +15,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
+#include "game/shared/game_data.h"
 #include "tests/session/game_test_support.h"
 
 namespace player_test {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
-#include "game/shared/profile_keys.h"
 #include "game/player/store_item_controller.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/profile_keys.h"
 #include "tests/session/game_test_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/profile_keys.h"
 #include "tests/session/game_test_support.h"
 
 using game::GameManager;

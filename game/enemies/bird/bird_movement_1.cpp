@@ -8,9 +8,9 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/enemies/positions/point_draw.h"
-#include "game/shared/play_state.h"
 #include "game/session/array_start_pos.h"
 #include "game/shared/lookup.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
+#include "game/enemies/damage/soldier_death.h"
 #include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/infantry/enemy_movement1.h"
 #include "game/enemies/infantry/enemy_movement2.h"
-#include "game/enemies/damage/soldier_death.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "engine/render/camera.h"
 #include "game/enemies/damage/enemy_damage.h"
 #include "game/enemies/fire/infantry_shot.h"
-#include "game/shared/play_state.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 

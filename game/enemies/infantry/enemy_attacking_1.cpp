@@ -4,11 +4,11 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/enemies/fire/infantry_shot.h"
-#include "game/enemies/positions/position_distributor.h"
 #include "game/enemies/infantry/soldier_parts.h"
-#include "game/shared/play_state.h"
+#include "game/enemies/positions/position_distributor.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 

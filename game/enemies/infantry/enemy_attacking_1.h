@@ -5,8 +5,8 @@
 #include "engine/core/field_traits.h"
 #include "engine/core/object.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "game/enemies/positions/attacking_soldier.h"
 #include "game/enemies/infantry/named_state_wait.h"
+#include "game/enemies/positions/attacking_soldier.h"
 
 namespace game {
 

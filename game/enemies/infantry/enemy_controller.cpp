@@ -8,13 +8,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "game/enemies/impact/DamageBase.h"
-#include "game/enemies/fire/infantry_shot.h"
 #include "game/enemies/damage/soldier_death.h"
-#include "game/shared/play_state.h"
+#include "game/enemies/fire/infantry_shot.h"
+#include "game/enemies/impact/DamageBase.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/play_state.h"
 
 namespace game {
 

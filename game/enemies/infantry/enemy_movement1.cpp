@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/enemies/positions/dest_positions.h"
 #include "game/enemies/damage/enemy_damage.h"
-#include "game/enemies/positions/position_distributor.h"
 #include "game/enemies/infantry/soldier_parts.h"
+#include "game/enemies/positions/dest_positions.h"
+#include "game/enemies/positions/position_distributor.h"
 #include "game/enemies/positions/target_properties.h"
 
 namespace game {

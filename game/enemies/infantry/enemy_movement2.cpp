@@ -2,10 +2,10 @@
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/damage/enemy_damage.h"
-#include "game/enemies/positions/position_distributor.h"
+#include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/infantry/soldier_parts.h"
+#include "game/enemies/positions/position_distributor.h"
 #include "game/shared/play_state.h"
 
 namespace game {

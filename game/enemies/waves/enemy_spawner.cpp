@@ -8,14 +8,14 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/enemies/positions/class_of_trans.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_starter.h"
 #include "game/session/in_game_gui.h"
-#include "game/shared/level_table.h"
 #include "game/session/tutorial.h"
+#include "game/shared/level_table.h"
 #include "game/shared/lookup.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 

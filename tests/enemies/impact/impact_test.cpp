@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
-#include "game/enemies/impact/Damage.h"
 #include "game/enemies/damage/DamageManager.h"
+#include "game/enemies/impact/Damage.h"
 #include "game/enemies/impact/ExplosionObject.h"
 #include "game/session/game_manager1.h"
 #include "tests/session/game_test_support.h"

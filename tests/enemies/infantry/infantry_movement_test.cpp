@@ -3,12 +3,12 @@
 // bursts from cover, the first kind's blocker and pillar cycles, the golden freeze.
 #include <set>
 
-#include "game/enemies/positions/dest_positions.h"
-#include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/damage/enemy_damage.h"
+#include "game/enemies/fire/firing_stand_shooter.h"
+#include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/infantry/enemy_movement1.h"
 #include "game/enemies/infantry/enemy_movement2.h"
-#include "game/enemies/fire/firing_stand_shooter.h"
+#include "game/enemies/positions/dest_positions.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"

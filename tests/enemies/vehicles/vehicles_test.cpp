@@ -7,11 +7,11 @@
 
 #include "engine/anim/animation.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "game/enemies/positions/point_draw.h"
 #include "game/enemies/vehicles/drone_controller.h"
 #include "game/enemies/vehicles/drone_moving.h"
 #include "game/enemies/vehicles/heli_controller.h"
 #include "game/enemies/vehicles/humvee_controller.h"
-#include "game/enemies/positions/point_draw.h"
 #include "game/session/game_manager.h"
 #include "game/session/tutorial.h"
 #include "tests/session/game_test_support.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "game/shared/profile_keys.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_starter.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
+#include "game/shared/profile_keys.h"
 #include "tests/session/game_test_support.h"
 
 using game::enemy_spawner;
