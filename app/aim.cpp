@@ -124,8 +124,8 @@ std::optional<engine::vec3> head_point(engine::GameObject& o, const engine::vec3
     return std::nullopt;
 }
 
-float heading_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
-float pitch_of(const engine::vec3& d) { return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))); }
+float heading_of(const engine::vec3& d) { return glm::degrees(engine::portable::atan2(d.x, d.z)); }
+float pitch_of(const engine::vec3& d) { return glm::degrees(engine::portable::atan2(d.y, std::hypot(d.x, d.z))); }
 
 }  // namespace
 

@@ -458,7 +458,7 @@ engine::GameObject* Bot::choose_soldier(engine::World& world) {
         const engine::vec3 at = o->transform().position();
         const engine::vec3 to = at - eye;
         const float distance = glm::length(to);
-        const float turn = distance > 0.f ? glm::degrees(std::acos(std::clamp(glm::dot(view, to / distance), -1.f, 1.f))) : 0.f;
+        const float turn = distance > 0.f ? glm::degrees(engine::portable::acos(std::clamp(glm::dot(view, to / distance), -1.f, 1.f))) : 0.f;
         float cost = turn + kCostPerMetre * distance;
         for (const auto& f : flashes_) {
             const engine::vec2 apart{f.at.x - at.x, f.at.z - at.z};
@@ -518,7 +518,7 @@ bool Bot::want_fire(const game::Gun& gun, bool barrel) {
     if (auto* player = engine::find_with_tag("Player"))
         if (auto* motor = player->get_component_in_children<game::FPSController>()) sink = glm::radians(motor->stunY / 40.f);
     const engine::vec3 flat = glm::normalize(engine::vec3(view.x, 0.f, view.z));
-    const float pitch = std::asin(std::clamp(view.y, -1.f, 1.f)) - sink;
+    const float pitch = engine::portable::asin(std::clamp(view.y, -1.f, 1.f)) - sink;
     const engine::vec3 sunk = flat * std::cos(pitch) + engine::vec3(0.f, std::sin(pitch), 0.f);
     auto head_at = [&](const engine::vec3& dir) {
         const auto hit = engine::physics::raycast(eye, dir, kShotReach, ~(1 << 8));

@@ -36,14 +36,14 @@ vec3 to_euler(const quat& qin) {
     glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
     float sx = -m[2][1];              // row 1, col 2
     sx = std::clamp(sx, -1.f, 1.f);
-    float x = std::asin(sx);
+    float x = portable::asin(sx);
     float y, z;
     if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = portable::atan2(m[2][0], m[2][2]);
+        z = portable::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put all of the remaining turn into Y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = portable::atan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
     return {wrap360(x * kDeg), wrap360(y * kDeg), wrap360(z * kDeg)};
@@ -64,24 +64,40 @@ quat look_rotation(const vec3& forward, const vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-quat slerp(const quat& a, const quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+namespace {
+// glm::slerp's steps, with an arc cosine that rounds alike on every processor.
+quat slerp_unclamped(const quat& a, const quat& b, float t) {
+    quat z = b;
+    float cos_theta = glm::dot(a, b);
+    if (cos_theta < 0.f) {
+        z = -b;
+        cos_theta = -cos_theta;
+    }
+    if (cos_theta > 1.f - glm::epsilon<float>())
+        return quat(glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t), glm::mix(a.z, z.z, t));
+    const float angle = portable::acos(cos_theta);
+    return (std::sin((1.f - t) * angle) * a + std::sin(t * angle) * z) / std::sin(angle);
+}
+}  // namespace
+
+quat slerp(const quat& a, const quat& b, float t) { return slerp_unclamped(a, b, clamp01(t)); }
 
 float angle_between(const quat& a, const quat& b) {
     float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
-    return 2.f * std::acos(d) * kDeg;
+    return 2.f * portable::acos(d) * kDeg;
 }
 
 float angle_between(const vec3& a, const vec3& b) {
     float den = glm::length(a) * glm::length(b);
     if (den < 1e-12f) return 0.f;
-    return std::acos(std::clamp(glm::dot(a, b) / den, -1.f, 1.f)) * kDeg;
+    return portable::acos(std::clamp(glm::dot(a, b) / den, -1.f, 1.f)) * kDeg;
 }
 
 quat rotate_towards(const quat& a, const quat& b, float max_degrees) {
     float angle = angle_between(a, b);
     if (angle <= max_degrees || angle < 1e-6f) return b;
     float t = std::min(1.f, max_degrees / angle);
-    return glm::slerp(a, b, t);
+    return slerp_unclamped(a, b, t);
 }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }

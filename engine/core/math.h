@@ -1,6 +1,8 @@
 #pragma once
 // Math conventions: Y up, Z forward, X right (left-handed, as the game's numbers
 // assume). Euler angles are degrees applied about Z, then X, then Y.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -48,5 +50,16 @@ float smooth_damp(float current, float target, float& velocity, float smooth_tim
 // Repeats t in [0, length).
 float repeat(float t, float length);
 float ping_pong(float t, float length);
+
+// Inverse trigonometry and tangent that round alike on every processor: the C
+// library's float versions differ in the last bit between x86-64 and arm64, enough
+// to make a seeded run drift apart; its double versions round to the same float.
+// (Its float sin, cos, exp, exp2, log2, pow and hypot already agree.)
+namespace portable {
+inline float atan2(float y, float x) { return static_cast<float>(std::atan2(double(y), double(x))); }
+inline float asin(float x) { return static_cast<float>(std::asin(double(x))); }
+inline float acos(float x) { return static_cast<float>(std::acos(double(x))); }
+inline float tan(float x) { return static_cast<float>(std::tan(double(x))); }
+}  // namespace portable
 
 }  // namespace engine

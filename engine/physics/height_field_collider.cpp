@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -31,7 +32,7 @@ Collider::ShapeKey HeightFieldCollider::shape_key() const {
     const HeightField* f = get_component<HeightField>();
     if (!f) return {};
     const std::string_view bytes(reinterpret_cast<const char*>(f->heights.data()), f->heights.size() * sizeof(float));
-    const std::size_t h = std::hash<std::string_view>{}(bytes);
+    const std::uint64_t h = std::hash<std::string_view>{}(bytes);  // 32 bits wide on 32-bit processors
     return {f->size.x, f->size.y, static_cast<float>(f->columns), static_cast<float>(f->rows),
             static_cast<float>(h & 0xffffu), static_cast<float>(h >> 16 & 0xffffu), static_cast<float>(h >> 32 & 0xffffu),
             static_cast<float>(h >> 48 & 0xffffu)};

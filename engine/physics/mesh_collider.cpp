@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/log.h"
@@ -92,7 +93,7 @@ bool MeshCollider::mesh_data(std::vector<vec3>& points, std::vector<int>& indice
 }
 
 Collider::ShapeKey MeshCollider::shape_key() const {
-    std::size_t h = std::hash<std::string>{}(mesh);
+    std::uint64_t h = std::hash<std::string>{}(mesh);  // 32 bits wide on 32-bit processors
     return {convex ? 1.f : 0.f,
             static_cast<float>(vertices.size()),
             static_cast<float>(triangles.size()),

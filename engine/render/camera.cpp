@@ -14,7 +14,7 @@ std::vector<Camera*>& cameras() {
     return all;
 }
 
-float tan_half_fov(const Camera& c) { return std::tan(glm::radians(glm::clamp(c.field_of_view, 0.01f, 179.f)) * 0.5f); }
+float tan_half_fov(const Camera& c) { return portable::tan(glm::radians(glm::clamp(c.field_of_view, 0.01f, 179.f)) * 0.5f); }
 }  // namespace
 
 Camera::Camera() { cameras().push_back(this); }

@@ -381,7 +381,7 @@ int main(int argc, char** argv) {
     // one round of mutations makes; the pool keeps its size bounded.
     std::vector<Bytes> pool = corpus;
     auto dictionary = harvest(corpus);
-    Mutator mutator{Rng{seed}, dictionary, pool, max_len};
+    Mutator mutator{Rng{seed}, dictionary, pool, static_cast<std::size_t>(std::min<unsigned long long>(max_len, SIZE_MAX))};
     std::size_t longest = 0;
     for (unsigned long long i = 0; i < runs; ++i) {
         auto input = mutator.make(pool[mutator.rng.below(pool.size())]);

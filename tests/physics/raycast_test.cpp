@@ -420,7 +420,11 @@ TEST_F(Raycast, every_direction_finds_what_bullets_own_ray_test_finds) {
         if (!ours) continue;
         ++hits;
         const btVector3& p = theirs.m_hitPointWorld;
-        expect_near(ours->point, {p.x(), p.y(), p.z()}, 1e-3f);
+        SCOPED_TRACE("ray " + std::to_string(i) + " on " + ours->game_object->name());
+        // Bullet's convex cast settles on a box within about a millimetre: ours and
+        // its own, with end points a rounding apart, met 1.4 mm apart on arm64 (whose
+        // Bullet fuses multiply-adds) and 0.01 mm apart on x86-64.
+        expect_near(ours->point, {p.x(), p.y(), p.z()}, 2e-3f);
         EXPECT_NEAR(ours->distance, glm::length(ours->point - from), 1e-3f) << "ray " << i;
     }
     // Both outcomes are well represented, or the comparison says little.

@@ -149,8 +149,13 @@ std::string soldiers_at(const BlastCase* cases, std::size_t n, const vec3& centr
     std::string out;
     for (std::size_t i = 0; i < n; ++i) {
         const vec3 p = centre + vec3(cases[i].distance, 0, 0);
-        out += R"(,{"name": "s)" + std::to_string(i) + R"(", "tag": "enemy_soldier", "position": [)" +
-               std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]}";
+        // Appended piece by piece: GCC 12 at -O3 on 32-bit ARM takes the chain of
+        // temporary strings for an overlapping copy (a false -Wrestrict).
+        out += R"(,{"name": "s)";
+        out += std::to_string(i);
+        out += R"(", "tag": "enemy_soldier", "position": [)";
+        out += std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+        out += "]}";
     }
     return out;
 }
