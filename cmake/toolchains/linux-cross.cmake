@@ -28,5 +28,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNOK_CROSS_QEMU};-L;/)
 # every target it knows, so hand it mold's own ld and keep the host's choice off.
 set(VARNOK_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: the cross compiler's own)")
 if(EXISTS /usr/libexec/mold/ld)
-  add_link_options(-B/usr/libexec/mold)
+  # Without read-only-after-relocation data, as the host's mold links (see the
+  # top-level CMakeLists.txt).
+  add_link_options(-B/usr/libexec/mold -Wl,-z,norelro)
 endif()
