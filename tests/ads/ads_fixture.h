@@ -17,7 +17,7 @@
 #include "game/ads/read_date.h"
 #include "game/session/game_manager.h"
 #include "game/shared/profile_keys.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 #include "tests/support/loopback_server.h"
 
 namespace ads_test {

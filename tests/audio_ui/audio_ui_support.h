@@ -6,7 +6,7 @@
 #include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace game_test {
 

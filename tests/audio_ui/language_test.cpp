@@ -38,7 +38,6 @@ protected:
                                                  kArabicHello + "</t></Language>");
         was_debug_ = engine::is_debug_build();
         engine::set_debug_build(false);
-        game::GameManager1::isSoundMute = false;
     }
     void TearDown() override {
         engine::set_debug_build(was_debug_);

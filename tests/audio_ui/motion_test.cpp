@@ -27,9 +27,7 @@ namespace {
 class Motion : public game_test::SoundWorld {
 protected:
     void SetUp() override {
-        GameManager1::isSoundMute = false;
         GameManager1::sound_volume = 1.f;
-        game::Custom_Interstitial::custom_ins_started = false;  // a scene with house ads may leave it up
     }
     void TearDown() override {
         world.set_time_scale(1.f);

@@ -18,7 +18,6 @@ namespace {
 class VoiceCues : public game_test::SoundWorld {
 protected:
     void SetUp() override {
-        GameManager1::isSoundMute = false;
         voice_object = world.create_object("Voice");
         source = voice_object->add_component<engine::AudioSource>();
         voice = voice_object->add_component<interactive_sound_player>();

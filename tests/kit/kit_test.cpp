@@ -13,7 +13,7 @@
 #include "game/kit/WeaponLauncher.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/session/in_game_gui.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/kit/WeaponLauncher.h"
 #include "game/kit/lock_on_marker.h"
 #include "game/session/in_game_gui.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

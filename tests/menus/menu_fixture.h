@@ -12,7 +12,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
 #include "game/shared/game_data.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace menu_test {
 

@@ -4,7 +4,7 @@
 #include "game/player/bullet_manager.h"
 #include "game/player/on_enable_anim.h"
 #include "game/player/player_bullet_mover.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

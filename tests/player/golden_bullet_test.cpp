@@ -4,7 +4,7 @@
 #include "game/enemies/damage/enemy_damage.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/session/game_manager.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::golden_effect_controller;
 

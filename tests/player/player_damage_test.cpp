@@ -4,7 +4,7 @@
 #include "game/player/player_damage_controller.h"
 #include "game/session/game_manager.h"
 #include "game/shared/profile_keys.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::player_damage_controller;
 

@@ -16,7 +16,7 @@
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
 #include "game/shared/game_data.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace player_test {
 
@@ -67,10 +67,6 @@ protected:
         game_test::add_template("test_shell", kShell);
         game_test::add_template("test_golden", kGolden);
         game::GameManager::level_no = 3;
-        game::GameManager::headshots = 0;
-        game::golden_effect_controller::is_golden_bullet = false;
-        game::tutorial::is_tut_running = false;
-        game::MouseLook::sensitivity = 1.f;
     }
     // The level environment: look limits of 90 degrees either way, starting straight ahead.
     static std::string env(const char* limits = "[90, -90, 0]") {

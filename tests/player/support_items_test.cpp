@@ -8,7 +8,7 @@
 #include "game/player/store_item_controller.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/profile_keys.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/session/game_starter.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::GameManager;
 
@@ -48,10 +48,6 @@ std::string layout_name(int n) {
 
 class GameplayScene : public game_test::GameWorld {
 protected:
-    void SetUp() override {
-        game::tutorial::is_tut_running = false;
-        GameManager::waves_completed = false;
-    }
     void load_level(int n) {
         GameManager::level_no = n;
         std::string err;

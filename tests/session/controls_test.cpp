@@ -12,7 +12,7 @@
 #include "game/session/game_manager.h"
 #include "game/shared/play_state.h"
 #include "game/shared/profile_keys.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 
@@ -24,9 +24,6 @@ protected:
         engine::Input::instance().reset();
         engine::Input::instance().set_screen_size(1280, 720);
         world.add_system(&input_, -100);
-        // Stale values from an earlier level must not stand in for the saved ones.
-        MouseLook::sensitivity = 1.f;
-        game::play::scope_sensitivity = 1.f;
     }
     void TearDown() override {
         world.remove_system(&input_);

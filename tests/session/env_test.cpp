@@ -5,7 +5,7 @@
 #include "game/session/env_component_toner.h"
 #include "game/session/env_start_meta.h"
 #include "game/session/game_manager.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::GameManager;
 using nlohmann::json;

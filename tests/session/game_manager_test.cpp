@@ -1,7 +1,7 @@
 #include "game/session/game_manager.h"
 
 #include "game/enemies/waves/enemy_spawner.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::GameManager;
 
@@ -24,7 +24,6 @@ class LevelEnd : public game_test::GameWorld {
 protected:
     void SetUp() override {
         GameManager::level_no = 2;
-        GameManager::waves_completed = false;
     }
     GameManager* manager() { return world.find("hud")->get_component<GameManager>(); }
     std::vector<game_test::Event> results() { return log.messages("game_is_ended"); }

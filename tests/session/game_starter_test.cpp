@@ -5,7 +5,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::game_starter;
 using game::GameManager;
@@ -86,9 +86,6 @@ class LevelSetUp : public game_test::GameWorld {
 protected:
     void SetUp() override {
         GameManager::level_no = 2;
-        GameManager::level_start_count = 0;
-        game_starter::toggle = true;
-        game::tutorial::is_tut_running = false;
     }
     game_starter* starter() { return world.find("setup")->get_component<game_starter>(); }
     game::InGameGUI* gui() { return world.find("hud")->get_component<game::InGameGUI>(); }

@@ -7,7 +7,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/profile_keys.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::GameManager;
 using game::InGameGUI;
@@ -42,7 +42,6 @@ class Hud : public game_test::GameWorld {
 protected:
     void SetUp() override {
         GameManager::level_no = 3;
-        GameManager::rate_iterator = 0;
         set_counters(0, 0, 0, 0);
         load(kHud);
         step();

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/session/game_manager.h"
 #include "game/session/loading_text.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

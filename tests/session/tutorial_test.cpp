@@ -4,7 +4,7 @@
 #include "game/session/hint_mover.h"
 #include "game/session/tut_manager.h"
 #include "game/session/tutorial.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::tutorial;
 using game_test::named;

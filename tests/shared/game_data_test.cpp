@@ -1,7 +1,7 @@
 #include "game/shared/game_data.h"
 
 #include "game/shared/profile_keys.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::game_data;
 

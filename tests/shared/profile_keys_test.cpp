@@ -1,7 +1,7 @@
 #include "game/shared/profile_keys.h"
 
 #include "game/session/game_manager1.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace profile = game::profile;
 

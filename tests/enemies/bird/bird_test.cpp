@@ -8,7 +8,7 @@
 #include "engine/anim/animation.h"
 #include "game/enemies/bird/bird_movement_1.h"
 #include "game/player/golden_effect_controller.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

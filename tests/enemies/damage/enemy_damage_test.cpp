@@ -12,7 +12,7 @@
 #include "game/enemies/positions/enemy_properties.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::enemy_controller;
 using game::enemy_damage;
@@ -69,7 +69,6 @@ protected:
         game_test::add_template("clip", clip_soldier(false));
         game_test::add_template("para", clip_soldier(true));
         game::GameManager::level_no = 3;
-        game::GameManager::soldier_killed = 0;
         load(kCommon);
     }
     engine::GameObject* spawn(const char* t, engine::vec3 at = {0, 0, 0}) {

@@ -11,7 +11,7 @@
 #include "game/enemies/fire/infantry_shot.h"
 #include "game/session/game_manager.h"
 #include "game/session/tutorial.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::enemy_bullet_mover;
 using game::enemy_weapon_controller;
@@ -41,7 +41,6 @@ protected:
         game_test::add_template("bullet", kBullet);
         game_test::add_template("rocket", kRocket);
         game::GameManager::level_no = 3;
-        game::tutorial::tut_heli = false;
         load(kFireScene);
         step();
     }

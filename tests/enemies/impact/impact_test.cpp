@@ -9,7 +9,7 @@
 #include "game/enemies/impact/Damage.h"
 #include "game/enemies/impact/ExplosionObject.h"
 #include "game/session/game_manager1.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

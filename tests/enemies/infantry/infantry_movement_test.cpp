@@ -12,7 +12,7 @@
 #include "game/player/golden_effect_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::enemy_attacking_1;
 using game::enemy_movement1;
@@ -67,10 +67,7 @@ std::string field(const std::vector<std::string>& firing) {
 
 class InfantryMovement : public game_test::GameWorld {
 protected:
-    InfantryMovement() {
-        game::GameManager::level_no = 3;
-        game::golden_effect_controller::is_golden_bullet = false;
-    }
+    InfantryMovement() { game::GameManager::level_no = 3; }
     engine::GameObject* spawn(const char* kind, engine::vec3 at, int spawn_id = 0, bool alerted = false) {
         std::string err;
         engine::TemplateRef ref{kind, engine::Assets::instance().get_template(kind, err)};

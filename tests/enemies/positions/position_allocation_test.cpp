@@ -5,7 +5,7 @@
 #include "game/enemies/positions/first_kind_soldier.h"
 #include "game/enemies/positions/position_distributor.h"
 #include "game/enemies/positions/second_kind_soldier.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using game::dest_positions;
 using game::position_distributor;

@@ -14,7 +14,7 @@
 #include "game/enemies/vehicles/humvee_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/tutorial.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/enemies/waves/spawner.h"
 
 #include "engine/render/mesh_renderer.h"
-#include "tests/session/game_test_support.h"
+#include "tests/support/game_test_support.h"
 
 using TimedSpawner = game_test::GameWorld;
 

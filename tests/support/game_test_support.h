@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/prefs.h"
+#include "tests/support/game_statics.h"
 
 namespace game_test {
 
@@ -109,6 +110,7 @@ inline bool load_scene_text(engine::World& world, std::string_view json, std::st
 class GameWorld : public ::testing::Test {
 protected:
     GameWorld() {
+        GameStatics::restore();
         engine::set_log_quiet(true);
         engine::set_prefs(engine::make_memory_pref_store());
         engine::random::seed(1);
