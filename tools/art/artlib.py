@@ -480,10 +480,11 @@ def _save_jpeg(array, path, quality=88):
     Image.fromarray(rgb, "RGB").save(path, "JPEG", quality=quality, optimize=True)
 
 
-def bake(o, size, name, ao_samples=16, ao_strength=0.85, apart=False):
-    """Bakes the materials of an object, or of a list sharing one atlas, into it (colour with occlusion, a tangent
-    normal map, occlusion/roughness/metal packed as R/G/B) and gives it one
-    material using them. Returns the texture files written (kept in a temp dir
+def bake(o, size, name, ao_samples=16, ao_strength=0.3, apart=False):
+    """Bakes the materials of an object, or of a list sharing one atlas, into one
+    atlas (a tangent normal map; occlusion/roughness/metal packed as R/G/B; the
+    colour with a little of the occlusion, `ao_strength`, since the renderer
+    shades by the packed occlusion as well) and gives it one material using them. Returns the texture files written (kept in a temp dir
     until export packs them into the .glb). With `apart`, the objects stand
     side by side while baking, so modules modelled in one place do not shade
     each other."""

@@ -3,13 +3,14 @@
     blender -b --factory-startup -P tools/art/places.py -- --out content/models/ [--only valley]
 
 Writes valley.glb, desert.glb, snowfield.glb and harbour.glb, each one atlas
-shared by its nodes Building, Roof, Wall, Blocker and Tower, and props.glb
-(ExplosiveBarrel, Column, CrateStack, Boulder, Rock, Crate).
+shared by its nodes Building, Roof, Wall (and WallAlongZ, the same turned a
+quarter about Y), Blocker and Tower, and props.glb
+(ExplosiveBarrel, Column, CrateStack, Boulder, Rock).
 
 The layouts stand their solids as unit boxes scaled to each one's size (the
 collider is the box), so every module here is modelled and baked at a typical
 size and then brought to the unit box: the game's scale gives back its size.
-ExplosiveBarrel and Crate keep their real size (origin on the ground).
+ExplosiveBarrel keeps its real size (origin on the ground).
 """
 
 import math
@@ -227,19 +228,25 @@ def kind_models(name, args):
     def unit():
         for o, size in ((b, (W, H, D)), (r, rsize), (w, wsize), (bl, bsize), (t, tsize)):
             to_unit(o, size)
-        return []
+        # the same wall run along Z, for the layouts' walls deeper than wide
+        z = w.copy()
+        z.data = w.data.copy()
+        z.name = z.data.name = "WallAlongZ"
+        bpy.context.scene.collection.objects.link(z)
+        z.rotation_euler = (0, 0, math.radians(90))
+        A.apply_all([z])
+        return [z]
     A.finish(args, name, objs, 1024, extra=unit, apart=True)
 
 
 def props(args):
     rng = A.reset(args.seed)
-    red = A.surface("barrel_red", (0.72, 0.10, 0.06), rough=0.45, metal=0.6, scale=5.0, bump=0.1, grime=0.35)
+    red = A.surface("barrel_red", (0.85, 0.12, 0.06), rough=0.45, metal=0.2, scale=5.0, bump=0.1, grime=0.2)
     band = A.surface("barrel_band", (0.90, 0.74, 0.12), rough=0.5, metal=0.5, scale=8.0, bump=0.05, grime=0.2)
     stone = A.surface("column_stone", (0.62, 0.58, 0.52), rough=0.9, pattern="brick", pattern_scale=1.5, scale=3.0,
                       bump=0.5, grime=0.3)
     crate = A.surface("crate_wood", (0.50, 0.38, 0.22), rough=0.8, pattern="wave", pattern_scale=7.0, bump=0.25,
                       grime=0.2)
-    frame = A.surface("crate_frame", (0.36, 0.26, 0.15), rough=0.8, scale=6.0, bump=0.2, grime=0.2)
     rock = A.surface("rock", (0.50, 0.48, 0.44), rough=0.95, scale=1.2, bump=0.8, grime=0.25, noise=0.15)
     objs = []
     # the explosive barrel at its real size, standing on its origin
@@ -272,13 +279,6 @@ def props(args):
         d.mid_level = 0.5
         A.apply_all([o])
         objs.append(o)
-    # a single crate at its real size
-    cr = [A.box("Box", (0, 0.4, 0), (0.8, 0.8, 0.8), crate, bevel=0.02, segments=1)]
-    for y in (0.04, 0.76):
-        for sign in (-1, 1):
-            cr.append(A.box("Slat", (0, y, sign * 0.4), (0.84, 0.08, 0.04), frame, bevel=0.01, segments=1))
-            cr.append(A.box("Slat", (sign * 0.4, y, 0), (0.04, 0.08, 0.84), frame, bevel=0.01, segments=1))
-    objs.append(A.join(cr, "Crate"))
     A.finish(args, "props", objs, 1024, apart=True)
 
 
