@@ -2,13 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
 void BannerHandlerScript::on_enable() {
     if (!banner_script) {
         engine::log_error("Banner Script has not been assigned to " + name() + ", trying to get it from tag");
-        auto* o = engine::find_with_tag("custom_banner_timer");
+        auto* o = engine::find_with_tag(tags::custom_banner_timer);
         if (!o) {
             engine::log("Could not find custom_banner_timer tag on any gameobject");
             return;

@@ -7,6 +7,7 @@
 #include "engine/platform/web.h"
 #include "game/ads/banner_manager.h"
 #include "game/ads/house_ads.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ void Custom_Interstitial::Show_Custom_Interstitial() {
             links[static_cast<std::size_t>(slot)] = link;
             inst_images[static_cast<std::size_t>(slot)] = picture;
         }
-        server->game_object().send_message("Push_Ad_Data", std::string("home"), false);
+        server->game_object().send_message(msg::Push_Ad_Data, std::string("home"), false);
     }
     custom_ins_started = true;
     Hide_Banner();

@@ -5,16 +5,17 @@
 #include "engine/ui/raw_image.h"
 #include "game/ads/catalogue_text.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game::house_ads {
 
 Get_Data_From_Server* find_catalogue() {
-    return tagged_component<Get_Data_From_Server>("ads_obj");
+    return tagged_component<Get_Data_From_Server>(tags::ads_obj);
 }
 
 bool on_duplicate_ads_object(engine::GameObject& o) {
     auto& root = o.transform().root();
-    auto* first = engine::find_with_tag("ads_obj");
+    auto* first = engine::find_with_tag(tags::ads_obj);
     return root.tag() == "ads_obj" && first && first != &root;
 }
 

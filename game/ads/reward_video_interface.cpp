@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/ads_mediation.h"
 #include "engine/platform/application.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void reward_video_interface::double_coins_pressed() {
 void reward_video_interface::CompleteMethod(bool completed, std::string) {
     if (!completed) return;
     if (is_double_coins) {
-        if (auto* gui = engine::find_with_tag("ingamegui")) gui->send_message("reward_video_add_coins", {}, false);
+        if (auto* gui = engine::find_with_tag(tags::ingamegui)) gui->send_message(msg::reward_video_add_coins, {}, false);
         game_object().set_active(false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/ads/share.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -11,7 +12,7 @@ void share_panel::share_us_ingame_pressed() {
     profile::set(profile::share_us_propmt, 1);
     if (auto* s = engine::world().find_object_of_type<Share>()) s->share_game();
     if (auto* p = added_coins_panel.get()) p->set_active(true);
-    if (auto* gui = engine::find_with_tag("ingamegui")) gui->send_message("share_add_coins");
+    if (auto* gui = engine::find_with_tag(tags::ingamegui)) gui->send_message(msg::share_add_coins);
     game_object().set_active(false);
 }
 

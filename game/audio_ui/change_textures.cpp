@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ void change_textures::start() {
     int no = engine::random::range(0, static_cast<int>(textures.size()));
     change_tex(no);
     // The enemy's damage component keeps the number, so a body keeps the look it died with.
-    game_object().transform().root().send_message("text_no", no, false);
+    game_object().transform().root().send_message(msg::text_no, no, false);
 }
 
 void change_textures::change_tex(int no) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void interactive_sound_player::immediate(const engine::ClipRef& c, float volume)
 void interactive_sound_player::sound(const engine::ClipRef& c, float volume) {
     if (!audio_player || !c) return;
     audio_player->play_one_shot(c, volume);
-    if (subtitles) subtitles->send_message("show_subtitle", c.name, false);
+    if (subtitles) subtitles->send_message(msg::show_subtitle, c.name, false);
 }
 
 void interactive_sound_player::generic_player(const engine::ClipRef& c) {

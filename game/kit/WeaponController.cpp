@@ -9,6 +9,7 @@
 #include "game/kit/WeaponLauncher.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void WeaponController::start() {
     CurrentWeapon = 1;
     show_current();
     play_anim = false;
-    gui_script = tagged_component<InGameGUI>("ingamegui");
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
     if (gui_script) gui_script->should_show_crosshair = true;
     delay_in_start = true;
     auto& input = engine::Input::instance();
@@ -45,7 +46,7 @@ void WeaponController::update() {
         if (auto* cam = engine::Camera::main()) {
             const auto ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
             if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kControllerAimRange))
-                on_enemy = hit->game_object->compare_tag("Enemy") || hit->game_object->compare_tag("enemy_soldier");
+                on_enemy = hit->game_object->compare_tag(tags::Enemy) || hit->game_object->compare_tag(tags::enemy_soldier);
         }
         gui_script->red_cross_hair = on_enemy;
     }

@@ -15,6 +15,7 @@
 #include "game/player/player_bullet_mover.h"
 #include "game/session/game_manager1.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void WeaponLauncher::start() {
     audio = get_component<engine::AudioSource>();
     if (!audio) audio = game_object().add_component<engine::AudioSource>();
     if (is_rocket_launcher) {
-        if (auto* hud = engine::find_with_tag("ingamegui")) {
+        if (auto* hud = engine::find_with_tag(tags::ingamegui)) {
             gui_script = hud->get_component<InGameGUI>();
             rockets_remaining = play::max_rockets;
             report_rockets();
@@ -45,7 +46,7 @@ void WeaponLauncher::start() {
 void WeaponLauncher::report_rockets() {
     if (!gui_script) return;
     // The HUD's rocket count shows what is left of the allowance.
-    gui_script->game_object().send_message("update_rocket_count_left", rockets_remaining);
+    gui_script->game_object().send_message(msg::update_rocket_count_left, rockets_remaining);
 }
 
 void WeaponLauncher::update() {

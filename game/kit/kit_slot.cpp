@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/session/game_manager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void kit_slot::awake() {
 }
 
 void kit_slot::LaunchWeapon() {
-    if (playing_ && kit) kit->send_message("LaunchWeapon");
+    if (playing_ && kit) kit->send_message(msg::LaunchWeapon);
 }
 
 VARNOK_REGISTER(kit_slot) {

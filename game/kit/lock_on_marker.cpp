@@ -6,11 +6,12 @@
 #include "engine/ui/rect_transform.h"
 #include "game/kit/WeaponLauncher.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/names.h"
 
 namespace game {
 
 void lock_on_marker::start() {
-    if (auto* hud = engine::find_with_tag("ingamegui")) gui_ = hud->get_component<InGameGUI>();
+    if (auto* hud = engine::find_with_tag(tags::ingamegui)) gui_ = hud->get_component<InGameGUI>();
     hide();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menus/menu_common.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -58,7 +59,7 @@ void inventory::upgrade_pressed() {
     fill_bar();
     profile::set(profile::total_coins, coins - price);
     menu::record_spend("upgrade", weapon_name, bought, price, coins - price);
-    if (auto* panel = transform().root().transform().find("Weapon_Selection")) panel->send_message("show_total_coins");
+    if (auto* panel = transform().root().transform().find("Weapon_Selection")) panel->send_message(msg::show_total_coins);
 }
 
 VARNOK_REGISTER(inventory) {

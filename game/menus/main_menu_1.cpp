@@ -8,6 +8,7 @@
 #include "game/menus/preloadingscene.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -61,7 +62,7 @@ void main_menu_1::start() {
         menu::set_active(main_menu_panel, false);
         menu::set_active(level_selection_panel, true);
     }
-    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
+    if (!ads_obj) ads_obj = engine::find_with_tag(tags::ads_obj);
     if (auto* env = env_obj.get()) env->set_active(true);
     else engine::log("main_menu env_obj is missing");
     engine::application().set_keep_awake(true);
@@ -223,9 +224,9 @@ void main_menu_1::open_nec_panel() { menu::set_active(nec_panel, true); }
 
 void main_menu_1::open_store_panel() {
     menu::set_active(store, true);
-    auto* target = engine::find_with_tag("store");
+    auto* target = engine::find_with_tag(tags::store);
     for (auto* panel : {&main_menu_panel, &setting_menu_panel, &Weapon_Selection, &level_selection_panel}) {
-        if (target && menu::is_active(*panel)) target->send_message("prev_panel_rec", engine::Value(panel->get()));
+        if (target && menu::is_active(*panel)) target->send_message(msg::prev_panel_rec, engine::Value(panel->get()));
     }
 }
 
@@ -241,8 +242,8 @@ void main_menu_1::store_panel_back() {
 
 void main_menu_1::remove_ads() {
     engine::log("ads_removed");
-    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
-    if (auto* ads = ads_obj.get()) ads->send_message("buy_remove_ads");
+    if (!ads_obj) ads_obj = engine::find_with_tag(tags::ads_obj);
+    if (auto* ads = ads_obj.get()) ads->send_message(msg::buy_remove_ads);
 }
 
 void main_menu_1::Show_Banner() { ad_layer::show_banner("main_menu_1"); }

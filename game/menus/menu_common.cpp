@@ -5,11 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/menus/show_values.h"
+#include "game/shared/names.h"
 
 namespace game::menu {
 
 void click(std::string_view message) {
-    if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message(message);
+    if (auto* cam = engine::find_with_tag(tags::MainCamera)) cam->send_message(message);
 }
 
 void refresh_value_displays() {

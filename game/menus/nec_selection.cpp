@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/menus/menu_common.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -14,10 +15,10 @@ constexpr const char* kPackLog[] = {"", "pack one", "pack two", "pack three", "p
 
 void nec_selection::buy_pack(int k) {
     engine::log(kPackLog[k]);
-    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
+    if (!ads_obj) ads_obj = engine::find_with_tag(tags::ads_obj);
     auto* ads = ads_obj.get();
     if (!ads) return;
-    ads->send_message("get_callback_gameobject", engine::Value(&game_object()));
+    ads->send_message(msg::get_callback_gameobject, engine::Value(&game_object()));
     ads->send_message("buy_cash_pack_" + std::to_string(k));
 }
 

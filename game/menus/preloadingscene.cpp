@@ -7,6 +7,7 @@
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -52,7 +53,7 @@ void preloadingscene::MakeTestingModeEnable() {
     if (auto* checker = date_checker.get(); checker && !doNotAlterDateChecker) {
         // Testing builds open the release gate: the expected year moves back and the check runs again.
         auto* gate = checker->get_component("read_date");
-        if (gate && set_field(*gate, "expected_year", kTestingReleaseYear)) checker->send_message("Check_For_Release");
+        if (gate && set_field(*gate, "expected_year", kTestingReleaseYear)) checker->send_message(msg::Check_For_Release);
         else engine::log("preloadingscene: date_checker carries no release gate to open");
     }
     can_ignour_country = true;

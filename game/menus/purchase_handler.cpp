@@ -5,6 +5,7 @@
 #include "engine/platform/purchases.h"
 #include "game/menus/ad_layer.h"
 #include "game/menus/purchase_succeeded.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void purchase_handler::pack_answered(int k, const engine::PurchaseResult& r) {
         return;
     }
     listeners.front()->set_coins_value(coins);
-    if (auto* cb = callback_object.get()) cb->send_message("show_val");
+    if (auto* cb = callback_object.get()) cb->send_message(msg::show_val);
 }
 
 void purchase_handler::buy_remove_ads() {
@@ -55,7 +56,7 @@ void purchase_handler::remove_ads_answered(const engine::PurchaseResult& r) {
         return;
     }
     ad_layer::remove_ads();
-    if (auto* cb = callback_object.get()) cb->send_message("show_val");
+    if (auto* cb = callback_object.get()) cb->send_message(msg::show_val);
 }
 
 VARNOK_REGISTER(purchase_handler) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -12,10 +13,10 @@ void purchase_succeeded::set_coins_value(int coins) {
     profile::add(profile::total_coins, coins);
     engine::world().emit("coins", {{"credited", coins}, {"from", "purchase"}});
     if (scene_no == 0) {
-        if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message("coins_increased");
+        if (auto* cam = engine::find_with_tag(tags::MainCamera)) cam->send_message(msg::coins_increased);
         else engine::log("Camera not found");
     } else if (scene_no == 1) {
-        if (auto* hud = engine::find_with_tag("ingamegui")) hud->send_message("coins_increased");
+        if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::coins_increased);
     }
 }
 

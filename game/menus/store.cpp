@@ -1,5 +1,6 @@
 #include "game/menus/store.h"
 
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void legacy_store_base::start() {
     total_coins = profile::get(profile::total_coins);
     air_strike_count = profile::get(profile::air_strike_count);
     medic_pack_count = profile::get(profile::medic_pack_count);
-    send_message("refresh_values");
+    send_message(msg::refresh_values);
 }
 
 void store::awake() { create_keys(kCoinsFirstRun, kAirStrikesFirstRun, kMedicFirstRun, true); }

@@ -6,6 +6,7 @@
 #include "game/menus/purchase_meta.h"
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void store_selection::start() {
     profile::create(profile::armour_selected, *profile::armour_selected.first_run);
     profile::create(profile::armour_equipped, *profile::armour_equipped.first_run);
     profile::create(profile::rate_us_propmt, *profile::rate_us_propmt.first_run);
-    is_game_play = engine::find_with_tag("Player") != nullptr;
+    is_game_play = engine::find_with_tag(tags::Player) != nullptr;
     refresh_counts();
     if (is_game_play) engine::world().set_time_scale(0.f);
     btn_item_clicked(kFirstTab);
@@ -41,7 +42,7 @@ void store_selection::refresh_counts() {
     total_air_strike_pack = profile::get(profile::air_strike_count);
     menu::refresh_value_displays();
     if (is_game_play) {
-        if (auto* items = engine::find_with_tag("store_item_controller")) items->send_message("calculate_variable_values");
+        if (auto* items = engine::find_with_tag(tags::store_item_controller)) items->send_message(msg::calculate_variable_values);
     }
 }
 
@@ -58,7 +59,7 @@ bool store_selection::pay(int price) {
     if (coins < price) {
         if (auto* panel = nec_panel.get()) {
             panel->set_active(true);
-            panel->send_message("set_prev_panel", engine::Value(&game_object()));
+            panel->send_message(msg::set_prev_panel, engine::Value(&game_object()));
         }
         return false;
     }
@@ -106,7 +107,7 @@ void store_selection::buy_armour_pack(std::string obj_clicked) { buy(Item::armou
 
 void store_selection::play_btn_pressed() {
     if (is_game_play) {
-        auto* manager = tagged_component<GameManager>("ingamegui");
+        auto* manager = tagged_component<GameManager>(tags::ingamegui);
         if (!manager || !manager->is_game_ended()) menu::set_active(prev_panel, true);
     }
     game_object().set_active(false);
@@ -116,7 +117,7 @@ void store_selection::play_btn_pressed() {
 void store_selection::back_pressed() {
     if (is_game_play) {
         engine::world().set_time_scale(1.f);
-        if (auto* hud = engine::find_with_tag("ingamegui")) hud->send_message("Hide_Banner");
+        if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::Hide_Banner);
     }
     if (prev_panel && prev_panel == main_menu_panel) Hide_Banner();
     menu::set_active(prev_panel, true);

@@ -5,6 +5,7 @@
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
 #include "game/shared/game_data.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -97,7 +98,7 @@ void weapon_selection::play_btn_pressed() {
     set_game_data_values();
     if (auto* loading = loading_panel.get()) {
         loading->set_active(true);
-        loading->send_message("start_loading", std::string(kGameplayScene));
+        loading->send_message(msg::start_loading, std::string(kGameplayScene));
     }
     game_object().set_active(false);
     menu::click("GameStart");

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ constexpr float kBetweenSoldiers = 0.05f;
 }  // namespace
 
 void air_strike_movement::start() {
-    auto* player = engine::find_with_tag("Player");
+    auto* player = engine::find_with_tag(tags::Player);
     if (!player) {
         engine::log("Player not found");
     } else {
@@ -29,7 +30,7 @@ void air_strike_movement::start() {
         final_pos = p + kRunAhead * d;
         t.set_position(start_pos);
         t.look_at(p);
-        if (auto* sound = engine::find_with_tag("interactive_sound")) sound->send_message("play_request_air_support");
+        if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_request_air_support);
         start_routine(begin_run());
     }
     engine::destroy(&game_object(), kLife);
@@ -52,9 +53,9 @@ void air_strike_movement::update() {
 engine::Routine air_strike_movement::strike() {
     engine::world().broadcast("Enemy", "damage_is", kVehicleDamage, false);
     std::vector<engine::Ref<engine::GameObject>> soldiers;
-    for (auto* s : engine::world().find_all_with_tag("enemy_soldier")) soldiers.emplace_back(s);
+    for (auto* s : engine::world().find_all_with_tag(tags::enemy_soldier)) soldiers.emplace_back(s);
     for (auto& soldier : soldiers) {
-        if (soldier) soldier->send_message("die_with_air_strike", {}, false);
+        if (soldier) soldier->send_message(msg::die_with_air_strike, {}, false);
         co_await engine::wait_seconds(kBetweenSoldiers);
     }
 }

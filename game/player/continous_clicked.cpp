@@ -4,11 +4,12 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "game/player/fps_input_controller.h"
+#include "game/shared/names.h"
 
 namespace game {
 
 void continous_clicked::start() {
-    auto* player = engine::find_with_tag("Player");
+    auto* player = engine::find_with_tag(tags::Player);
     if (!player) {
         engine::log("Player object is not found");
         return;

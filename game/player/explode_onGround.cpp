@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/height_field_collider.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void explode_onGround::start() {
 void explode_onGround::on_collision_enter(const engine::Collision& c) {
     // Two blockers met in one step (a seam between covers) still make one burst.
     const bool terrain = bursts_on_terrain && dynamic_cast<engine::HeightFieldCollider*>(c.collider);
-    if (burst || !(terrain || c.game_object->compare_tag("blocker"))) return;
+    if (burst || !(terrain || c.game_object->compare_tag(tags::blocker))) return;
     burst = true;
     if (air_strike_explosion)
         engine::world().instantiate(air_strike_explosion, transform().position(), engine::identity_rotation());

@@ -2,10 +2,11 @@
 
 #include "engine/core/world.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/shared/names.h"
 
 namespace game {
 
-void goBack_to_player::start() { player_trans = engine::find_with_tag("Player"); }
+void goBack_to_player::start() { player_trans = engine::find_with_tag(tags::Player); }
 
 void goBack_to_player::start_backing(engine::Ref<engine::GameObject> target) {
     start_going_back = true;

@@ -1,6 +1,7 @@
 #include "game/player/golden_bullet_starter.h"
 
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -9,7 +10,7 @@ constexpr float kMuzzleFor = 1.f;
 constexpr float kBarrelFor = 0.5f;
 }  // namespace
 
-void golden_bullet_starter::on_enable() { send_message("play_fire_sound", {}, false); }
+void golden_bullet_starter::on_enable() { send_message(msg::play_fire_sound, {}, false); }
 
 void golden_bullet_starter::start() {
     if (barrel_obj) barrel_obj->transform().set_parent(nullptr);
@@ -19,9 +20,9 @@ void golden_bullet_starter::start() {
         muzzle->set_active(true);
         engine::destroy(muzzle.get(), kMuzzleFor);
     }
-    send_message("start_moving", {}, false);
+    send_message(msg::start_moving, {}, false);
     if (barrel_obj) engine::destroy(barrel_obj.get(), kBarrelFor);
-    send_message("play_moving_sound", {}, false);
+    send_message(msg::play_moving_sound, {}, false);
 }
 
 VARNOK_REGISTER(golden_bullet_starter) {

@@ -1,6 +1,7 @@
 #include "game/player/golden_effect_controller.h"
 
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -26,14 +27,14 @@ void golden_effect_controller::awake() {
     engine::world().broadcast("enemy_soldier", "golden_shot_stop_navmesh_agent", {}, false);
     set_time_scale(kStartScale);
     is_golden_bullet = true;
-    if (auto* panel = engine::find_with_tag("zoom_panel")) {
+    if (auto* panel = engine::find_with_tag(tags::zoom_panel)) {
         zoom_panel = panel->ref();
         panel->set_active(false);
     }
 }
 
 void golden_effect_controller::start() {
-    if (auto* sound = engine::find_with_tag("interactive_sound")) sound->send_message("play_golden_shot");
+    if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_golden_shot);
     cam_anim = cam_object ? cam_object->get_component<engine::Animation>() : nullptr;
     time_of_lerper = kFlightSeconds;
     if (cam_anim) cam_anim->set_speed(kCamClip, kCamClipSpeed);
@@ -51,7 +52,7 @@ void golden_effect_controller::set_final_gb(engine::Ref<engine::GameObject> targ
 
 void golden_effect_controller::start_moving() {
     start_movement = true;
-    send_message("fade_out", {}, false);
+    send_message(msg::fade_out, {}, false);
     set_time_scale(kStartScale);
     if (cam_anim) cam_anim->cross_fade(kCamClip, kCamFade);
 }
@@ -67,14 +68,14 @@ void golden_effect_controller::update() {
 
 void golden_effect_controller::kill() {
     auto& root = final_gb->transform().root();
-    if (final_gb->compare_tag("enemy_soldier") || root.compare_tag("enemy_soldier"))
-        root.send_message("damage_is", kKillDamage);
+    if (final_gb->compare_tag(tags::enemy_soldier) || root.compare_tag(tags::enemy_soldier))
+        root.send_message(msg::damage_is, kKillDamage);
     set_time_scale(1.f);
-    send_message("play_hit_sound", {}, false);
+    send_message(msg::play_hit_sound, {}, false);
     if (cam_object) {
         cam_object->transform().set_parent(nullptr);
         if (cam_anim) cam_anim->stop();
-        cam_object->send_message("start_backing", game_object().ref());
+        cam_object->send_message(msg::start_backing, game_object().ref());
     }
     if (zoom_panel) zoom_panel->set_active(true);
     start_movement = false;

@@ -24,6 +24,7 @@
 #include "game/session/tutorial.h"
 #include "game/shared/game_data.h"
 #include "game/shared/level_table.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -104,8 +105,8 @@ void Gun::tint_crosshair() {
     engine::RaycastHit hit;
     if (!centre_ray(kCrosshairRange, hit) || !hit.game_object) return;
     auto& obj = *hit.game_object;
-    const bool foe = obj.transform().root().compare_tag("enemy_soldier") || obj.compare_tag("Enemy") ||
-                     obj.compare_tag("explosion_barrel");
+    const bool foe = obj.transform().root().compare_tag(tags::enemy_soldier) || obj.compare_tag(tags::Enemy) ||
+                     obj.compare_tag(tags::explosion_barrel);
     for (auto& img : {crosshair, Small_crosshair})
         if (img) img->color = foe ? kRed : kGreen;
 }
@@ -240,7 +241,7 @@ void Gun::fixed_update() {
 
 void Gun::Shoot() {
     if (tutorial::is_tut_running) {
-        if (auto* tut = engine::find_with_tag("tutorial")) tut->send_message("shoot_btn_complte");
+        if (auto* tut = engine::find_with_tag(tags::tutorial)) tut->send_message(msg::shoot_btn_complte);
     }
     if (!Active) return;
     if (is_rocket_launcher && rocket_count < 1) {
@@ -262,14 +263,14 @@ void Gun::Shoot() {
     engine::GameObject* obj = hit.game_object;
     float damage = 0.f;
     bool head = false;
-    if (obj->compare_tag("head")) {
+    if (obj->compare_tag(tags::head)) {
         if (head_shot_obj) {
             head = true;
             GameManager::headshots += 1;
             head_shot_obj->set_tag("Untagged");
             head_shot_obj->set_active(true);
-            if (auto* sound = engine::find_with_tag("interactive_sound")) {
-                sound->send_message("play_head_shot");
+            if (auto* sound = engine::find_with_tag(tags::interactive_sound)) {
+                sound->send_message(msg::play_head_shot);
             } else {
                 engine::log("Gun: no interactive_sound for the head shot");
             }
@@ -281,9 +282,9 @@ void Gun::Shoot() {
     }
 
     bool golden = false;
-    const bool blocker = obj->compare_tag("blocker");
+    const bool blocker = obj->compare_tag(tags::blocker);
     if (blocker) {
-        if (auto* sound = engine::find_with_tag("interactive_sound")) sound->send_message("play_dont_waste_bulet");
+        if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_dont_waste_bulet);
     } else {
         const bool soldier = is_soldier(*obj);
         // Without a golden-bullet template the last soldier still takes an ordinary bullet.
@@ -293,8 +294,8 @@ void Gun::Shoot() {
             engine::world().broadcast("enemy_soldier", "golden_shot_stop_navmesh_agent", {}, false);
             const engine::vec3 at = golden_bullet_pos ? golden_bullet_pos->transform().position() : transform().position();
             if (auto* gb = engine::world().instantiate(golden_bullet_obj, at, engine::identity_rotation())) {
-                gb->send_message("set_final_target", hit.point);
-                gb->send_message("set_final_gb", engine::Value(obj));
+                gb->send_message(msg::set_final_target, hit.point);
+                gb->send_message(msg::set_final_gb, engine::Value(obj));
             }
         } else if (is_enemy(*obj)) {
             damage += static_cast<float>(gun_damage);
@@ -394,7 +395,7 @@ void Gun::SetActive(bool active) {
 }
 
 void Gun::bullet_fired() {
-    if (clip_size_panel) clip_size_panel->send_message("set_bullet_active", AmmoIn, false);
+    if (clip_size_panel) clip_size_panel->send_message(msg::set_bullet_active, AmmoIn, false);
 }
 
 engine::Routine Gun::make_rocket_active(float seconds) {
@@ -408,7 +409,7 @@ void Gun::play_sound(const engine::ClipRef& clip) {
 }
 
 void Gun::send_to_hud(std::string_view message, int value) const {
-    if (auto* hud = engine::find_with_tag("ingamegui")) {
+    if (auto* hud = engine::find_with_tag(tags::ingamegui)) {
         hud->send_message(message, value);
     } else {
         engine::log("Gun: no HUD object for " + std::string(message));

@@ -5,6 +5,7 @@
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/shared/game_data.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void GunHanddle::Shoot() {
     if (CurrentGun->enabled()) {
         CurrentGun->Shoot();
     } else {
-        CurrentGun->game_object().send_message("LaunchWeapon", {}, false);
+        CurrentGun->game_object().send_message(msg::LaunchWeapon, {}, false);
     }
 }
 
@@ -69,7 +70,7 @@ void GunHanddle::SwitchGun(int index) {
     GunIndex = index;
     CurrentGun = Guns[static_cast<std::size_t>(index)];
     CurrentGun->SetActive(true);
-    if (auto* hud = engine::find_with_tag("ingamegui")) hud->send_message("set_weapon_number", GunIndex);
+    if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::set_weapon_number, GunIndex);
     engine::world().emit("weapon_switch", {{"index", GunIndex}, {"weapon", CurrentGun->name()}});
 }
 

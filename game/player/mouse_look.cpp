@@ -8,10 +8,11 @@
 #include "engine/ui/ui_system.h"
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
-#include "game/shared/profile_keys.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
+#include "game/shared/names.h"
+#include "game/shared/profile_keys.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void MouseLook::awake() {
 }
 
 void MouseLook::start() {
-    if (auto* env = engine::find_with_tag("env")) {
+    if (auto* env = engine::find_with_tag(tags::env)) {
         if (auto* limits = env->get_component<array_start_pos>()) {
             maximumX = limits->rot_x_limits.x;
             minimumX = limits->rot_x_limits.y;
@@ -46,7 +47,7 @@ void MouseLook::start() {
     maximumY = 40.f;
     minimumX = -360.f;
     maximumX = 360.f;
-    if (auto* hud = engine::find_with_tag("ingamegui")) gui_script = hud->get_component<InGameGUI>();
+    if (auto* hud = engine::find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
 }
 
 void MouseLook::fixed_update() {
@@ -90,7 +91,7 @@ void MouseLook::touch_look(float dt) {
         // A finger that went down on a button or the zoom slider is that control's.
         if (ui && ui->touch_began_on_ui(touch.id)) continue;
         if (tutorial::is_tut_running) {
-            if (auto* tut = engine::find_with_tag("tutorial")) tut->send_message("off_Move_Tut");
+            if (auto* tut = engine::find_with_tag(tags::tutorial)) tut->send_message(msg::off_Move_Tut);
         }
         auto* cam = engine::Camera::main();
         const float k = (cam ? cam->field_of_view : 60.f) * kDragPerFov;

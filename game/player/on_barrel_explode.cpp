@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ constexpr float kHurtDamage = 50.f;
 void on_barrel_explode::explode_barrel() {
     auto& t = transform();
     if (destroy_prefab) engine::world().instantiate(destroy_prefab, t.position(), t.rotation());
-    if (auto* sound = engine::find_with_tag("interactive_sound")) sound->send_message("play_barrel_explode");
+    if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_barrel_explode);
     else engine::log("on_barrel_explode: no interactive_sound object");
     start_routine(blast());
 }
@@ -24,10 +25,10 @@ void on_barrel_explode::explode_barrel() {
 engine::Routine on_barrel_explode::blast() {
     co_await engine::next_frame();
     const engine::vec3 at = transform().position();
-    engine::world().for_each_with_tag("enemy_soldier", [&](engine::GameObject* soldier) {
+    engine::world().for_each_with_tag(tags::enemy_soldier, [&](engine::GameObject* soldier) {
         const float r = glm::distance(soldier->transform().position(), at);
-        if (r < kKillRadius) soldier->send_message("die_with_barrel_explosion");
-        else if (r < kHurtRadius) soldier->send_message("damage_is", kHurtDamage);
+        if (r < kKillRadius) soldier->send_message(msg::die_with_barrel_explosion);
+        else if (r < kHurtRadius) soldier->send_message(msg::damage_is, kHurtDamage);
     });
     engine::destroy(&game_object());
 }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/player/target_rules.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -30,12 +31,12 @@ void player_bullet_mover::update() {
 void player_bullet_mover::arrive() {
     engine::GameObject* obj = target_object.get();
     if (is_rocket) {
-        if (obj && (obj->compare_tag("blocker") || obj->compare_tag("explosion_barrel"))) {
+        if (obj && (obj->compare_tag(tags::blocker) || obj->compare_tag(tags::explosion_barrel))) {
             explode_here();
             if (!is_call) {
                 is_call = true;
-                if (auto* area = engine::find_with_tag("rocket_damage_controller")) {
-                    area->send_message("rocket_hit", engine::Value(&game_object()));
+                if (auto* area = engine::find_with_tag(tags::rocket_damage_controller)) {
+                    area->send_message(msg::rocket_hit, engine::Value(&game_object()));
                 } else {
                     engine::log("player_bullet_mover: no rocket_damage_controller for the rocket's blast");
                 }
@@ -50,9 +51,9 @@ void player_bullet_mover::arrive() {
     if (obj && is_enemy(*obj)) {
         deliver_damage(obj->transform().root(), damage_is);
         // The player's health component raises the level's alarm once.
-        if (auto* player = engine::find_with_tag("Player")) player->send_message("alarm_enemies", {}, false);
-    } else if (obj && obj->compare_tag("explosion_barrel")) {
-        obj->send_message("explode_barrel");
+        if (auto* player = engine::find_with_tag(tags::Player)) player->send_message(msg::alarm_enemies, {}, false);
+    } else if (obj && obj->compare_tag(tags::explosion_barrel)) {
+        obj->send_message(msg::explode_barrel);
         engine::world().emit("bullet_delivered", {{"to", obj->path()}, {"message", "explode_barrel"}});
     }
 }
@@ -64,7 +65,7 @@ void player_bullet_mover::explode_here() {
 void player_bullet_mover::deliver_damage(engine::GameObject& root, float damage) {
     engine::world().emit("bullet_delivered",
                          {{"to", root.path()}, {"message", "damage_is"}, {"damage", damage}, {"rocket", is_rocket}});
-    root.send_message("damage_is", damage);
+    root.send_message(msg::damage_is, damage);
 }
 
 VARNOK_REGISTER(player_bullet_mover) {

@@ -8,6 +8,7 @@
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -43,14 +44,14 @@ void player_damage_controller::start() {
         g = damage_shower_texture->color.g;
         b = damage_shower_texture->color.b;
     }
-    gui_obj = engine::find_with_tag("ingamegui");
+    gui_obj = engine::find_with_tag(tags::ingamegui);
     level_no = GameManager::level_no;
     healed_time = healed_time_for_level(level_no);
     health_report();
 }
 
 void player_damage_controller::health_report() {
-    if (gui_obj) gui_obj->send_message("health_changes", static_cast<int>(overall_damage));
+    if (gui_obj) gui_obj->send_message(msg::health_changes, static_cast<int>(overall_damage));
 }
 
 void player_damage_controller::hide_overlay() {
@@ -72,9 +73,9 @@ void player_damage_controller::make_damage(float current_damage) {
     if (overall_damage >= kDeathDamage) {
         is_player_dead = true;
         if (damage_shower_texture) damage_shower_texture->game_object().set_active(false);
-        if (gui_obj) gui_obj->send_message("player_dead");
+        if (gui_obj) gui_obj->send_message(msg::player_dead);
         if (auto* cam = engine::Camera::main())
-            cam->game_object().send_message("play_player_killed_sound", {}, false);
+            cam->game_object().send_message(msg::play_player_killed_sound, {}, false);
     }
     if (damage_shower_texture) damage_shower_texture->game_object().set_active(true);
     health_report();
@@ -116,7 +117,7 @@ engine::Routine player_damage_controller::close_range_kill() {
     co_await engine::wait_seconds(kRagdollDelay);
     if (ragdol_player) {
         engine::vec3 at = transform().position();
-        auto* layout = tagged_component<array_start_pos>("env");
+        auto* layout = tagged_component<array_start_pos>(tags::env);
         if (layout && layout->player_start_pos) at = layout->player_start_pos->transform().position();
         engine::world().instantiate(ragdol_player, at, transform().rotation());
     }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -22,13 +23,13 @@ void rocket_damage_controller::rocket_hit(engine::Ref<engine::GameObject> rocket
 engine::Routine rocket_damage_controller::damage_around() {
     co_await engine::next_frame();
     const engine::vec3 at = transform().position();
-    engine::world().for_each_with_tag("enemy_soldier", [&](engine::GameObject* soldier) {
+    engine::world().for_each_with_tag(tags::enemy_soldier, [&](engine::GameObject* soldier) {
         const float r = glm::distance(soldier->transform().position(), at);
         if (r < min_explode_distance) {
             damage_is = kInnerDamage;
-            soldier->send_message("damage_is", kInnerDamage);
+            soldier->send_message(msg::damage_is, kInnerDamage);
         } else if (r < max_explode_distance) {
-            soldier->send_message("damage_is", kOuterDamage);
+            soldier->send_message(msg::damage_is, kOuterDamage);
         }
     });
 }

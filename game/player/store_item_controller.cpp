@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -21,9 +22,9 @@ void store_item_controller::awake() {
 
 void store_item_controller::start() {
     calculate_variable_values();
-    gui_script = tagged_component<InGameGUI>("ingamegui");
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
     set_gui_values();
-    player = engine::find_with_tag("Player");
+    player = engine::find_with_tag(tags::Player);
 }
 
 void store_item_controller::calculate_variable_values() {
@@ -54,7 +55,7 @@ void store_item_controller::bombard_enemies() {
 
 void store_item_controller::use_medic_kit() {
     if (!player || medic_pack_count <= 0) return;
-    player->send_message("use_medic_kit");
+    player->send_message(msg::use_medic_kit);
     medic_pack_count -= 1;
     profile::set(profile::medic_pack_count, medic_pack_count);
     engine::world().emit("item_used", {{"item", "medic_kit"}, {"left", medic_pack_count}});

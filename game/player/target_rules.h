@@ -2,13 +2,14 @@
 // What a shot or a bullet counts as a soldier or an enemy: soldiers are found by
 // their root's tag too, since a hit lands on one of their body parts.
 #include "engine/core/object.h"
+#include "game/shared/names.h"
 
 namespace game {
 
 inline bool is_soldier(const engine::GameObject& obj) {
-    return obj.compare_tag("enemy_soldier") || obj.transform().root().compare_tag("enemy_soldier");
+    return obj.compare_tag(tags::enemy_soldier) || obj.transform().root().compare_tag(tags::enemy_soldier);
 }
 
-inline bool is_enemy(const engine::GameObject& obj) { return obj.compare_tag("Enemy") || is_soldier(obj); }
+inline bool is_enemy(const engine::GameObject& obj) { return obj.compare_tag(tags::Enemy) || is_soldier(obj); }
 
 }  // namespace game

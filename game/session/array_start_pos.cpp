@@ -1,11 +1,12 @@
 #include "game/session/array_start_pos.h"
 
 #include "engine/core/world.h"
+#include "game/shared/names.h"
 
 namespace game {
 
 void array_start_pos::awake() {
-    auto* player = engine::find_with_tag("Player");
+    auto* player = engine::find_with_tag(tags::Player);
     if (!player || !player_start_pos) return;
     player->transform().set_position(player_start_pos->transform().position());
 }

@@ -9,6 +9,7 @@
 #include "game/session/game_manager.h"
 #include "game/shared/level_table.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ engine::vec4 rgb255(float r, float g, float b) { return {r / 255.f, g / 255.f, b
 const engine::vec4 kRandomModeFog[] = {rgb255(164, 141, 110), rgb255(132, 135, 131), rgb255(196, 90, 40)};
 
 bool env_says_no_fog() {
-    auto* environment = tagged_component<array_start_pos>("env");
+    auto* environment = tagged_component<array_start_pos>(tags::env);
     return environment && environment->should_not_fog;
 }
 

@@ -5,6 +5,7 @@
 #include "game/enemies/waves/enemy_spawner.h"
 #include "game/shared/level_table.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ constexpr float kResultDelay = 0.4f;
 }  // namespace
 
 void GameManager::awake() {
-    auto* spawner = tagged_component<enemy_spawner>("enemy_spawner");
+    auto* spawner = tagged_component<enemy_spawner>(tags::enemy_spawner);
     if (!spawner) {
         // Without a spawner the level owes no vehicles.
         engine::log("GameManager: no enemy_spawner found");
@@ -49,7 +50,7 @@ void GameManager::update() {
     if (is_game_end || !waves_completed) return;
     if (++counter < kCheckEveryFrames) return;
     counter = 0;
-    if (engine::find_with_tag("enemy_soldier")) return;
+    if (engine::find_with_tag(tags::enemy_soldier)) return;
     if (humvee_destroyed >= max_humvee && heli_destroyed >= max_heli && drone_destroyed >= max_drone) {
         is_game_status = true;
         is_game_end = true;
@@ -67,14 +68,14 @@ void GameManager::call_game_end() {
     game_end_called = true;
     invoke("send_msg_for_game_end", kResultDelay);
     // The sound follows the result as it is now; the result sent later may differ.
-    if (auto* sound = engine::find_with_tag("interactive_sound"))
+    if (auto* sound = engine::find_with_tag(tags::interactive_sound))
         sound->send_message(is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
 }
 
 void GameManager::send_msg_for_game_end() {
-    if (auto* enemy = engine::find_with_tag("Enemy")) engine::destroy(enemy);
+    if (auto* enemy = engine::find_with_tag(tags::Enemy)) engine::destroy(enemy);
     engine::world().emit("level_end", {{"level", level_no}, {"won", is_game_status}});
-    send_message("game_is_ended", is_game_status);
+    send_message(msg::game_is_ended, is_game_status);
 }
 
 VARNOK_REGISTER(GameManager) {

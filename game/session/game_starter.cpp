@@ -13,6 +13,7 @@
 #include "game/session/tutorial.h"
 #include "game/shared/level_table.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void set_all_active(const std::vector<engine::Ref<engine::GameObject>>& objs, bo
 }
 
 InGameGUI* find_gui() {
-    return tagged_component<InGameGUI>("ingamegui");
+    return tagged_component<InGameGUI>(tags::ingamegui);
 }
 
 // The house interstitial, asked of the ads layer directly: no gate, no remove-ads test.
@@ -36,9 +37,9 @@ void request_custom_interstitial() { engine::ads().show_custom_interstitial(); }
 }  // namespace
 
 void game_starter::awake() {
-    if (auto* ads = engine::find_with_tag("ads_obj")) ads_obj = ads;
+    if (auto* ads = engine::find_with_tag(tags::ads_obj)) ads_obj = ads;
     GameManager::level_start_count += 1;
-    if (GameManager::level_start_count % 2 == 0 && ads_obj) ads_obj->send_message("check_more_inst_images");
+    if (GameManager::level_start_count % 2 == 0 && ads_obj) ads_obj->send_message(msg::check_more_inst_images);
     if (play_it_is) return;
 
     enemy_position = 0;
@@ -99,7 +100,7 @@ void game_starter::place_starting_enemies(array_start_pos& environment) {
             continue;
         }
         auto* enemy = engine::world().instantiate(prefab, point->transform().position(), engine::identity_rotation());
-        if (enemy && e == 0) enemy->send_message("my_spawn_id", i);
+        if (enemy && e == 0) enemy->send_message(msg::my_spawn_id, i);
     }
 }
 
@@ -130,20 +131,20 @@ void game_starter::start_the_game() {
     if (gui_script) gui_script->Hide_Banner();
     engine::world().set_time_scale(1.f);
     if (gui_script) gui_script->begin_play();
-    if (auto* tut_manager = engine::find_with_tag("tut_manager")) {
-        tut_manager->send_message("custom_start");
+    if (auto* tut_manager = engine::find_with_tag(tags::tut_manager)) {
+        tut_manager->send_message(msg::custom_start);
     } else {
         engine::log("tut_manager not found");
     }
     if (gui_script) gui_script->start_routine(gui_script->permit_to_fire());
-    if (auto* sound = engine::find_with_tag("interactive_sound")) {
-        if (engine::random::range(0, 2) == 0 || level_no == 1) sound->send_message("play_kill_them_all");
+    if (auto* sound = engine::find_with_tag(tags::interactive_sound)) {
+        if (engine::random::range(0, 2) == 0 || level_no == 1) sound->send_message(msg::play_kill_them_all);
     }
     set_all_active(start_objs, true);
     if (start_panel) start_panel->set_active(false);
     set_enabled(false);
-    if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message("play_click_sound");
-    if (GameManager::level_no == 1 && tutorial::is_tut_running && Tutorial) Tutorial->send_message("camera_move_tut");
+    if (auto* cam = engine::find_with_tag(tags::MainCamera)) cam->send_message(msg::play_click_sound);
+    if (GameManager::level_no == 1 && tutorial::is_tut_running && Tutorial) Tutorial->send_message(msg::camera_move_tut);
 }
 
 VARNOK_REGISTER(game_starter) {

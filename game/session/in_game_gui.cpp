@@ -9,6 +9,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
 #include "game/session/tutorial.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 #include "game/shared/profile_keys.h"
 
@@ -43,10 +44,10 @@ void InGameGUI::start() {
     engine::application().set_target_frame_rate(60);
     level_no = GameManager::level_no;
     total_level_rockets = play::max_rockets;
-    store_controller = engine::find_with_tag("store_item_controller");
-    player = engine::find_with_tag("Player");
+    store_controller = engine::find_with_tag(tags::store_item_controller);
+    player = engine::find_with_tag(tags::Player);
     last_saved_missile_count = profile::create(profile::saved_missiles, 0);
-    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
+    if (!ads_obj) ads_obj = engine::find_with_tag(tags::ads_obj);
     can_fire = false;
     red_cross_hair = false;
     profile::create(profile::video_watched, 0);
@@ -56,13 +57,13 @@ void InGameGUI::start() {
 }
 
 void InGameGUI::click_sound() {
-    if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message("play_click_sound", {}, false);
+    if (auto* cam = engine::find_with_tag(tags::MainCamera)) cam->send_message(msg::play_click_sound, {}, false);
 }
 
 // Banners, interstitials, links and the share sheet belong to the ads object:
 // the HUD asks it by message, and a scene without one only skips the step.
 void InGameGUI::send_to_ads(std::string_view message, const engine::Value& value) {
-    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
+    if (!ads_obj) ads_obj = engine::find_with_tag(tags::ads_obj);
     if (!ads_obj) {
         engine::log("InGameGUI: no ads object for " + std::string(message));
         return;
@@ -130,7 +131,7 @@ void InGameGUI::next_button_pressed() {
 void InGameGUI::buy_button_pressed() {
     if (store_panel) {
         store_panel->set_active(true);
-        store_panel->send_message("set_prev_panel", engine::Value(level_fail_panel.get()));
+        store_panel->send_message(msg::set_prev_panel, engine::Value(level_fail_panel.get()));
     }
     show(level_fail_panel, false);
     click_sound();
@@ -140,7 +141,7 @@ void InGameGUI::open_store_from(engine::GameObject* previous) {
     Show_Banner();
     if (store_panel) {
         store_panel->set_active(true);
-        store_panel->send_message("set_prev_panel", engine::Value(previous));
+        store_panel->send_message(msg::set_prev_panel, engine::Value(previous));
     } else {
         engine::log("InGameGUI: no store panel in this scene");
     }
@@ -149,8 +150,8 @@ void InGameGUI::open_store_from(engine::GameObject* previous) {
 
 void InGameGUI::air_strike_pressed() {
     if (total_air_strikes > 0) {
-        if (store_controller) store_controller->send_message("bombard_enemies");
-        if (auto* cam = engine::find_with_tag("MainCamera")) cam->send_message("play_request_air_strike", {}, false);
+        if (store_controller) store_controller->send_message(msg::bombard_enemies);
+        if (auto* cam = engine::find_with_tag(tags::MainCamera)) cam->send_message(msg::play_request_air_strike, {}, false);
     } else {
         open_store_from(ingame_penel.get());
     }
@@ -158,14 +159,14 @@ void InGameGUI::air_strike_pressed() {
 
 void InGameGUI::medi_kit_pressed() {
     if (total_medic_packs > 0) {
-        if (store_controller) store_controller->send_message("use_medic_kit");
+        if (store_controller) store_controller->send_message(msg::use_medic_kit);
     } else {
         open_store_from(ingame_penel.get());
     }
 }
 
 void InGameGUI::switch_gun() {
-    if (tutorial::is_tut_running && Tutorial) Tutorial->send_message("switch_Weapon_Cmplt");
+    if (tutorial::is_tut_running && Tutorial) Tutorial->send_message(msg::switch_Weapon_Cmplt);
     auto* picture = but ? but->get_component<engine::Image>() : nullptr;
     if (picture && picture->sprite == rocket_sprite) {
         show(out_of_rockets, false);
@@ -175,7 +176,7 @@ void InGameGUI::switch_gun() {
         show(rocket_count_left, true);
         if (picture) picture->sprite = rocket_sprite;
     }
-    if (player) player->send_message("SwitchGun");
+    if (player) player->send_message(msg::SwitchGun);
     if (GameManager::level_no == 1) show(rocket_count_left, false);
 }
 
@@ -235,8 +236,8 @@ void InGameGUI::open_more_games_1() { send_to_ads("open_link", "more_games_2"); 
 void InGameGUI::fb_link() { send_to_ads("open_link", "social"); }
 
 void InGameGUI::remove_ads() {
-    if (!ads_obj) ads_obj = engine::find_with_tag("ads_obj");
-    if (ads_obj) ads_obj->send_message("buy_remove_ads");
+    if (!ads_obj) ads_obj = engine::find_with_tag(tags::ads_obj);
+    if (ads_obj) ads_obj->send_message(msg::buy_remove_ads);
 }
 
 void InGameGUI::open_nec_panel() { show(nec_panel, true); }
@@ -247,7 +248,7 @@ void InGameGUI::start_play() {
 }
 
 void InGameGUI::refresh_values() {
-    if (store_controller) store_controller->send_message("calculate_variable_values");
+    if (store_controller) store_controller->send_message(msg::calculate_variable_values);
 }
 
 void InGameGUI::check_for_rockets() {
@@ -302,8 +303,8 @@ void InGameGUI::game_is_ended(bool result) {
 void InGameGUI::make_game_end_mode() { Mode = PlayMode::level_over; }
 
 void InGameGUI::back_key() {
-    if (Mode == PlayMode::playing) game_object().send_message("paused_btn_pressed");
-    else if (Mode == PlayMode::paused) game_object().send_message("resume_pressed");
+    if (Mode == PlayMode::playing) game_object().send_message(msg::paused_btn_pressed);
+    else if (Mode == PlayMode::paused) game_object().send_message(msg::resume_pressed);
 }
 
 void InGameGUI::wait_for_start() { Mode = PlayMode::not_started; }
@@ -340,7 +341,7 @@ void InGameGUI::calculate_scores() {
     // when it starts, a frame from now, after the unlock above; a first win of the
     // highest unlocked level has moved past it by then, so it is reported here, once.
     if (first_win_of_highest && level_success_panel)
-        level_success_panel->send_message("push_level_complete_data", level_no, false);
+        level_success_panel->send_message(msg::push_level_complete_data, level_no, false);
     show_coins();
     set_text(game_end_total_headshots, GameManager::headshots);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void loading_text::update() {
     if (auto* caption = loading_string.get()) {
         caption->text = kTerm;
         // The localisation package's term component, when there is one, puts the translation in.
-        caption->game_object().send_message("SetTerm", std::string(kTerm), false);
+        caption->game_object().send_message(msg::SetTerm, std::string(kTerm), false);
         caption->text += kDots[changer % 3];
     }
 }

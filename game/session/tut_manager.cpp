@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/session/game_manager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -12,12 +13,12 @@ constexpr int kLastHelpedLevel = 3;
 
 void tut_manager::custom_start() {
     if (auto* cam = engine::Camera::main()) main_camera_obj = &cam->game_object();
-    else main_camera_obj = engine::find_with_tag("MainCamera");
+    else main_camera_obj = engine::find_with_tag(tags::MainCamera);
     if (GameManager::level_no > kLastHelpedLevel || !enemy_hint_obj) return;
     engine::vec3 from = main_camera_obj ? main_camera_obj->transform().position() : engine::vec3{0.f};
-    for (auto* soldier : engine::world().find_all_with_tag("enemy_soldier")) {
+    for (auto* soldier : engine::world().find_all_with_tag(tags::enemy_soldier)) {
         auto* marker = engine::world().instantiate(enemy_hint_obj, from, engine::identity_rotation());
-        if (marker) marker->send_message("get_enemy_obj", engine::Value(soldier));
+        if (marker) marker->send_message(msg::get_enemy_obj, engine::Value(soldier));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/session/game_manager.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -51,7 +52,7 @@ void tutorial::update() {
     engine::CameraRay ray = cam->viewport_point_to_ray({0.5f, 0.5f});
     auto hit = engine::physics::raycast(ray.origin, ray.direction, kAimRayLength, ~(1 << kAimIgnoredLayer));
     if (!hit || !hit->game_object) return;
-    if (!hit->game_object->transform().root().compare_tag("enemy_soldier")) return;
+    if (!hit->game_object->transform().root().compare_tag(tags::enemy_soldier)) return;
     _once = true;
     off_mouse_look_script();
     aim_tut_complete();

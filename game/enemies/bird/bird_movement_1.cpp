@@ -10,6 +10,7 @@
 #include "game/enemies/positions/point_draw.h"
 #include "game/session/array_start_pos.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 
 namespace game {
@@ -29,8 +30,8 @@ void collect(engine::GameObject& o, std::vector<engine::vec3>& out) {
 }  // namespace
 
 void bird_movement_1::start() {
-    player = engine::find_with_tag("Player");
-    auto* level = tagged_component<array_start_pos>("env");
+    player = engine::find_with_tag(tags::Player);
+    auto* level = tagged_component<array_start_pos>(tags::env);
     if (level) {
         speed = engine::random::range(level->speed_of_bird.x, level->speed_of_bird.y);
         chasing_speed = level->speed_of_chasing;
@@ -38,7 +39,7 @@ void bird_movement_1::start() {
         engine::log("Bird_Movement_1 ::: Not able to get env");
     }
     way_points.clear();
-    if (auto* container = engine::find_with_tag("bird_moving_container")) collect(*container, way_points);
+    if (auto* container = engine::find_with_tag(tags::bird_moving_container)) collect(*container, way_points);
     else engine::log("Birds Flying Container Could not found");
     choose_next_point();
 }
@@ -84,15 +85,15 @@ void bird_movement_1::dive(float dt) {
     if (++frame_counter < kCheckEveryFrames) return;
     frame_counter = 0;
     const float d = glm::distance(t.position(), final_target);
-    auto* effect = engine::find_with_tag("enemy_effect_controller");
+    auto* effect = engine::find_with_tag(tags::enemy_effect_controller);
     const engine::Ref<engine::Component> clip_player(anim.get());
     if (d < kEffectDistance && !is_effect_called) {
         is_effect_called = true;
-        if (effect) effect->send_message("start_the_effect", clip_player);
+        if (effect) effect->send_message(msg::start_the_effect, clip_player);
     }
     if (d < kLungeDistance) {
         attack_mode = false;
-        if (effect) effect->send_message("start_the_effect", clip_player);
+        if (effect) effect->send_message(msg::start_the_effect, clip_player);
     }
 }
 
@@ -122,7 +123,7 @@ void bird_movement_1::lunge(float dt) {
         if (const std::string* name = clip(kAfterKill)) anim->cross_fade(*name, kClipFade);
     }
     engine::world().set_time_scale(1.f);
-    if (player) player->send_message("kill_the_player");
+    if (player) player->send_message(msg::kill_the_player);
 }
 
 void bird_movement_1::start_shooting() {

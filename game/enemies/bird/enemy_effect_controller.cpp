@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/audio_ui/curve_fadeout_image.h"
 #include "game/enemies/bird/bird_movement_1.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ engine::Component* look_control(engine::GameObject& o) {
 }  // namespace
 
 void enemy_effect_controller::start() {
-    player_obj = engine::find_with_tag("Player");
+    player_obj = engine::find_with_tag(tags::Player);
     if (player_obj) touch_script = look_control(*player_obj);
     if (fade_in_object) fade_inout_script = fade_in_object->get_component<curve_fadeout_image>();
 }
@@ -40,9 +41,9 @@ engine::Routine enemy_effect_controller::wait_for_fade() {
     if (enemy_anim) {
         auto& clips = enemy_anim->game_object();
         auto* bird = clips.get_component_in_parent<bird_movement_1>();
-        (bird ? bird->game_object() : clips.transform().root()).send_message("start_killing_player");
+        (bird ? bird->game_object() : clips.transform().root()).send_message(msg::start_killing_player);
     }
-    if (player_obj) player_obj->send_message("hide_gun");
+    if (player_obj) player_obj->send_message(msg::hide_gun);
 }
 
 VARNOK_REGISTER(enemy_effect_controller) {

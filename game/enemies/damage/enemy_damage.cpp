@@ -10,6 +10,7 @@
 #include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/infantry/enemy_movement1.h"
 #include "game/enemies/infantry/enemy_movement2.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void enemy_damage::damage_is(float amount) {
     if (is_dead) return;
     health_value -= static_cast<int>(amount);
     spawn_effect(blood_prefab);
-    if (health_dis_contrl) health_dis_contrl->send_message("change_health", health_value);
+    if (health_dis_contrl) health_dis_contrl->send_message(msg::change_health, health_value);
     if (health_value <= 0) {
         is_dead = true;
         death_actions();
@@ -65,9 +66,9 @@ void enemy_damage::death_actions() {
     if (auto* a1 = active<enemy_attacking_1>(game_object())) a1->release_position();
     game_object().set_tag("dead_soldier");
     count_soldier_kill();
-    if (auto* sound = engine::find_with_tag("interactive_sound")) {
-        sound->send_message("play_you_spotted", {}, false);
-        sound->send_message("play_enemy_die", {}, false);
+    if (auto* sound = engine::find_with_tag(tags::interactive_sound)) {
+        sound->send_message(msg::play_you_spotted, {}, false);
+        sound->send_message(msg::play_enemy_die, {}, false);
     }
     if (auto* a1 = get_component<enemy_attacking_1>()) a1->set_enabled(false);
     // Switched off mid-walk, the attacking movement leaves the agent on its path,

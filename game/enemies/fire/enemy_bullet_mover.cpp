@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "game/session/game_manager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -43,25 +44,25 @@ void enemy_bullet_mover::fixed_update() {
 
 void enemy_bullet_mover::arrive() {
     if (is_rocket) {
-        send_message("show_explosion", {}, false);
+        send_message(msg::show_explosion, {}, false);
         // The camera shake is an effect the main camera may carry; without one the blast is not felt.
         if (auto* cam = engine::Camera::main()) {
             if (auto* shake = cam->game_object().get_component("CameraShake")) shake->set_enabled(true);
         }
         // The engine turns the integer into the float the player's handler takes.
         if (engine::random::range(1, 5) == 3) {
-            if (auto* player = engine::find_with_tag("Player")) player->send_message("make_damage", kLuckySplash);
+            if (auto* player = engine::find_with_tag(tags::Player)) player->send_message(msg::make_damage, kLuckySplash);
         }
     }
     engine::destroy(&game_object());
 }
 
 void enemy_bullet_mover::on_trigger_enter(engine::Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
-    other.game_object().send_message("make_damage", damage);
+    if (!other.game_object().compare_tag(tags::Player)) return;
+    other.game_object().send_message(msg::make_damage, damage);
     if (is_rocket) {
-        send_message("show_explosion", {}, false);
-        send_message("Active", {}, false);
+        send_message(msg::show_explosion, {}, false);
+        send_message(msg::Active, {}, false);
     }
 }
 

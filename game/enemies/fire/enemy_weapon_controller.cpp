@@ -7,6 +7,7 @@
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -15,9 +16,9 @@ constexpr int kDistanceCheckEvery = 5;
 }
 
 void enemy_weapon_controller::start() {
-    player = engine::find_with_tag("Player");
+    player = engine::find_with_tag(tags::Player);
     if (player) player_pos = player->transform().position();
-    gui_script = tagged_component<InGameGUI>("ingamegui");
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
     if (has_rocket) {
         simple_fire_rate = fire_rate;
         rocket_fire_rate = kRocketFireRate;
@@ -71,7 +72,7 @@ void enemy_weapon_controller::shoot() {
     next_fire_time = now;
     if (has_rocket && fire_rocket_on) {
         spawn_at_muzzle(rocket_prefab);
-        if (auto* sound = engine::find_with_tag("interactive_sound")) sound->send_message("Rocket_Vocals");
+        if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::Rocket_Vocals);
         number_of_fire += 1;
         can_fire_change(1);
     } else {

@@ -6,15 +6,16 @@
 #include "game/enemies/fire/infantry_shot.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 
 namespace game {
 
 void firing_stand_shooter::start() {
     if (!anim) anim = game_object().get_component_in_children<engine::Animator>(true);
-    player_ = engine::find_with_tag("Player");
+    player_ = engine::find_with_tag(tags::Player);
     if (auto* cam = engine::Camera::main()) camera_ = cam->game_object().ref();
-    gui_ = tagged_component<InGameGUI>("ingamegui");
+    gui_ = tagged_component<InGameGUI>(tags::ingamegui);
 }
 
 void firing_stand_shooter::update() {

@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/damage/DamageManager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -48,20 +49,20 @@ void Damage::on_collision_enter(const engine::Collision& c) {
     engine::GameObject& other = *c.game_object;
     // Every step runs even once the projectile is on its way out: removal waits
     // for the end of the frame.
-    if (HitedActive && !other.compare_tag("Particle") && other.tag() != tag()) {
+    if (HitedActive && !other.compare_tag(tags::Particle) && other.tag() != tag()) {
         if (!Explosive) {
             if (auto* hp = other.get_component<DamageManager>()) hp->ApplyDamage(DamageBase::Damage);
         }
         Active();
     }
-    if (other.compare_tag("Enemy")) other.send_message("explode");
-    if (other.compare_tag("wall") || other.compare_tag("blocker")) should_show_effect = true;
-    if (other.compare_tag("building_blocker")) Active();
+    if (other.compare_tag(tags::Enemy)) other.send_message(msg::explode);
+    if (other.compare_tag(tags::wall) || other.compare_tag(tags::blocker)) should_show_effect = true;
+    if (other.compare_tag(tags::building_blocker)) Active();
     if (DamageBase::Damage > kHeavyDamage) {
         const engine::vec3 at = transform().position();
-        engine::world().for_each_with_tag("enemy_soldier", [&](engine::GameObject* soldier) {
+        engine::world().for_each_with_tag(tags::enemy_soldier, [&](engine::GameObject* soldier) {
             engine::log("HERE");
-            soldier->send_message("explode", at);
+            soldier->send_message(msg::explode, at);
         });
     }
 }

@@ -8,6 +8,7 @@
 #include "game/enemies/positions/position_distributor.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 
 namespace game {
@@ -26,12 +27,12 @@ void enemy_attacking_1::awake() {
 }
 
 void enemy_attacking_1::start() {
-    pos_distributor = tagged_component<position_distributor>("dest_wand");
+    pos_distributor = tagged_component<position_distributor>(tags::dest_wand);
     request_for_next_attacking_pos();
-    player_transform = engine::find_with_tag("Player");
+    player_transform = engine::find_with_tag(tags::Player);
     if (auto* cam = engine::Camera::main()) cam_transform = cam->game_object().ref();
-    gui_script = tagged_component<InGameGUI>("ingamegui");
-    sound_player = engine::find_with_tag("interactive_sound");
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
+    sound_player = engine::find_with_tag(tags::interactive_sound);
 }
 
 void enemy_attacking_1::my_spawn_id(int id) { my_id = id; }
@@ -83,7 +84,7 @@ void enemy_attacking_1::update() {
 }
 
 void enemy_attacking_1::start_attack() {
-    if (sound_player) sound_player->send_message("play_take_cover", {}, false);
+    if (sound_player) sound_player->send_message(msg::play_take_cover, {}, false);
     is_running = false;
     max_shooting_allowed = engine::random::range(kBurstMin, kBurstMax);
     if (anim_controller) {
@@ -113,7 +114,7 @@ void enemy_attacking_1::check_end_state() {
     const std::string ended = states.current_state_name;
     if (ended == "shooting_state") {
         if (play_attack) {
-            if (sound_player) sound_player->send_message("play_attack", {}, false);
+            if (sound_player) sound_player->send_message(msg::play_attack, {}, false);
             play_attack = false;
         }
         shoot_counter += 1;

@@ -14,6 +14,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 
 namespace game {
@@ -52,14 +53,14 @@ void enemy_controller::awake() {
 }
 
 void enemy_controller::start() {
-    if (auto* player = engine::find_with_tag("Player")) player_pos = player->transform().position();
+    if (auto* player = engine::find_with_tag(tags::Player)) player_pos = player->transform().position();
     if (auto* cam = engine::Camera::main()) cam_transform = cam->game_object().ref();
     gameobject_rigid = get_component<engine::Rigidbody>();
     is_running = true;
     if (!is_paratrooper) target_point = engine::vec3(0.f);
     current_animation = clip(kEntryClip);
     if (anim) anim->cross_fade(current_animation, kFade);
-    gui_script = tagged_component<InGameGUI>("ingamegui");
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
     if (GameManager::level_no <= kArrowLevels && arrow_ptr) arrow_ptr->set_active(true);
     transform().set_euler_angles({0.f, static_cast<float>(engine::random::range(0, 360)), 0.f});
 }
@@ -120,7 +121,7 @@ void enemy_controller::my_spawn_id(int id) {
 
 void enemy_controller::take(int amount) {
     health_value -= amount;
-    if (health_dis_contrl) health_dis_contrl->send_message("change_health", health_value);
+    if (health_dis_contrl) health_dis_contrl->send_message(msg::change_health, health_value);
     if (blood_prefab) {
         const engine::vec3 at = blood_ins_pos ? blood_ins_pos->transform().position() : transform().position();
         engine::world().instantiate(blood_prefab, at, engine::identity_rotation());
@@ -177,15 +178,15 @@ void enemy_controller::explode(engine::vec3 point) {
 
 void enemy_controller::on_trigger_enter(engine::Collider& other) {
     auto& bullet = other.game_object();
-    if (!bullet.compare_tag("Bullet")) return;
+    if (!bullet.compare_tag(tags::Bullet)) return;
     // A projectile that carries a damage value says how hard it hits.
     auto* carried = bullet.get_component<DamageBase>();
     const int amount = carried ? carried->Damage : kPlainBullet;
     take(amount);
     if (carried && amount > kBlastingBullet) {
         const engine::vec3 here = transform().position();
-        for (auto* soldier : engine::world().find_all_with_tag("enemy_soldier"))
-            if (soldier != &game_object()) soldier->send_message("explode", here, false);
+        for (auto* soldier : engine::world().find_all_with_tag(tags::enemy_soldier))
+            if (soldier != &game_object()) soldier->send_message(msg::explode, here, false);
     }
     if (health_value > 0 || is_soldier_dead) return;
     is_dead = true;
@@ -193,7 +194,7 @@ void enemy_controller::on_trigger_enter(engine::Collider& other) {
     current_animation = clip(kDeathClip);
     if (anim) anim->cross_fade(current_animation, kBulletDeathFade);
     death_actions();
-    bullet.send_message("Active", {}, false);
+    bullet.send_message(msg::Active, {}, false);
 }
 
 VARNOK_REGISTER(enemy_controller) {

@@ -7,6 +7,7 @@
 #include "game/enemies/positions/dest_positions.h"
 #include "game/enemies/positions/position_distributor.h"
 #include "game/enemies/positions/target_properties.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -29,13 +30,13 @@ void enemy_movement1::awake() {
 
 void enemy_movement1::start() {
     get_destination_position_script();
-    player_look_pos = engine::find_with_tag("Player");
+    player_look_pos = engine::find_with_tag(tags::Player);
     request_wandering_point();
 }
 
 void enemy_movement1::get_destination_position_script() {
-    pos_dest = tagged_component<position_distributor>("dest_wand");
-    dest_positions_script = tagged_component<dest_positions>("dest_pos");
+    pos_dest = tagged_component<position_distributor>(tags::dest_wand);
+    dest_positions_script = tagged_component<dest_positions>(tags::dest_pos);
 }
 
 bool enemy_movement1::state_tag(const char* tag) const { return state_has_tag(anim.get(), tag); }

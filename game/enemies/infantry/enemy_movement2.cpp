@@ -6,6 +6,7 @@
 #include "game/enemies/infantry/enemy_attacking_1.h"
 #include "game/enemies/infantry/soldier_parts.h"
 #include "game/enemies/positions/position_distributor.h"
+#include "game/shared/names.h"
 #include "game/shared/play_state.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void enemy_movement2::awake() {
 }
 
 void enemy_movement2::start() {
-    normal_pos_distributor = tagged_component<position_distributor>("dest_wand");
+    normal_pos_distributor = tagged_component<position_distributor>(tags::dest_wand);
     invoke("request_for_next_pos", engine::random::range(0.01f, 0.3f));
 }
 

@@ -11,6 +11,7 @@
 #include "game/enemies/positions/point_holds.h"
 #include "game/enemies/positions/second_kind_soldier.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ constexpr int kImmediateAttackDraws = 4;
 
 void position_distributor::start() {
     pos_free_lock_wand.assign(wandering_pos.size(), false);
-    auto* firing = tagged_component<dest_positions>("dest_pos");
+    auto* firing = tagged_component<dest_positions>(tags::dest_pos);
     if (firing) {
         attacking_positions = firing->dest_pos;
     } else {

@@ -6,6 +6,7 @@
 #include "game/enemies/vehicles/drone_moving.h"
 #include "game/enemies/vehicles/vehicle_common.h"
 #include "game/session/game_manager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void drone_controller::update() {
     t.look_at(player);
     need_rotation = false;
     if (!weapon) return;  // stays here, unarmed, under this controller
-    weapon->send_message("start_firing");
+    weapon->send_message(msg::start_firing);
     if (auto* patrol = get_component<drone_moving>()) patrol->set_enabled(true);
     set_enabled(false);
 }

@@ -5,6 +5,7 @@
 #include "game/enemies/vehicles/vehicle_common.h"
 #include "game/session/game_manager.h"
 #include "game/session/tutorial.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ engine::Routine heli_controller::fire_after_turn() {
     need_rotation = false;
     if (!weapon) co_return;
     start_moving = true;
-    weapon->send_message("start_firing");
+    weapon->send_message(msg::start_firing);
 }
 
 void heli_controller::spawn_wreck(const engine::vec3& at) {

@@ -9,6 +9,7 @@
 #include "game/enemies/positions/class_of_trans.h"
 #include "game/enemies/vehicles/vehicle_common.h"
 #include "game/session/game_manager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void humvee_controller::update() {
     // The wheels stop rolling with the humvee.
     if (auto* wheels = get_component<engine::Animation>()) wheels->stop();
     is_moving = false;
-    if (weapon) weapon->send_message("start_firing");
+    if (weapon) weapon->send_message(msg::start_firing);
 }
 
 void humvee_controller::damage_is(int amount) {

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "game/enemies/positions/point_draw.h"
 #include "game/enemies/vehicles/vehicle_common.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ patrol_mover::patrol_mover(const char* container_tag, const char* missing_messag
 }
 
 void patrol_mover::start() {
-    player = engine::find_with_tag("Player");
+    player = engine::find_with_tag(tags::Player);
     way_points.clear();
     if (auto* container = engine::find_with_tag(container_tag_)) collect(*container, way_points);
     else engine::log(missing_message_);

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/enemies/positions/class_of_trans.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void turn_toward(engine::Transform& t, const engine::vec3& target, float f) {
 }
 
 std::optional<engine::vec3> player_position() {
-    auto* player = engine::find_with_tag("Player");
+    auto* player = engine::find_with_tag(tags::Player);
     if (!player) return std::nullopt;
     return player->transform().position();
 }

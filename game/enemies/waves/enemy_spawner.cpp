@@ -15,6 +15,7 @@
 #include "game/session/tutorial.h"
 #include "game/shared/level_table.h"
 #include "game/shared/lookup.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -63,7 +64,7 @@ void enemy_spawner::awake() {
     }
     profile::create(profile::saved_missiles, *profile::saved_missiles.first_run);
     // The HUD takes the level's allowance (saved missiles included) at its start.
-    gui_script = tagged_component<InGameGUI>("ingamegui");
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
     if (!gui_script) engine::log("enemy spawner::: issue in finding ingamegui script");
     max_rockets += profile::get(profile::saved_missiles);
 }
@@ -72,7 +73,7 @@ void enemy_spawner::start() {
     can_gen_enemies = false;
     waves_completed = false;
     current_wave = 0;
-    start_positions_script = tagged_component<array_start_pos>("env");
+    start_positions_script = tagged_component<array_start_pos>(tags::env);
     max_start_pos = start_positions_script ? static_cast<int>(start_positions_script->array_enemy_pos.size()) : 0;
     max_waves = table_entry(number_of_waves, level_no);
 
@@ -106,7 +107,7 @@ void enemy_spawner::update() {
         if (engine::world().count_with_tag("enemy_soldier") > min_enemies) return;
         number_to_generate = std::clamp(engine::random::range(1, max_of_wave), kMinWave, kMaxWave);
         can_gen_enemies = true;
-        if (auto* sound = engine::find_with_tag("interactive_sound")) sound->send_message("play_wave_sound");
+        if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_wave_sound);
         return;
     }
     // Level 1 and the tutorial bring their soldiers at set-up: waves there carry only vehicles.
@@ -164,8 +165,8 @@ void enemy_spawner::release_soldier() {
     auto* soldier =
         engine::world().instantiate(enemy_soldier_prefab, point->transform().position(), engine::identity_rotation());
     if (!soldier) return;
-    soldier->send_message("start_shooting", {}, false);
-    soldier->send_message("my_spawn_id", i);
+    soldier->send_message(msg::start_shooting, {}, false);
+    soldier->send_message(msg::my_spawn_id, i);
 }
 
 void enemy_spawner::make_heli() {
@@ -206,7 +207,7 @@ void enemy_spawner::Shuffle(std::vector<int>& values) {
 engine::Routine enemy_spawner::Show_tut() {
     co_await engine::wait_seconds(kTutorialSwitchDelay);
     // The tutorial moves on to the weapon-switch lesson once the helicopter is up.
-    if (auto* tut = engine::find_with_tag("tutorial")) tut->send_message("switch_Weapo_TUT");
+    if (auto* tut = engine::find_with_tag(tags::tutorial)) tut->send_message(msg::switch_Weapo_TUT);
 }
 
 VARNOK_REGISTER(enemy_spawner) {
