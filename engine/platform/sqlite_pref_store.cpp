@@ -170,8 +170,11 @@ OpenResult open_profile(const std::filesystem::path& file, sqlite3*& db, std::st
         result = check_profile(db, reason);
         // WAL: commits append, so a killed process never leaves a torn file; NORMAL
         // syncs at checkpoints only, which is still safe against a killed process.
+        // The log is cut back to 1 MB after each checkpoint, so it never keeps the
+        // room a burst of commits once took.
         if (result == OpenResult::Ok && !(exec(db, "PRAGMA journal_mode = WAL", &reason) &&
-                                          exec(db, "PRAGMA synchronous = NORMAL", &reason)))
+                                          exec(db, "PRAGMA synchronous = NORMAL", &reason) &&
+                                          exec(db, "PRAGMA journal_size_limit = 1048576", &reason)))
             result = is_damage(sqlite3_errcode(db)) ? OpenResult::Damaged : OpenResult::Failed;
         const int code = sqlite3_errcode(db) & 0xff;
         if (result == OpenResult::Failed && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) result = OpenResult::Busy;
@@ -221,14 +224,7 @@ public:
         }
         cv_.notify_all();
         writer_.join();
-        // Nothing fails silently: what never reached the disk is counted at exit.
-        if (!retry_.empty()) {
-            // A key written in several failed frames is one lost change.
-            std::set<std::string_view> keys;
-            for (std::size_t i = 0; i < retry_.size(); ++i) keys.insert(retry_[i].key);
-            log_error("prefs: " + std::to_string(keys.size() + (retry_.clear_all ? 1 : 0)) +
-                      " changes could not be saved to '" + file_.string() + "': " + last_error_);
-        }
+        report_unsaved();
     }
 
     void end_frame() override {
@@ -255,6 +251,7 @@ public:
         wait_idle();
         end_frame();
         wait_idle();
+        report_unsaved();
     }
 
 private:
@@ -342,6 +339,22 @@ private:
         return 1;
     }
 
+    // Nothing fails silently: what has not reached the disk when the game saves
+    // (quit, pause) is an error line, once for each new state of what waits. Only
+    // while the writer is idle, which leaves retry_ alone then.
+    void report_unsaved() {
+        if (retry_.empty()) {
+            reported_writes_ = 0;
+            return;
+        }
+        if (waiting_writes_ == reported_writes_) return;
+        reported_writes_ = waiting_writes_;
+        std::set<std::string_view> keys;
+        for (std::size_t i = 0; i < retry_.size(); ++i) keys.insert(retry_[i].key);
+        log_error("prefs: " + std::to_string(keys.size() + (retry_.clear_all ? 1 : 0)) + " keys could not be saved to '" +
+                  file_.string() + "' (" + std::to_string(waiting_writes_) + " writes waiting): " + last_error_);
+    }
+
     // Reports a failed commit (the writer cannot log); only while the writer is idle.
     void report_error() {
         // error_ is written before busy_ clears, and only while busy_ is set.
@@ -390,22 +403,44 @@ private:
     // A failed batch is kept and committed in front of the next one.
     std::string commit_with_retry(const PrefBatch& batch) {
         if (retry_.empty()) {
-            std::string error = commit(batch);
-            if (!error.empty()) retry_ = batch;
+            std::string error = commit_or_checkpoint(batch);
+            if (!error.empty()) {
+                retry_ = batch;
+                waiting_writes_ = batch.size() + (batch.clear_all ? 1 : 0);
+            }
             return error;
         }
         retry_.append(batch);
-        std::string error = commit(retry_);
-        if (error.empty()) retry_.clear();
+        waiting_writes_ += batch.size() + (batch.clear_all ? 1 : 0);
+        std::string error = commit_or_checkpoint(retry_);
+        if (error.empty()) {
+            retry_.clear();
+            waiting_writes_ = 0;
+        }
         return error;
     }
 
+    // A commit refused for space is tried again after a checkpoint has moved the
+    // log into the file and cut it to nothing: the log grows with every commit and
+    // can fill a small disk long before the automatic checkpoint.
+    std::string commit_or_checkpoint(const PrefBatch& batch) {
+        std::string error = commit(batch);
+        if (error.empty() || full_code_ != SQLITE_FULL) return error;
+        exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+        return commit(batch);
+    }
+
     std::string commit(const PrefBatch& batch) {
+        full_code_ = SQLITE_OK;
         std::string error;
-        if (!exec(db_, "BEGIN IMMEDIATE", &error)) return error;
+        if (!exec(db_, "BEGIN IMMEDIATE", &error)) {
+            full_code_ = sqlite3_extended_errcode(db_) & 0xff;
+            return error;
+        }
         bool ok = !batch.clear_all || exec(db_, "DELETE FROM prefs", &error);
         for (std::size_t i = 0; ok && i < batch.size(); ++i) ok = apply(batch[i], error);
         if (ok && exec(db_, "COMMIT", &error)) return {};
+        full_code_ = sqlite3_extended_errcode(db_) & 0xff;
         exec(db_, "ROLLBACK");
         return error.empty() ? "commit failed" : error;
     }
@@ -446,7 +481,10 @@ private:
     bool failing_ = false;       // writer only
     bool stop_ = false;          // under the mutex
     PrefBatch retry_;  // writer only
-    std::string last_error_;  // writer only (read after it has stopped)
+    std::string last_error_;  // writer only (read while it is idle)
+    std::size_t waiting_writes_ = 0;   // writes in retry_; writer only (read while it is idle)
+    std::size_t reported_writes_ = 0;  // waiting_writes_ when last reported; game thread
+    int full_code_ = SQLITE_OK;        // the primary code of the last failed commit; writer only
     std::thread writer_;
 };
 

@@ -383,7 +383,7 @@ TEST(PrefFile, what_never_reaches_the_disk_is_counted_at_exit_as_an_error) {
     remove_log_listener(id);
     EXPECT_EQ(log.count("could not save to"), 1) << "a run of failures is one line while playing";
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("6 changes could not be saved to '" + file.string() + "'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("6 keys could not be saved to '" + file.string() + "'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("disk full"), std::string::npos) << errors[0];
 }
 
@@ -588,3 +588,84 @@ TEST(PrefPath, default_profile_path_follows_the_data_folder_rules) {
 }
 
 }  // namespace
+
+namespace {
+
+// Error lines written while `f` runs.
+std::vector<std::string> error_lines_of(const std::function<void()>& f) {
+    std::vector<std::string> errors;
+    int id = add_log_listener([&](std::string_view text, bool is_error) {
+        if (is_error) errors.emplace_back(text);
+    });
+    f();
+    remove_log_listener(id);
+    return errors;
+}
+
+}  // namespace
+
+TEST(PrefFullDisk, purchases_on_a_small_disk_all_land_as_the_log_is_checkpointed) {
+    // 96 purchases, each saved as it is made, on a 200 KB filesystem: the log of
+    // commits alone outgrows it long before the default checkpoint.
+    auto report = platform_test::in_small_filesystem("200k", [](const std::filesystem::path& dir) {
+        auto file = dir / "profile.db";
+        auto errors = error_lines_of([&] {
+            auto s = open_pref_store(file);
+            s->set_int("total_coins", 777);
+            for (int i = 0; i < 96; ++i) {
+                s->set_int("total_coins", s->get_int("total_coins") + 500);
+                s->set_int("purchases", i + 1);
+                s->flush();
+            }
+        });
+        auto s = open_pref_store(file);
+        return std::to_string(s->get_int("total_coins")) + " coins, " + std::to_string(s->get_int("purchases")) +
+               " purchases, " + std::to_string(errors.size()) + " error lines" + (errors.empty() ? "" : ": " + errors[0]);
+    });
+    if (!report) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(*report, "48777 coins, 96 purchases, 0 error lines");
+}
+
+TEST(PrefFullDisk, a_full_disk_is_an_error_line_when_saved_and_the_waiting_changes_land_once_there_is_room) {
+    auto report = platform_test::in_small_filesystem("200k", [](const std::filesystem::path& dir) {
+        auto file = dir / "profile.db";
+        std::string out;
+        {
+            auto s = open_pref_store(file);
+            s->set_int("total_coins", 10);
+            s->flush();
+            // Every byte left taken by another file.
+            {
+                std::ofstream filler(dir / "filler", std::ios::binary);
+                std::string block(4096, 'f');
+                while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+                }
+            }
+            auto errors = error_lines_of([&] {
+                for (int i = 1; i <= 5; ++i) {
+                    s->set_int("total_coins", 10 + 100 * i);
+                    s->set_string("note_" + std::to_string(i), std::string(3000, 'n'));
+                    s->end_frame();
+                }
+                s->flush();
+            });
+            out += std::to_string(errors.size()) + " error lines at the save";
+            for (auto& e : errors) out += "; " + e;
+            std::filesystem::remove(dir / "filler");
+            errors = error_lines_of([&] {
+                s->set_int("after", 1);
+                s->flush();
+            });
+            out += " | " + std::to_string(errors.size()) + " once there is room";
+        }
+        auto s = open_pref_store(file);
+        out += " | " + std::to_string(s->get_int("total_coins")) + " coins, note_5 " +
+               std::to_string(s->get_string("note_5").size()) + ", after " + std::to_string(s->get_int("after"));
+        return out;
+    });
+    if (!report) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_NE(report->find("1 error lines at the save; prefs: 6 keys could not be saved to '"), std::string::npos)
+        << *report;
+    EXPECT_NE(report->find("(10 writes waiting)"), std::string::npos) << *report;
+    EXPECT_NE(report->find(" | 0 once there is room | 510 coins, note_5 3000, after 1"), std::string::npos) << *report;
+}
