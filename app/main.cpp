@@ -3,10 +3,11 @@
 #include <iostream>
 
 #include "app/shell.h"
+#include "engine/core/assets.h"
 
 namespace {
 const char* const kUsage =
-    "usage: varnok [--scene NAME] [--level N] [--seed N] [--profile PATH] [--set key=value]...\n"
+    "usage: varnok [--content DIR] [--scene NAME] [--level N] [--seed N] [--profile PATH] [--set key=value]...\n"
     "              [--screenshot FILE --frames N]\n"
     "       varnok --headless [--scene NAME] [--level N] [--frames N | --seconds S] [--seed N]\n"
     "              [--profile PATH] [--script FILE] [--events FILE] [--autoplay] [--frame-time S]\n"
@@ -24,5 +25,11 @@ int main(int argc, char** argv) {
         std::cerr << "varnok: " << error << "\n";
         return 2;
     }
+    auto content = app::find_content_dir(options->content, error);
+    if (!content) {
+        std::cerr << "varnok: " << error << "\n";
+        return 2;
+    }
+    engine::set_content_dir(*content);
     return options->headless ? app::run_headless(*options) : app::run_desktop(*options);
 }

@@ -24,7 +24,7 @@ bool parse_value(const char* s, double& out) {
 std::string Options::*text_flag(const std::string& flag) {
     static const std::pair<const char*, std::string Options::*> kFlags[] = {
         {"--scene", &Options::scene},   {"--profile", &Options::profile},       {"--script", &Options::script},
-        {"--events", &Options::events}, {"--screenshot", &Options::screenshot},
+        {"--events", &Options::events}, {"--screenshot", &Options::screenshot}, {"--content", &Options::content},
     };
     for (auto& [name, member] : kFlags)
         if (flag == name) return member;

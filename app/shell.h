@@ -1,6 +1,7 @@
 #pragma once
 // What both shells share: the command line and the start-up of a run.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ struct Options {
     std::string script;
     std::string events;
     std::string screenshot;
+    std::string content;               // --content DIR; empty: found from the program's place
     bool autoplay = false;
     bool android = false;              // the Android shell (app/android/), no command line
     std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level
@@ -59,6 +61,10 @@ private:
     struct Impl;
     Impl* impl_;
 };
+
+// The content folder: `flag` (--content) when given, else the one beside the
+// program or in the install's share/varnok/; nullopt with a one-line error.
+std::optional<std::filesystem::path> find_content_dir(const std::string& flag, std::string& error);
 
 int run_headless(const Options& options);
 // The SDL2 window shell (app/desktop_shell.cpp).

@@ -5,15 +5,12 @@
 #include "engine/core/content.h"
 #include "engine/core/registry.h"
 
-#ifndef VARNOK_CONTENT_DIR
-#define VARNOK_CONTENT_DIR "content"
-#endif
-
 namespace engine {
 namespace {
 
 std::filesystem::path& dir_ref() {
-    static std::filesystem::path d = VARNOK_CONTENT_DIR;
+    // The programs set it from where they find their content (app/content_location.cpp).
+    static std::filesystem::path d = "content";
     return d;
 }
 
