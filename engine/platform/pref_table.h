@@ -104,4 +104,17 @@ private:
     bool track_;
 };
 
+// A table with no storage behind it; `load` fills it (a copy of a profile).
+class MemoryPrefStore final : public PrefTable {
+public:
+    explicit MemoryPrefStore(std::string unsaved_reason) : PrefTable(false), unsaved_(std::move(unsaved_reason)) {}
+    void end_frame() override {}
+    void flush() override {}
+    std::string unsaved_reason() const override { return unsaved_; }
+    using PrefTable::load;
+
+private:
+    std::string unsaved_;
+};
+
 }  // namespace engine::detail

@@ -171,13 +171,6 @@ void PrefBatch::clear() {
 
 namespace {
 
-class MemoryPrefStore final : public PrefTable {
-public:
-    MemoryPrefStore() : PrefTable(false) {}
-    void end_frame() override {}
-    void flush() override {}
-};
-
 std::unique_ptr<PrefStore>& global_store() {
     // Statics die in reverse order: touching the log first lets a flush at exit still report.
     [[maybe_unused]] static const bool log_first = (is_debug_build(), true);
@@ -188,7 +181,9 @@ std::unique_ptr<PrefStore>& global_store() {
 }  // namespace
 }  // namespace detail
 
-std::unique_ptr<PrefStore> make_memory_pref_store() { return std::make_unique<detail::MemoryPrefStore>(); }
+std::unique_ptr<PrefStore> make_memory_pref_store(std::string unsaved_reason) {
+    return std::make_unique<detail::MemoryPrefStore>(std::move(unsaved_reason));
+}
 
 std::filesystem::path default_profile_path() {
     const char* data = std::getenv("XDG_DATA_HOME");

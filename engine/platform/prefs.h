@@ -28,13 +28,20 @@ public:
     virtual void end_frame() = 0;
     // Commits everything written so far and waits for it (quit, pause, focus loss).
     virtual void flush() = 0;
+    // Why this run's progress will not be saved (the profile could not be used),
+    // for the player; empty when it is saved, or the store is in memory by design.
+    virtual std::string unsaved_reason() const { return {}; }
 };
 
 // An SQLite file in WAL mode; a damaged or foreign file is moved aside with a
-// log line and a fresh profile starts.
+// log line and a fresh profile starts, carrying every row of ours that still
+// reads. A profile that cannot be used (read-only, a folder, a link, no room,
+// another copy of the game on it past a short wait) is an error line, and the
+// run keeps its profile in memory with unsaved_reason() set: a fresh one, or a
+// copy of the other copy's profile.
 std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file);
-// Kept in memory only (tests).
-std::unique_ptr<PrefStore> make_memory_pref_store();
+// Kept in memory only (tests); `unsaved_reason` as the store reports it.
+std::unique_ptr<PrefStore> make_memory_pref_store(std::string unsaved_reason = {});
 // The user's data folder profile path ($XDG_DATA_HOME/varnok/profile.db).
 std::filesystem::path default_profile_path();
 

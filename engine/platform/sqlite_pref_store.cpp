@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,16 +12,18 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/pref_table.h"
@@ -58,6 +61,58 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_;
 };
+
+// Reads the rows of table prefs through `load`, and returns how many it took.
+// A value of the wrong storage type or out of its kind's range is missing (the
+// reader's default), not coerced; logged once per key unless `quiet`. `order`
+// is appended to the query: a scan of a damaged file stops at the first page it
+// cannot read, and the other direction reaches the rows beyond it.
+int read_rows(sqlite3* db, const std::string& file_name, const std::function<void(std::string, detail::PrefValue)>& load,
+              bool quiet = false, const char* order = "") {
+    Statement rows(db, (std::string("SELECT key, kind, value FROM prefs") + order).c_str());
+    int skipped = 0, taken = 0;
+    while (rows.ok() && sqlite3_step(rows.get()) == SQLITE_ROW) {
+        sqlite3_stmt* s = rows.get();
+        const unsigned char* key_text = sqlite3_column_text(s, 0);
+        if (!key_text) continue;
+        std::string key = reinterpret_cast<const char*>(key_text);
+        const int type = sqlite3_column_type(s, 2);
+        auto bad = [&](const char* what) {
+            if (!quiet) log("prefs: key '" + key + "' in '" + file_name + "' holds " + what + "; read as missing");
+        };
+        switch (sqlite3_column_int(s, 1)) {
+            case 0: {
+                sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                if (type != SQLITE_INTEGER) bad("no integer");
+                else if (v < INT32_MIN || v > INT32_MAX) bad("an integer outside 32 bits");
+                else load(std::move(key), static_cast<int>(v)), ++taken;
+                break;
+            }
+            case 1: {
+                double v = sqlite3_column_double(s, 2);
+                if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) bad("no number");
+                else if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+                    bad("a number outside 32-bit floats");
+                else load(std::move(key), static_cast<float>(v)), ++taken;
+                break;
+            }
+            case 2: {
+                if (type != SQLITE_TEXT) {
+                    bad("no text");
+                    break;
+                }
+                const unsigned char* text = sqlite3_column_text(s, 2);
+                load(std::move(key), std::string(text ? reinterpret_cast<const char*>(text) : ""));
+                ++taken;
+                break;
+            }
+            default: ++skipped;
+        }
+    }
+    if (skipped && !quiet)
+        log("prefs: skipped " + std::to_string(skipped) + " rows of unknown kind in '" + file_name + "'");
+    return taken;
+}
 
 // Busy: another copy held the file's lock past the busy time-out (worth another try).
 enum class OpenResult { Ok, Damaged, Failed, Busy };
@@ -155,8 +210,8 @@ OpenResult check_profile(sqlite3* db, std::string& reason) {
 
 // Opens `file` as a profile: healthy, damaged (moved aside by the caller) or unusable.
 OpenResult open_profile(const std::filesystem::path& file, sqlite3*& db, std::string& reason) {
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     OpenResult result = OpenResult::Failed;
     if (rc != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -269,49 +324,9 @@ private:
     };
 
     void load_rows() {
-        Statement rows(db_, "SELECT key, kind, value FROM prefs");
-        int skipped = 0;
-        while (rows.ok() && sqlite3_step(rows.get()) == SQLITE_ROW) {
-            sqlite3_stmt* s = rows.get();
-            const unsigned char* key_text = sqlite3_column_text(s, 0);
-            if (!key_text) continue;
-            std::string key = reinterpret_cast<const char*>(key_text);
-            const int type = sqlite3_column_type(s, 2);
-            // A value of the wrong storage type or out of its kind's range is
-            // missing (the reader's default), not coerced; logged once per key.
-            auto bad = [&](const char* what) {
-                log("prefs: key '" + key + "' in '" + file_.string() + "' holds " + what + "; read as missing");
-            };
-            switch (sqlite3_column_int(s, 1)) {
-                case 0: {
-                    sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                    if (type != SQLITE_INTEGER) bad("no integer");
-                    else if (v < INT32_MIN || v > INT32_MAX) bad("an integer outside 32 bits");
-                    else load(std::move(key), static_cast<int>(v));
-                    break;
-                }
-                case 1: {
-                    double v = sqlite3_column_double(s, 2);
-                    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) bad("no number");
-                    else if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
-                        bad("a number outside 32-bit floats");
-                    else load(std::move(key), static_cast<float>(v));
-                    break;
-                }
-                case 2: {
-                    if (type != SQLITE_TEXT) {
-                        bad("no text");
-                        break;
-                    }
-                    const unsigned char* text = sqlite3_column_text(s, 2);
-                    load(std::move(key), std::string(text ? reinterpret_cast<const char*>(text) : ""));
-                    break;
-                }
-                default: ++skipped;
-            }
-        }
-        if (skipped)
-            log("prefs: skipped " + std::to_string(skipped) + " rows of unknown kind in '" + file_.string() + "'");
+        read_rows(db_, file_.string(), [this](std::string key, detail::PrefValue value) {
+            load(std::move(key), std::move(value));
+        });
     }
 
     // Wakes the writer wherever it waits.
@@ -490,18 +505,109 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The other-copy lock is an exclusive flock on the profile file itself, taken
+// before SQLite opens it. Opened without following a link, so a profile path that
+// is a symbolic link (dangling or not) is refused instead of creating or using
+// what it points at.
+enum class Lock { Ok, Held, Failed };
+constexpr int kLockWaitMs = 2000;  // a copy closing as this one starts hands over in time
+
+Lock lock_profile(const std::filesystem::path& file, int& fd, std::string& why) {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link, which the game does not follow"
+                             : std::error_code(errno, std::generic_category()).message();
+        return Lock::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file";
+        ::close(fd);
+        fd = -1;
+        return Lock::Failed;
+    }
+    for (int waited = 0;; waited += 50) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return Lock::Ok;
+        if (waited >= kLockWaitMs) {
+            why = "another copy of the game is using it";
+            return Lock::Held;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A profile's rows, read what can be read of them (a damaged file: from both ends).
+std::vector<std::pair<std::string, detail::PrefValue>> salvage_rows(const std::filesystem::path& file) {
+    std::vector<std::pair<std::string, detail::PrefValue>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+        std::set<std::string> seen;
+        auto take = [&](std::string key, detail::PrefValue value) {
+            if (seen.insert(key).second) rows.emplace_back(std::move(key), std::move(value));
+        };
+        read_rows(db, file.string(), take, true, " ORDER BY key");
+        read_rows(db, file.string(), take, true, " ORDER BY key DESC");
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Writes `rows` into a fresh profile as one transaction; false when it fails.
+bool carry_rows(sqlite3* db, const std::vector<std::pair<std::string, detail::PrefValue>>& rows) {
+    if (!exec(db, "BEGIN IMMEDIATE")) return false;
+    Statement put(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)");
+    bool ok = put.ok();
+    for (std::size_t i = 0; ok && i < rows.size(); ++i) {
+        auto& [key, value] = rows[i];
+        sqlite3_stmt* s = put.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
+        if (auto* n = std::get_if<int>(&value)) sqlite3_bind_int(s, 3, *n);
+        if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(s, 3, *f);
+        if (auto* t = std::get_if<std::string>(&value))
+            sqlite3_bind_text(s, 3, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    if (ok && exec(db, "COMMIT")) return true;
+    exec(db, "ROLLBACK");
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file) {
+    // Not saving is a fault the player must hear of: an error line, and the
+    // reason the game shows.
     auto fallback = [&](const std::string& why) {
-        log("prefs: cannot use '" + file.string() + "' (" + one_line(why) + "); keeping the profile in memory only");
-        return make_memory_pref_store();
+        log_error("prefs: cannot use '" + file.string() + "' (" + one_line(why) +
+                  "); keeping the profile in memory only, so this run's progress will not be saved");
+        return make_memory_pref_store("the profile cannot be saved (" + one_line(why) + ")");
     };
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) return fallback("cannot create its folder: " + ec.message());
     }
-    sqlite3* db = nullptr;
+    int lock_fd = -1;
     std::string reason;
+    Lock lock = lock_profile(file, lock_fd, reason);
+    if (lock == Lock::Failed) return fallback(reason);
+    if (lock == Lock::Held) {
+        // Two copies writing whole values back over each other lose one copy's
+        // purchases; this one plays on a copy of the profile and saves nothing.
+        ::close(lock_fd);
+        auto copy = std::make_unique<detail::MemoryPrefStore>("another copy of the game is using the profile");
+        for (auto& [key, value] : salvage_rows(file)) copy->load(key, value);
+        log_error("prefs: another copy of the game is using '" + file.string() +
+                  "'; this copy plays on a copy of the profile in memory, so its progress will not be saved");
+        return copy;
+    }
+    sqlite3* db = nullptr;
     OpenResult result = open_profile(file, db, reason);
     // Copies starting together on a new profile take turns creating it; on a loaded
     // machine one can wait out the busy time-out, so it tries again before it settles
@@ -511,20 +617,28 @@ std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& file) {
         result = open_profile(file, db, reason);
     }
     if (result == OpenResult::Damaged) {
+        auto rows = salvage_rows(file);
         std::error_code ec;
         std::filesystem::path moved = move_aside(file, ec);
+        ::close(lock_fd);  // it locked the file now moved aside
+        lock_fd = -1;
         if (ec) return fallback("damaged (" + reason + ") and cannot be moved aside: " + ec.message());
-        log("prefs: profile '" + file.string() + "' is damaged (" + one_line(reason) + "); moved it to '" + moved.string() +
-            "' and started a fresh profile");
+        const std::string damage = one_line(reason);
+        lock = lock_profile(file, lock_fd, reason);
+        if (lock != Lock::Ok) {
+            if (lock_fd >= 0) ::close(lock_fd);
+            return fallback(reason);
+        }
         result = open_profile(file, db, reason);
+        const bool carried = result == OpenResult::Ok && !rows.empty() && carry_rows(db, rows);
+        log("prefs: profile '" + file.string() + "' is damaged (" + damage + "); moved it to '" + moved.string() +
+            "' and started a fresh profile" +
+            (carried ? " with the " + std::to_string(rows.size()) + " of its rows that still read" : ""));
     }
-    if (result != OpenResult::Ok) return fallback(reason);
-    // A second copy of the game on the same profile works, but each saves over
-    // the other's values: say so once.
-    int lock_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lock_fd >= 0 && ::flock(lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        log("prefs: another copy of the game is using '" + file.string() +
-            "'; both save to it and the last write of a key wins");
+    if (result != OpenResult::Ok) {
+        if (lock_fd >= 0) ::close(lock_fd);
+        return fallback(reason);
+    }
     return std::make_unique<SqlitePrefStore>(db, file, lock_fd);
 }
 

@@ -39,6 +39,13 @@ std::vector<std::string> log_lines_with(const e2e::Result& r, const std::string&
     return out;
 }
 
+std::vector<std::string> log_errors(const e2e::Result& r) {
+    std::vector<std::string> out;
+    for (auto& e : r.events)
+        if (e.value("kind", "") == "log" && e.value("error", false)) out.push_back(e.value("text", ""));
+    return out;
+}
+
 // How the test makes a file or folder writable or not for the user the game runs as.
 struct Writer {
     std::string prefix;  // put before the binary
@@ -126,7 +133,10 @@ TEST(ReadOnlyProfile, is_refused_with_one_line_and_the_game_plays_on_a_fresh_pro
         ASSERT_EQ(refused.size(), 1u) << "one line about the profile:\n" << r.output;
         EXPECT_NE(refused[0].find("cannot use '" + profile.string() + "'"), std::string::npos) << refused[0];
         EXPECT_NE(refused[0].find("keeping the profile in memory only"), std::string::npos) << refused[0];
-        EXPECT_NE(r.output.find(", 0 error lines"), std::string::npos) << r.output;
+        EXPECT_NE(refused[0].find("will not be saved"), std::string::npos) << refused[0];
+        // Not saving is a fault: the summary counts it.
+        EXPECT_EQ(log_errors(r), refused) << r.output;
+        EXPECT_NE(r.output.find(", 1 error lines"), std::string::npos) << r.output;
         EXPECT_EQ(pref_writes(r), pref_writes(fresh)) << "the run starts from a new profile, not the file's values";
         EXPECT_EQ(bytes_of(profile), before) << "the read-only profile was changed";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)

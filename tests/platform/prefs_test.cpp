@@ -142,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefKinds, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Deletes within a frame and across frames, checked in memory and after a reopen.
+namespace {
+
+// Error lines written while `f` runs.
+std::vector<std::string> error_lines_of(const std::function<void()>& f) {
+    std::vector<std::string> errors;
+    int id = add_log_listener([&](std::string_view text, bool is_error) {
+        if (is_error) errors.emplace_back(text);
+    });
+    f();
+    remove_log_listener(id);
+    return errors;
+}
+
+}  // namespace
+
 TEST(PrefFile, deletes_and_rewrites_within_a_frame_reach_the_file) {
     TempDir dir;
     auto file = dir / "sub" / "folders" / "profile.db";  // missing folders are made
@@ -468,32 +483,105 @@ TEST(PrefFile, copies_starting_together_on_a_new_profile_all_keep_it_on_disk) {
     }
 }
 
-TEST(PrefFile, a_second_copy_on_the_same_profile_is_told_so_once) {
+TEST(PrefFile, a_second_copy_on_the_same_profile_plays_on_a_copy_in_memory_and_loses_no_purchase_of_the_first) {
     TempDir dir;
     auto file = dir / "profile.db";
-    LogCapture log;
     auto first = open_pref_store(file);
-    EXPECT_EQ(log.count("another copy"), 0);
-    auto second = open_pref_store(file);
-    EXPECT_EQ(log.count("another copy of the game is using '" + file.string() + "'"), 1);
-    second->set_int("shared", 2);
-    second->flush();
+    first->set_int("total_coins", 777);
+    first->flush();
+    std::unique_ptr<PrefStore> second;
+    auto errors = error_lines_of([&] { second = open_pref_store(file); });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("another copy of the game is using '" + file.string() + "'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("will not be saved"), std::string::npos) << errors[0];
+    EXPECT_FALSE(second->unsaved_reason().empty());
+    EXPECT_TRUE(first->unsaved_reason().empty());
+    EXPECT_EQ(second->get_int("total_coins"), 777) << "the second copy starts from the profile";
+    // Each copy buys coins on what it loaded and writes the whole value back.
+    for (int i = 0; i < 20; ++i) {
+        first->set_int("total_coins", first->get_int("total_coins") + 500);
+        first->end_frame();
+        second->set_int("total_coins", second->get_int("total_coins") + 500);
+        second->end_frame();
+    }
     second.reset();
     first.reset();
-    log.clear();
-    EXPECT_EQ(open_pref_store(file)->get_int("shared"), 2);
-    EXPECT_EQ(log.count("another copy"), 0) << "the lock goes with its copy";
+    EXPECT_EQ(open_pref_store(file)->get_int("total_coins"), 777 + 20 * 500) << "a purchase of the first copy was lost";
+    auto again = error_lines_of([&] { open_pref_store(file)->set_int("k", 1); });
+    EXPECT_TRUE(again.empty()) << "the lock goes with its copy";
 }
 
-TEST(PrefFile, an_unusable_path_falls_back_to_memory_with_a_log_line) {
+TEST(PrefFile, a_profile_that_cannot_be_used_is_an_error_line_and_the_run_says_it_will_not_save) {
     TempDir dir;
     std::ofstream(dir / "plain_file") << "x";
+    std::filesystem::create_directories(dir / "a_folder.db");
+    std::ofstream(dir / "elsewhere.db") << "";
+    std::filesystem::create_symlink(dir / "elsewhere.db", dir / "link.db");
+    std::filesystem::create_symlink(dir / "outside" / "target.db", dir / "dangling.db");
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file where a folder should be", dir / "plain_file" / "profile.db", "cannot create its folder"},
+        {"a folder at the path", dir / "a_folder.db", "it is a folder"},
+        {"a link to a profile", dir / "link.db", "symbolic link"},
+        {"a dangling link", dir / "dangling.db", "symbolic link"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<PrefStore> s;
+        auto errors = error_lines_of([&] { s = open_pref_store(c.path); });
+        ASSERT_TRUE(s);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("cannot use '" + c.path.string() + "'"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("memory only"), std::string::npos) << errors[0];
+        EXPECT_NE(s->unsaved_reason().find(c.says), std::string::npos) << s->unsaved_reason();
+        s->set_int("k", 2);
+        EXPECT_EQ(s->get_int("k"), 2);
+        s->flush();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside")) << "a dangling link made its target";
+    EXPECT_EQ(std::filesystem::file_size(dir / "elsewhere.db"), 0u) << "a link was followed";
+}
+
+TEST(PrefFile, a_profile_that_fails_the_integrity_check_carries_every_row_that_still_reads) {
+    TempDir dir;
+    auto file = dir / "profile.db";
+    std::string sql = "PRAGMA page_size = 1024; PRAGMA application_id = 1447971664; CREATE TABLE prefs(key TEXT "
+                      "PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID; BEGIN;"
+                      "INSERT INTO prefs VALUES('level', 0, 17); INSERT INTO prefs VALUES('total_coins', 0, 48010);"
+                      "INSERT INTO prefs VALUES('volume', 1, 0.5); INSERT INTO prefs VALUES('name', 2, 'Ana');";
+    for (int i = 0; i < 2000; ++i) sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 0, " + std::to_string(i) + ");";
+    write_sqlite(file, (sql + "COMMIT;").c_str());
+    {
+        std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp((20 - 1) * 1024 + 8);
+        for (int i = 0; i < 1016; ++i) io.put('\xff');
+    }
     LogCapture log;
-    auto s = open_pref_store(dir / "plain_file" / "profile.db");  // a file where a folder should be
-    ASSERT_TRUE(s);
-    EXPECT_EQ(log.count("memory only"), 1);
-    s->set_int("k", 2);
-    EXPECT_EQ(s->get_int("k"), 2);
+    auto s = open_pref_store(file);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("integrity check"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(s->get_int("level"), 17);
+    EXPECT_EQ(s->get_int("total_coins"), 48010);
+    EXPECT_FLOAT_EQ(s->get_float("volume"), 0.5f);
+    EXPECT_EQ(s->get_string("name"), "Ana");
+    int kept = 4;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (!s->has_key(key)) continue;
+        EXPECT_EQ(s->get_int(key, -1), i) << key;
+        ++kept;
+    }
+    EXPECT_GT(kept, 1800) << "one damaged page of some 40 lost most rows";
+    EXPECT_LT(kept, 2004) << "the damage reached no row: the test shows nothing";
+    EXPECT_NE(log.lines()[0].find("with the " + std::to_string(kept) + " of its rows that still read"), std::string::npos)
+        << log.lines()[0];
+    s.reset();
+    EXPECT_EQ(open_pref_store(file)->get_int("total_coins"), 48010) << "the carried rows are on disk";
 }
 
 TEST(PrefEvents, every_write_and_delete_is_an_event_when_a_world_listens) {
@@ -585,21 +673,6 @@ TEST(PrefPath, default_profile_path_follows_the_data_folder_rules) {
     }
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);
-}
-
-}  // namespace
-
-namespace {
-
-// Error lines written while `f` runs.
-std::vector<std::string> error_lines_of(const std::function<void()>& f) {
-    std::vector<std::string> errors;
-    int id = add_log_listener([&](std::string_view text, bool is_error) {
-        if (is_error) errors.emplace_back(text);
-    });
-    f();
-    remove_log_listener(id);
-    return errors;
 }
 
 }  // namespace
