@@ -39,6 +39,10 @@ void EventLog::emit(std::string_view kind, nlohmann::json fields) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);
+    // A profile write reaches the file at once: the profile may be saved within
+    // a frame (a purchase waits for its coins to be on disk), and the log must
+    // never trail what is on disk.
+    if (kind == "pref") std::fflush(file_);
 }
 
 }  // namespace app

@@ -31,6 +31,8 @@ public:
     // Why this run's progress will not be saved (the profile could not be used),
     // for the player; empty when it is saved, or the store is in memory by design.
     virtual std::string unsaved_reason() const { return {}; }
+    // After flush(): every write is on disk (or the store is in memory by design).
+    virtual bool all_saved() const { return unsaved_reason().empty(); }
 };
 
 // An SQLite file in WAL mode; a damaged or foreign file is moved aside with a

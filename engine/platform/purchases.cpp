@@ -1,6 +1,7 @@
 #include "engine/platform/purchases.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
 
 namespace engine {
@@ -76,6 +77,18 @@ void PurchaseService::deliver() {
     log("purchases: " + r.product + " " + std::string(purchase_outcome_name(r.outcome)) +
         (r.reason.empty() ? "" : " (" + r.reason + ")"));
     if (done) done(r);
+    if (r.outcome != PurchaseOutcome::Completed) return;
+    // Real money: the coins must outlive a kill before the store hears the
+    // purchase is done, or a kill between the two loses them for good.
+    prefs().flush();
+    if (!prefs().all_saved()) {
+        log_error("purchases: " + r.product + " not acknowledged: what it credited is not saved" +
+                  (prefs().unsaved_reason().empty() ? "" : " (" + prefs().unsaved_reason() + ")") +
+                  "; the store delivers it again");
+        return;
+    }
+    ++acknowledged_;
+    emit_purchase({{"product", r.product}, {"state", "acknowledged"}});
 }
 
 void PurchaseService::reset() {
@@ -83,6 +96,7 @@ void PurchaseService::reset() {
     done_ = nullptr;
     product_.clear();
     completed_ = 0;
+    acknowledged_ = 0;
 }
 
 PurchaseService& purchases() {

@@ -4,6 +4,10 @@
 // "cancel"), and handed to the requester on the game thread at the end of a
 // later frame, as a store's answer arrives after its own dialog. One purchase is
 // under way at a time. Requests and outcomes go to the event log as "purchase".
+// A completed purchase is acknowledged to the store (state "acknowledged") only
+// once what the requester credited for it is on disk: the requester credits it
+// in its callback, the service then saves the profile and waits for it. A
+// purchase left unacknowledged is one the platform's store delivers again.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,8 +38,9 @@ public:
     void deliver();
     // Drops a purchase under way without an answer (a test's fresh start).
     void reset();
-    // Purchases completed in this run.
+    // Purchases completed in this run, and of them those acknowledged.
     int completed_count() const { return completed_; }
+    int acknowledged_count() const { return acknowledged_; }
 
 private:
     bool pending_ = false;
@@ -43,6 +48,7 @@ private:
     std::string product_;
     PurchaseCallback done_;
     int completed_ = 0;
+    int acknowledged_ = 0;
 };
 
 // The running program's purchase service.

@@ -309,6 +309,9 @@ public:
         report_unsaved();
     }
 
+    // retry_ is the writer's, but left alone while it is idle, as after flush().
+    bool all_saved() const override { return busy_.load(std::memory_order_acquire) == kIdle && retry_.empty(); }
+
 private:
     struct Connection {
         ~Connection() { sqlite3_close(db); }

@@ -4,7 +4,10 @@
 
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "engine/core/log.h"
+#include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
 #include "tests/platform/platform_fixtures.h"
 
@@ -96,7 +99,72 @@ TEST_F(Purchases, an_unnamed_product_is_refused_and_every_step_is_an_event) {
     std::vector<std::string> states;
     for (auto& [kind, fields] : sink.events)
         if (kind == "purchase") states.push_back(fields["state"].get<std::string>());
+    EXPECT_EQ(states, (std::vector<std::string>{"requested", "completed", "acknowledged"}));
+}
+
+// What another process reading the profile file sees of key `key` (-1: none).
+int on_disk(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Reads the profile file at the moment the store is told a purchase is done.
+struct AcknowledgeWitness : engine::EventSink {
+    std::filesystem::path file;
+    std::vector<int> coins_on_disk;
+    void emit(std::string_view kind, nlohmann::json fields) override {
+        if (kind == "purchase" && fields["state"] == "acknowledged") coins_on_disk.push_back(on_disk(file, "total_coins"));
+    }
+};
+
+TEST_F(Purchases, a_purchase_is_acknowledged_only_once_its_coins_are_on_disk) {
+    platform_test::TempDir dir;
+    AcknowledgeWitness witness;
+    witness.file = dir / "profile.db";
+    auto previous = engine::set_prefs(engine::open_pref_store(witness.file));
+    world.set_event_sink(&witness);
+    for (int i = 1; i <= 3; ++i) {
+        engine::purchases().buy("cash_pack_1", [&](const PurchaseResult&) {
+            engine::prefs().set_int("total_coins", engine::prefs().get_int("total_coins") + 500);
+        });
+        step();
+        step();
+    }
+    EXPECT_EQ(witness.coins_on_disk, (std::vector<int>{500, 1000, 1500}));
+    EXPECT_EQ(engine::purchases().acknowledged_count(), 3);
+    world.set_event_sink(&sink);
+    engine::set_prefs(std::move(previous));
+}
+
+TEST_F(Purchases, a_purchase_whose_coins_cannot_be_saved_is_not_acknowledged_and_says_so) {
+    auto previous = engine::set_prefs(engine::make_memory_pref_store("the profile cannot be saved (read-only)"));
+    std::vector<std::string> errors;
+    int id = engine::add_log_listener([&](std::string_view text, bool is_error) {
+        if (is_error) errors.emplace_back(text);
+    });
+    engine::purchases().buy("cash_pack_1", [](const PurchaseResult&) { engine::prefs().set_int("total_coins", 500); });
+    step();
+    step();
+    engine::remove_log_listener(id);
+    engine::set_prefs(std::move(previous));
+    std::vector<std::string> states;
+    for (auto& [kind, fields] : sink.events)
+        if (kind == "purchase") states.push_back(fields["state"].get<std::string>());
     EXPECT_EQ(states, (std::vector<std::string>{"requested", "completed"}));
+    EXPECT_EQ(engine::purchases().acknowledged_count(), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cash_pack_1 not acknowledged"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("read-only"), std::string::npos) << errors[0];
 }
 
 }  // namespace
