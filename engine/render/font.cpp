@@ -121,6 +121,7 @@ void Font::trim() {
     row_height_ = 0;
     for (std::size_t i = 3; i < atlas_->rgba.size(); i += 4) atlas_->rgba[i] = 0;
     ++atlas_->version;
+    ++trims_;
 }
 
 }  // namespace engine

@@ -43,6 +43,8 @@ public:
     // Starts the atlas afresh when it ran full; call between frames only, since
     // glyphs handed out before become stale.
     void trim();
+    // How many times trim() started the atlas afresh: layouts made before are stale.
+    std::uint64_t trims() const { return trims_; }
 
 private:
     struct Impl;
@@ -52,6 +54,7 @@ private:
     std::map<std::uint64_t, Glyph> glyphs_;
     int pen_x_ = 1, pen_y_ = 1, row_height_ = 0;
     bool full_ = false;
+    std::uint64_t trims_ = 0;
 };
 
 // The font file of the default UI font (a content name on Android, where the

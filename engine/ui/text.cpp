@@ -56,22 +56,33 @@ std::string wrap_right_to_left(Font& font, std::string_view display, int pixel_s
     return out;
 }
 
-TextLayout Text::layout_in(const UiLayout& layout) const {
+const TextLayout& Text::layout_in(const UiLayout& layout) const {
     // Glyphs are rasterised at the size they cover on screen, so they stay sharp.
     float k = layout.pixel_scale();
     int px = static_cast<int>(std::lround(static_cast<float>(font_size) * k));
-    const std::string& shown = display_text();
     vec2 box = layout.size * k;
+    Font& font = Font::ui();
+    // Laying a long text out costs far more than a frame has; it is done again
+    // only when something it depends on changed.
+    if (has_layout_ && laid_out_.pixel_size == px && laid_out_.box == box && laid_out_.alignment == alignment &&
+        laid_out_.wrap == wrap && laid_out_.font_trims == font.trims() && laid_out_.text == text)
+        return layout_;
+    const std::string& shown = display_text();
     if (wrap && box.x > 0.f && starts_right_to_left(shown))
-        return layout_text(Font::ui(), wrap_right_to_left(Font::ui(), shown, px, box.x), px, box, alignment, false);
-    return layout_text(Font::ui(), shown, px, box, alignment, wrap);
+        layout_ = layout_text(font, wrap_right_to_left(font, shown, px, box.x), px, box, alignment, false);
+    else
+        layout_ = layout_text(font, shown, px, box, alignment, wrap);
+    laid_out_ = LayoutKey{text, px, box, alignment, wrap, font.trims()};
+    has_layout_ = true;
+    ++layouts_made_;
+    return layout_;
 }
 
 void Text::build(DrawList& list, const UiLayout& layout, const vec4& tint) const {
     if (text.empty()) return;
     float k = layout.pixel_scale();
     if (k <= 0.f) return;
-    TextLayout l = layout_in(layout);
+    const TextLayout& l = layout_in(layout);
     vec4 c = draw_color(tint);
     vec2 origin = layout.local_min();
     for (const GlyphQuad& q : l.quads)

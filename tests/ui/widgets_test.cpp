@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -185,6 +187,37 @@ TEST_F(Widgets, text_changes_show_in_its_glyphs) {
 
     label->text = "";
     EXPECT_EQ(draw().commands.size(), 1u);
+}
+
+TEST_F(Widgets, a_text_is_laid_out_again_only_when_it_or_its_box_changes) {
+    std::string words;
+    for (int i = 0; i < 3000; ++i) words += "word" + std::to_string(i % 10) + " ";
+    label->text = words;
+    const std::size_t glyphs = draw().indices.size();
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(draw().indices.size(), glyphs);
+    EXPECT_EQ(label->layouts_made(), 1) << "laid out again on frames where nothing changed";
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    auto* rect = get<RectTransform>("Canvas/Label");
+    const Change changes[] = {
+        {"text", [&] { label->text = "short"; }},
+        {"box", [&] { rect->size_delta = vec2(300.f, 60.f); }},
+        {"alignment", [&] { label->alignment = TextAlignment::upper_left; }},
+        {"font size", [&] { label->font_size = 30; }},
+        {"wrap", [&] { label->wrap = false; }},
+        {"screen", [&] { Input::instance().set_screen_size(2560, 1440); }},
+    };
+    int made = 1;
+    for (auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        draw();
+        draw();
+        EXPECT_EQ(label->layouts_made(), ++made);
+    }
+    EXPECT_EQ(draw().indices.size(), 5u * 6u + 6u) << "the last text, drawn";
 }
 
 TEST_F(Widgets, later_siblings_draw_later_and_hidden_panels_not_at_all) {
