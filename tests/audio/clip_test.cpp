@@ -279,8 +279,9 @@ Bytes shipped_sound(const fs::path& path) {
 
 TEST(OggDecode, a_damaged_byte_in_a_shipped_clip_gives_no_clip_or_a_clip_never_a_crash) {
     // One byte of bolt.ogg's setup header, 0x00 to 0x55: it once made the decoder
-    // allocate 2^64 bytes and free a wild pointer at every level load.
-    Bytes bolt = shipped_sound(fs::path(VARNOK_CONTENT_DIR) / "sounds" / "bolt.ogg");
+    // allocate 2^64 bytes and free a wild pointer at every level load. The clip as
+    // it shipped then is kept in the sound fuzz corpus.
+    Bytes bolt = shipped_sound(fs::path(VARNOK_CONTENT_DIR) / ".." / "tests" / "fuzz" / "sound_corpus" / "bolt.ogg");
     ASSERT_GT(bolt.size(), 163u);
     ASSERT_EQ(bolt[163], 0x00);
     bolt[163] = 0x55;
