@@ -3,7 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <climits>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -113,13 +116,36 @@ std::shared_ptr<const TextureData> load_first(std::string_view dir, std::string_
 }  // namespace
 
 std::shared_ptr<TextureData> load_picture_file(const std::filesystem::path& path, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    return from_stb(pixels, w, h, error);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read";
+        return nullptr;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode_picture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
 std::shared_ptr<TextureData> decode_picture(const std::uint8_t* data, std::size_t size, std::string& error) {
+    const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!png && !jpeg) {
+        error = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        error = "picture too large";
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        error = std::to_string(w) + " x " + std::to_string(h) + " pixels, over the renderer's limit of " +
+                std::to_string(kMaxTextureSide) + " a side";
+        return nullptr;
+    }
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     return from_stb(pixels, w, h, error);
 }

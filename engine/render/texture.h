@@ -25,9 +25,15 @@ struct TextureData {
     void set_pixels_top_down(int w, int h, const std::uint8_t* pixels);
 };
 
+// The widest and tallest picture the renderer takes: what the phones' GL ES 3.0
+// drivers of the target class all upload (GL_MAX_TEXTURE_SIZE).
+constexpr int kMaxTextureSide = 4096;
+
 // Decodes a PNG or JPEG file; null with `error` set.
 std::shared_ptr<TextureData> load_picture_file(const std::filesystem::path& path, std::string& error);
-// Decodes an encoded picture held in memory.
+// Decodes an encoded PNG or JPEG picture held in memory; other formats, and a
+// picture whose header declares more than kMaxTextureSide a side, are refused
+// before any pixel is allocated.
 std::shared_ptr<TextureData> decode_picture(const std::uint8_t* data, std::size_t size, std::string& error);
 
 // content/textures/NAME (.png, .jpg or as given). Cached; null with one log line.
