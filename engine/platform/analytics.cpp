@@ -24,8 +24,9 @@ void Analytics::custom_event(std::string_view name, const std::map<std::string, 
     }
     if (World::exists()) World::current().emit("analytics", {{"event", std::string(name)}, {"params", p}});
     std::string endpoint = settings().get_text("analytics_endpoint");
-    // The service's answer is not looked at; the request only has to leave.
-    if (!endpoint.empty()) web().post(endpoint, line.dump(), "application/json", web_limits_from_settings());
+    // The service's answer is not looked at; the request only has to leave. It
+    // goes as every request does: a "web" event, and not at all while offline.
+    if (!endpoint.empty()) web_post(endpoint, line.dump(), "application/json");
 }
 
 Analytics& analytics() {

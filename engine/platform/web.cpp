@@ -5,6 +5,7 @@
 #include <net/if.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -45,6 +46,51 @@ bool is_http_url(std::string_view url) {
     return starts("http://") || starts("https://");
 }
 
+constexpr int kMaxRedirects = 3;
+
+// The scheme and lower-case host of a URL; false when it has none.
+bool scheme_and_host(const std::string& url, std::string& scheme, std::string& host) {
+    CURLU* u = curl_url();
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    char* s = nullptr;
+    char* h = nullptr;
+    ok = ok && curl_url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK;
+    if (ok) {
+        scheme = s;
+        host = h;
+        for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(s);
+    curl_free(h);
+    curl_url_cleanup(u);
+    return ok;
+}
+
+// A host name's site: its last two labels ("global.xpromo.varnok.games" is
+// "varnok.games"); an address or a one-label name is its own.
+std::string site_of(const std::string& host) {
+    if (host.find(':') != std::string::npos || host.find_first_not_of("0123456789.") == std::string::npos) return host;
+    auto last = host.rfind('.');
+    if (last == std::string::npos || last == 0) return host;
+    auto before = host.rfind('.', last - 1);
+    return before == std::string::npos ? host : host.substr(before + 1);
+}
+
+}  // namespace
+
+std::string redirect_refusal(const std::string& from, const std::string& to) {
+    std::string from_scheme, from_host, to_scheme, to_host;
+    if (!scheme_and_host(from, from_scheme, from_host) || !scheme_and_host(to, to_scheme, to_host))
+        return "not a web address";
+    if (to_scheme != "http" && to_scheme != "https") return "only http and https are followed";
+    if (from_scheme == "https" && to_scheme == "http") return "it drops https for http";
+    if (site_of(from_host) != site_of(to_host)) return "it leaves " + site_of(from_host) + " for " + site_of(to_host);
+    return {};
+}
+
+namespace {
+
 // Decodes on the worker; a picture larger than the limit is refused before its
 // pixels are allocated.
 void decode(Picture& out, std::string& error, const std::string& body, int max_side) {
@@ -54,6 +100,14 @@ void decode(Picture& out, std::string& error, const std::string& body, int max_s
         return;
     }
     int len = static_cast<int>(body.size());
+    // PNG and JPEG are what a server may send; stb_image reads more, and each
+    // decoder is more to reach with a hostile answer.
+    const bool png = body.size() >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = body.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!png && !jpeg) {
+        error = "not a PNG or JPEG picture";
+        return;
+    }
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &n)) {
         error = std::string("not a picture: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
@@ -95,6 +149,8 @@ struct WebWorker {
         CURL* easy = nullptr;
         char error[CURL_ERROR_SIZE]{};
         curl_slist* headers = nullptr;
+        std::string url;  // where the transfer is now, after the redirects taken
+        int redirects = 0;
     };
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
 
@@ -152,11 +208,11 @@ struct WebWorker {
         }
         CURL* e = curl_easy_init();
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, req.url_.c_str());
+        t->url = req.url_;
+        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+        // Redirects are followed here, each checked first (complete()).
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(req.limits_.timeout_ms));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.limits_.timeout_ms));
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.limits_.max_bytes));
@@ -187,6 +243,28 @@ struct WebWorker {
         long status = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
         r.status_ = status;
+        char* location = nullptr;
+        if (code == CURLE_OK && status >= 300 && status < 400 &&
+            curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+            const std::string next = location;
+            std::string why = r.kind_ == WebRequest::Kind::Post ? "a post is not redirected"
+                              : t.redirects >= kMaxRedirects ? "more than " + std::to_string(kMaxRedirects) + " redirects"
+                                                             : redirect_refusal(t.url, next);
+            if (!why.empty()) {
+                r.body_.clear();
+                finish(t, "redirect to '" + next + "' refused: " + why, true);
+                transfers.erase(it);
+                return;
+            }
+            // The same transfer again, at the new address.
+            ++t.redirects;
+            t.url = next;
+            r.body_.clear();
+            curl_multi_remove_handle(multi, e);
+            curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+            curl_multi_add_handle(multi, e);
+            return;
+        }
         if (code != CURLE_OK) {
             std::string why;
             if (r.too_large_ || code == CURLE_FILESIZE_EXCEEDED)
@@ -312,10 +390,18 @@ WebRequestPtr web_get_text(std::string_view url) {
     return web().get_text(url, web_limits_from_settings());
 }
 
-WebRequestPtr web_get_picture(std::string_view url) {
+WebRequestPtr web_post(std::string_view url, std::string body, std::string content_type) {
+    emit_started(url, "post");
+    if (!network_reachable()) return WebClient::offline(url, WebRequest::Kind::Post);
+    return web().post(url, std::move(body), std::move(content_type), web_limits_from_settings());
+}
+
+WebRequestPtr web_get_picture(std::string_view url, int max_side) {
     emit_started(url, "picture");
     if (!network_reachable()) return WebClient::offline(url, WebRequest::Kind::Picture);
-    return web().get_picture(url, web_limits_from_settings());
+    WebLimits limits = web_limits_from_settings();
+    if (max_side > 0) limits.max_picture_side = std::min(limits.max_picture_side, max_side);
+    return web().get_picture(url, limits);
 }
 
 bool network_reachable() {

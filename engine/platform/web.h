@@ -113,7 +113,15 @@ WebClient& web();
 // {"url", "type"} to the event log when started. While the device reports no
 // connection they fail at once with "no network connection".
 WebRequestPtr web_get_text(std::string_view url);
-WebRequestPtr web_get_picture(std::string_view url);
+WebRequestPtr web_post(std::string_view url, std::string body, std::string content_type);
+// `max_side`: the largest side the picture's use needs (an icon needs far less
+// than a full-screen picture); the setting's limit when larger or 0.
+WebRequestPtr web_get_picture(std::string_view url, int max_side = 0);
+
+// Why a redirect from `from` to `to` is not followed, or empty when it is: only
+// http(s), never from https down to http, and within the site it started on
+// (the host's last two labels, or the same address).
+std::string redirect_refusal(const std::string& from, const std::string& to);
 
 // Whether the device reports a network connection: the "network_reachable"
 // setting when it is true or false, else whether a non-loopback interface is up.

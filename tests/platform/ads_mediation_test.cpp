@@ -261,12 +261,32 @@ TEST(AnalyticsSink, events_land_as_json_lines_in_the_file_and_the_log) {
 TEST(AnalyticsSink, the_endpoint_setting_receives_each_event) {
     test_support::LoopbackServer server;
     settings().set_override("analytics_endpoint", server.base() + "/collect");
+    settings().set_override("network_reachable", "true");
     Analytics a;
     a.custom_event("abc_Level_Complete", {{"level_number", 4}});
     for (int i = 0; i < 3000 && server.posts().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     settings().clear_overrides();
     ASSERT_EQ(server.posts().size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(server.posts()[0])["params"]["level_number"], 4);
+}
+
+TEST(AnalyticsSink, an_offline_device_posts_nothing_and_each_post_is_a_web_event) {
+    test_support::LoopbackServer server;
+    World world;
+    RecordingSink sink;
+    world.set_event_sink(&sink);
+    settings().set_override("analytics_endpoint", server.base() + "/collect");
+    settings().set_override("network_reachable", "false");
+    Analytics a;
+    a.custom_event("abc_Level_Complete", {{"level_number", 4}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    settings().clear_overrides();
+    world.set_event_sink(nullptr);
+    EXPECT_TRUE(server.posts().empty()) << "posted while offline";
+    auto web = sink.of_kind("web");
+    ASSERT_EQ(web.size(), 1u);
+    EXPECT_EQ(web[0]["type"], "post");
+    EXPECT_EQ(web[0]["url"], server.base() + "/collect");
 }
 
 TEST(ShareBridgeOffAndroid, binds_nothing_and_records_the_request) {

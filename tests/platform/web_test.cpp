@@ -133,6 +133,107 @@ TEST_F(Web, pictures_are_decoded_bottom_row_first_and_checked) {
     }
 }
 
+namespace {
+
+// Pictures stb_image reads but a server may not send: a 1 x 1 GIF and BMP.
+std::string tiny_gif() {
+    const unsigned char b[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF,
+                               0xFF, 0, 0, 0, 0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0,
+                               0, 2, 2, 0x44, 1, 0, 0x3B};
+    return std::string(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+std::string tiny_bmp() {
+    std::string s = "BM";
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) { s += static_cast<char>(v & 0xFF), s += static_cast<char>(v >> 8); };
+    u32(58), u32(0), u32(54), u32(40), u32(1), u32(1), u16(1), u16(24), u32(0), u32(4), u32(2835), u32(2835), u32(0),
+        u32(0);
+    s += std::string("\x10\x20\x30\x00", 4);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(Web, only_png_and_jpeg_answers_are_decoded) {
+    server.put("/icon.gif", LoopbackServer::Answer{tiny_gif(), 200, 0, "image/gif"});
+    server.put("/icon.bmp", LoopbackServer::Answer{tiny_bmp(), 200, 0, "image/bmp"});
+    for (const char* p : {"/icon.gif", "/icon.bmp"}) {
+        SCOPED_TRACE(p);
+        auto r = client.get_picture(server.base() + p, limits);
+        ASSERT_TRUE(wait_done(r));
+        EXPECT_TRUE(r->failed());
+        EXPECT_EQ(r->error(), "not a PNG or JPEG picture");
+        EXPECT_TRUE(r->picture().rgba.empty());
+    }
+}
+
+TEST_F(Web, a_picture_is_limited_by_the_size_its_use_needs) {
+    server.put("/icon.jpg", LoopbackServer::Answer{test_support::make_jpeg(40, 40, 0, 0, 0), 200, 0, "image/jpeg"});
+    settings().set_override("network_reachable", "true");
+    struct Case {
+        int max_side;
+        bool decoded;
+    };
+    for (auto c : {Case{0, true}, Case{64, true}, Case{32, false}}) {
+        SCOPED_TRACE(c.max_side);
+        auto r = web_get_picture(server.base() + "/icon.jpg", c.max_side);
+        ASSERT_TRUE(wait_done(r));
+        EXPECT_EQ(r->failed(), !c.decoded) << r->error();
+        if (!c.decoded) {
+            EXPECT_NE(r->error().find("exceeds 32 pixels a side"), std::string::npos) << r->error();
+        }
+    }
+    settings().clear_overrides();
+}
+
+TEST_F(Web, redirects_are_followed_within_the_site_and_never_down_to_http) {
+    server.put("/here", "arrived");
+    server.put("/hop", LoopbackServer::Answer{"", 302, 0, "text/plain", server.base() + "/here"});
+    server.put("/away", LoopbackServer::Answer{"", 302, 0, "text/plain", "http://localhost:" + std::to_string(server.port()) + "/here"});
+    server.put("/loop", LoopbackServer::Answer{"", 302, 0, "text/plain", server.base() + "/loop"});
+    auto hop = client.get_text(server.base() + "/hop", limits);
+    ASSERT_TRUE(wait_done(hop));
+    EXPECT_FALSE(hop->failed()) << hop->error();
+    EXPECT_EQ(hop->text(), "arrived");
+    struct Case {
+        const char* path;
+        const char* says;
+    };
+    for (auto c : {Case{"/away", "it leaves 127.0.0.1 for localhost"}, Case{"/loop", "more than 3 redirects"}}) {
+        SCOPED_TRACE(c.path);
+        auto r = client.get_text(server.base() + c.path, limits);
+        ASSERT_TRUE(wait_done(r));
+        EXPECT_TRUE(r->failed());
+        EXPECT_NE(r->error().find(c.says), std::string::npos) << r->error();
+        EXPECT_EQ(r->text(), "");
+    }
+    struct Rule {
+        const char* from;
+        const char* to;
+        const char* refusal;  // "" when followed
+    };
+    const Rule rules[] = {
+        {"https://regional.xpromo.varnok.games/a", "https://global.xpromo.varnok.games/b", ""},
+        {"http://varnok.games/a", "https://cdn.varnok.games/a", ""},
+        {"https://varnok.games/a", "http://varnok.games/a", "drops https for http"},
+        {"https://xpromo.varnok.games/a", "https://varnok.games.evil.example/a", "leaves varnok.games for evil.example"},
+        {"https://varnok.games/a", "ftp://varnok.games/a", "only http and https"},
+        {"http://10.0.0.1/a", "http://10.0.0.2/a", "leaves 10.0.0.1 for 10.0.0.2"},
+    };
+    for (auto& k : rules) {
+        SCOPED_TRACE(std::string(k.from) + " -> " + k.to);
+        const std::string why = redirect_refusal(k.from, k.to);
+        if (*k.refusal == '\0') {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find(k.refusal), std::string::npos) << why;
+        }
+    }
+}
+
 TEST_F(Web, post_carries_its_body) {
     auto r = client.post(server.base() + "/events", "{\"a\":1}", "application/json", limits);
     ASSERT_TRUE(wait_done(r));

@@ -21,6 +21,7 @@ public:
         int status = 200;
         int delay_ms = 0;
         std::string content_type = "text/html";
+        std::string location;  // a Location header (redirects)
     };
 
     LoopbackServer() {
@@ -44,6 +45,7 @@ public:
                 return;
             }
             res.status = a.status;
+            if (!a.location.empty()) res.set_header("Location", a.location);
             res.set_content(a.body, a.content_type.c_str());
         });
         server_.Post("/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
