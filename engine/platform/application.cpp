@@ -1,5 +1,6 @@
 #include "engine/platform/application.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -78,7 +79,12 @@ bool Application::open_url(std::string_view url) {
     if (!is_web_link(url)) {
         log("open_url: refused '" + link + "' (only http and https links are opened)");
     } else if (url_launcher_enabled()) {
-        opened = spawn(launcher_, link);
+        if (!launcher_.empty()) {
+            opened = spawn(launcher_, link);
+        } else {
+            opened = SDL_OpenURL(link.c_str()) == 0;
+            if (!opened) log("open_url: cannot open '" + link + "': " + SDL_GetError());
+        }
     }
     if (World::exists()) World::current().emit("url", {{"url", link}, {"opened", opened}});
     return opened;

@@ -36,13 +36,14 @@ public:
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
 
-    // Opens an http:// or https:// link with the desktop's launcher, started
-    // without a shell. Every request goes to the event log as "url"
-    // {"url", "opened"}. Returns whether a launcher was started.
+    // Opens an http:// or https:// link the platform's way (SDL's URL opening:
+    // an intent on Android, the desktop's opener elsewhere), or with the program
+    // set below, started without a shell. Every request goes to the event log
+    // as "url" {"url", "opened"}. Returns whether the link was handed on.
     bool open_url(std::string_view url);
     // Off when headless or when the "open_url_enabled" setting is false.
     bool url_launcher_enabled() const;
-    // The program given the link as its one argument ("xdg-open").
+    // A program given the link as its one argument instead (tests); empty: the platform's way.
     void set_url_launcher(std::string program) { launcher_ = std::move(program); }
 
 private:
@@ -51,7 +52,7 @@ private:
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
     bool keep_awake_ = false;
     int target_frame_rate_ = 60;
-    std::string launcher_ = "xdg-open";
+    std::string launcher_;
 };
 
 // The running program's services.

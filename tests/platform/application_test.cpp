@@ -93,6 +93,28 @@ TEST_F(OpenUrl, the_link_reaches_the_launcher_as_one_argument_without_a_shell) {
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
+TEST_F(OpenUrl, by_default_the_link_goes_the_platforms_way) {
+    // SDL's URL opening hands the link to the desktop's opener, xdg-open on this
+    // platform; one found first on PATH records what it was given.
+    app.set_platform_kind(PlatformKind::Desktop);
+    std::filesystem::create_directories(dir / "bin");
+    auto opener = dir / "bin" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    chmod(opener.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    setenv("PATH", ((dir / "bin").string() + ":" + saved).c_str(), 1);
+    const std::string url = "https://example.com/store?id=com.varnok.sniper";
+    const bool opened = app.open_url(url);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(opened);
+    auto out = opener.string() + ".out";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), url);
+}
+
 TEST_F(OpenUrl, a_disabled_launcher_records_but_starts_nothing) {
     struct Case {
         PlatformKind platform;
