@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/log.h"
+
 namespace app {
 
 bool EventLog::open(const std::string& path, std::string& error) {
@@ -11,12 +13,20 @@ bool EventLog::open(const std::string& path, std::string& error) {
         error = "cannot write the event log '" + path + "': " + std::strerror(errno);
         return false;
     }
+    path_ = path;
     return true;
 }
 
-void EventLog::end_frame() {
-    if (file_) std::fflush(file_);
+void EventLog::check_written() {
+    if (!file_ || (std::fflush(file_) == 0 && !std::ferror(file_))) return;
+    const std::string why = std::strerror(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+    failed_ = true;
+    engine::log_error("cannot write the event log '" + path_ + "': " + why);
 }
+
+void EventLog::end_frame() { check_written(); }
 
 EventLog::~EventLog() {
     if (file_) std::fclose(file_);
@@ -42,7 +52,7 @@ void EventLog::emit(std::string_view kind, nlohmann::json fields) {
     // A profile write reaches the file at once: the profile may be saved within
     // a frame (a purchase waits for its coins to be on disk), and the log must
     // never trail what is on disk.
-    if (kind == "pref") std::fflush(file_);
+    if (kind == "pref") check_written();
 }
 
 }  // namespace app

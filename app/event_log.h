@@ -24,9 +24,16 @@ public:
     void end_frame() override;
     // Also hands every event to `tap` (the autoplay bot's eyes on the run).
     void set_tap(std::function<void(std::string_view, const nlohmann::json&)> tap) { tap_ = std::move(tap); }
+    // A write to the file failed (a full disk, /dev/full): said once as an error
+    // line, and the log is closed, since what it holds from then on is not whole.
+    bool failed() const { return failed_; }
 
 private:
+    void check_written();
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
     engine::World* world_ = nullptr;
     std::map<std::string, long long, std::less<>> counts_;
     std::function<void(std::string_view, const nlohmann::json&)> tap_;

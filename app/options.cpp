@@ -62,7 +62,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.autoplay = true;
         } else if (a == "--level") {
             int n = 0;
-            if (!number(n, [](int) { return true; }, "a whole number")) return std::nullopt;
+            if (!number(n, [](int x) { return x >= 1 && x <= kLevelCount; }, "a level from 1 to 30"))
+                return std::nullopt;
             o.level = n;
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
@@ -70,8 +71,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             const auto dash = range.find('-');
             int first = 0, last = 0;
             if (dash == std::string::npos || !parse_value(range.substr(0, dash).c_str(), first) ||
-                !parse_value(range.substr(dash + 1).c_str(), last) || first < 1 || last < first) {
-                error = "--levels takes A-B with 1 <= A <= B, not '" + range + "'";
+                !parse_value(range.substr(dash + 1).c_str(), last) || first < 1 || last < first ||
+                last > kLevelCount) {
+                error = "--levels takes A-B with 1 <= A <= B <= 30, not '" + range + "'";
                 return std::nullopt;
             }
             o.levels = std::pair{first, last};

@@ -36,6 +36,9 @@ Run::~Run() {
 }
 
 namespace {
+// Settings the shells read from the command line themselves, not from the file.
+bool is_shell_setting(const std::string& key) { return key == "window_size"; }
+
 std::string first_scene(const Options& o) {
     if (!o.scene.empty()) return o.scene;
     // The boot scene opens a normal run; the gameplay scene stands in until it exists.
@@ -59,7 +62,14 @@ bool Run::begin(engine::World& world, std::string& error) {
     // A headless run repeats exactly for a seed, so it does not reach for the
     // network unless told to (--set network_reachable=true).
     if (o.headless) engine::settings().set_override("network_reachable", "false");
-    for (auto& [k, v] : o.settings) engine::settings().set_override(k, v);
+    for (auto& [k, v] : o.settings) {
+        // A typo must not pass for a setting: the override would change nothing.
+        if (!engine::settings().has(k) && !is_shell_setting(k)) {
+            error = "--set " + k + ": no such setting (see content/settings.json)";
+            return false;
+        }
+        engine::settings().set_override(k, v);
+    }
     engine::application().set_platform_kind(o.android ? engine::PlatformKind::Android
                                             : o.headless ? engine::PlatformKind::Headless
                                                          : engine::PlatformKind::Desktop);
@@ -116,7 +126,11 @@ void Run::before_frame(engine::World& world) {
 
 bool Run::finished() const { return impl_->bot && impl_->bot->done(); }
 
-int Run::exit_code() const { return impl_->bot && !impl_->bot->all_won() ? 1 : 0; }
+int Run::exit_code() const {
+    // A test reads the event log: one that could not be written fails the run.
+    if (impl_->events.failed()) return 2;
+    return impl_->bot && !impl_->bot->all_won() ? 1 : 0;
+}
 
 void Run::end(engine::World& world) {
     engine::prefs().flush();

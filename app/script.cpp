@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/shell.h"
 #include "engine/core/binding.h"
@@ -129,8 +131,9 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
             }
             act.target = v.get<std::string>();
         } else if (act.verb == "time_scale") {
-            if (!v.is_number() || v.get<float>() < 0) {
-                error = where + ": \"time_scale\" takes a number from 0";
+            // 1e300 is no float: it would run the world on an infinite frame time.
+            if (!v.is_number() || !std::isfinite(v.get<float>()) || v.get<float>() < 0) {
+                error = where + ": \"time_scale\" takes a finite number from 0";
                 return std::nullopt;
             }
             act.number = v.get<float>();
@@ -175,23 +178,27 @@ std::optional<Script> Script::parse(const std::string& text, float frame_time, s
         }
         s.actions_.push_back(std::move(act));
     }
+    // Each id names one action, found through a table: a script of a million
+    // actions loads in one pass over them.
+    std::unordered_map<std::string_view, std::size_t> by_id;
     for (std::size_t i = 0; i < s.actions_.size(); ++i) {
         const auto& act = s.actions_[i];
-        const std::string where = "script: action " + std::to_string(i);
-        bool taken = false, waited_on = false;
-        for (std::size_t j = 0; j < s.actions_.size(); ++j) {
-            const auto& other = s.actions_[j];
-            taken = taken || (j < i && !act.id.empty() && other.id == act.id);
-            waited_on = waited_on || (j != i && !act.after.empty() && other.id == act.after);
-        }
-        if (taken) {
-            error = where + ": \"id\" \"" + act.id + "\" is taken";
+        if (act.id.empty()) continue;
+        if (!by_id.emplace(act.id, i).second) {
+            error = "script: action " + std::to_string(i) + ": \"id\" \"" + act.id + "\" is taken";
             return std::nullopt;
         }
-        if (!act.after.empty() && !waited_on) {
-            error = where + ": \"after\" names no other action's \"id\" (\"" + act.after + "\")";
+    }
+    for (std::size_t i = 0; i < s.actions_.size(); ++i) {
+        auto& act = s.actions_[i];
+        if (act.after.empty()) continue;
+        auto it = by_id.find(act.after);
+        if (it == by_id.end() || it->second == i) {
+            error = "script: action " + std::to_string(i) + ": \"after\" names no other action's \"id\" (\"" +
+                    act.after + "\")";
             return std::nullopt;
         }
+        act.after_index = static_cast<long long>(it->second);
     }
     return s;
 }
@@ -218,11 +225,7 @@ bool Script::due(engine::World& world, ScriptAction& a, long long frame) {
     // An action starts at its frame once its wait holds, then runs after its delay.
     if (a.started < 0) {
         if (frame < a.frame || !holds(world, a)) return false;
-        if (!a.after.empty()) {
-            bool ran = false;
-            for (auto& other : actions_) ran = ran || (other.id == a.after && other.runs > 0);
-            if (!ran) return false;
-        }
+        if (a.after_index >= 0 && actions_[static_cast<std::size_t>(a.after_index)].runs == 0) return false;
         a.started = frame + a.delay;
     }
     if (a.every == 0) return frame == a.started;

@@ -59,6 +59,7 @@ struct ScriptAction {
     engine::vec2 point{0.f};
     // Waiting on the game (see the file comment).
     std::string id, after;
+    long long after_index = -1;  // the action "after" names
     std::string when_path;  // empty: no "when"
     bool when_shown = true;  // "shown" (true) or "gone"
     long long delay = 0;

@@ -17,6 +17,9 @@ namespace app {
 // The longest run a flag or script may ask for, in frames (about six months at
 // 60 frames a second): longer asks are mistakes, and must not wrap to nothing.
 constexpr double kMaxRunFrames = 1e9;
+// The levels the game ships (content/levels/level_01 to level_30): --level and
+// --levels name one of them, or the run would play a level that is not there.
+constexpr int kLevelCount = 30;
 
 struct Options {
     bool headless = false;

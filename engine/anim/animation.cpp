@@ -203,6 +203,10 @@ float Animation::weight(std::string_view name) const {
 }
 
 void Animation::set_speed(std::string_view name, float speed) {
+    if (!std::isfinite(speed)) {
+        log_error("clip '" + std::string(name) + "': speed refused, not a finite number");
+        return;
+    }
     if (int i = find_or_log(name); i >= 0) states_[static_cast<std::size_t>(i)].speed = speed;
 }
 
@@ -237,6 +241,8 @@ void Animation::step(float dt) {
             s.time = std::clamp(s.time, 0.f, c.length);
             s.ending = any_ended = true;
         }
+        // A frame time or speed big enough to overflow starts the clip over.
+        if (!std::isfinite(s.time)) s.time = 0.f;
         if (s.fade_rate > 0.f) {
             s.weight = move_towards(s.weight, s.target, s.fade_rate * dt);
             if (s.weight == s.target) {

@@ -13,8 +13,10 @@ namespace {
 template <class V, class Mix>
 std::optional<V> sample_track(const std::vector<std::pair<float, V>>& t, float time, Mix mix) {
     if (t.empty()) return std::nullopt;
-    if (time <= t.front().first) return t.front().second;
-    if (time >= t.back().first) return t.back().second;
+    // Written so that a time that is no number holds the first key: every
+    // comparison with NaN is false, and the search below would land before it.
+    if (!(time > t.front().first)) return t.front().second;
+    if (!(time < t.back().first)) return t.back().second;
     auto hi = std::upper_bound(t.begin(), t.end(), time, [](float v, const auto& k) { return v < k.first; });
     auto lo = hi - 1;
     float span = hi->first - lo->first;

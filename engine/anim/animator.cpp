@@ -138,7 +138,7 @@ void Animator::play(std::string_view state, float normalized_time) {
         return;
     }
     enter(s, 0.f);
-    live_.current.normalized_time = normalized_time;
+    live_.current.normalized_time = std::isfinite(normalized_time) ? normalized_time : 0.f;
 }
 
 bool Animator::holds(const AnimatorTransition& t) const {

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <iterator>
 
@@ -78,6 +79,10 @@ GameObject* World::create_object(std::string name, GameObject* parent) {
 }
 
 void World::set_time_scale(float scale) {
+    if (!std::isfinite(scale)) {
+        log_error("time scale " + std::to_string(scale) + " refused: not a finite number");
+        return;
+    }
     if (scale < 0.f) {
         log_error("time scale cannot be negative");
         scale = 0.f;

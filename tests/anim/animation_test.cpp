@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/anim/animation.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -222,6 +225,42 @@ TEST_F(Poses, a_missing_child_is_logged_and_the_others_still_move) {
     anim->play("wave");
     run(0.1f);
     EXPECT_NEAR(arm->transform().local_position().y, 3.f, 1e-4f);
+}
+
+TEST(ClipTracks, any_time_samples_within_the_keys) {
+    AnimationClip c = clip("raise", 1.f, false,
+                           {at("Arm", 0.f, {0.f, 1.f, 0.f}), at("Arm", 0.5f, {0.f, 2.f, 0.f}), at("Arm", 1.f, {0.f, 3.f, 0.f})});
+    ClipTracks tracks(c);
+    struct Case {
+        float time;
+        float y;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1.f}, {-inf, 1.f}, {inf, 3.f}, {-1e30f, 1.f},
+                          {1e30f, 3.f}, {0.25f, 1.5f}, {1.f, 3.f}};
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.time);
+        SampledPose p = tracks.sample(0, k.time);
+        ASSERT_TRUE(p.position);
+        EXPECT_NEAR(p.position->y, k.y, 1e-4f);
+    }
+}
+
+TEST_F(Poses, time_scales_and_speeds_that_are_no_finite_number_are_refused_and_clips_keep_to_their_keys) {
+    anim->add_clip(clip("spin", 1.f, true, {at("Body/Arm", 0.f, {1.f, 0.f, 0.f}), at("Body/Arm", 1.f, {1.f, 2.f, 0.f})}));
+    anim->play("spin");
+    LogCapture log;
+    world.set_time_scale(std::numeric_limits<float>::infinity());  // 1e300 from a script, as a float
+    EXPECT_EQ(world.time().time_scale, 1.f);
+    anim->set_speed("spin", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(anim->speed("spin"), 1.f);
+    EXPECT_EQ(log.lines().size(), 2u);
+    // A finite speed whose steps overflow the clip's time: it starts over.
+    anim->set_speed("spin", 3e38f);
+    for (int i = 0; i < 3; ++i) world.step(kDt);
+    EXPECT_TRUE(std::isfinite(anim->time("spin")));
+    const float y = arm->transform().local_position().y;
+    EXPECT_TRUE(y >= 0.f && y <= 2.f) << y;
 }
 
 // ---- scene data ----

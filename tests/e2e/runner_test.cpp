@@ -12,6 +12,8 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
     std::ofstream(bad_script) << R"({"actions": [{"frame": 3, "press": 5}]})";
     auto far_script = scratch("far_script.json");
     std::ofstream(far_script) << R"({"actions": [{"time": 1e18, "press": "StartCanvas/StartPanel/StartButton"}]})";
+    auto fast_script = scratch("fast_script.json");
+    std::ofstream(fast_script) << R"({"actions": [{"frame": 2, "time_scale": 1e300}]})";
     auto broken_json = scratch("broken.json");
     std::ofstream(broken_json) << R"({"actions": [)";
     struct Case {
@@ -27,7 +29,7 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --scene 1 --frames 1 --script " + broken_json.string(), "expected {\"actions\": [...]}"},
         {"--headless --scene 1 --frames 1 --script /nonexistent/script.json", "cannot read"},
         {"--headless --frames 1 --seconds 1", "not both"},
-        {"--headless --autoplay --levels 5-3", "--levels takes A-B with 1 <= A <= B, not '5-3'"},
+        {"--headless --autoplay --levels 5-3", "--levels takes A-B with 1 <= A <= B <= 30, not '5-3'"},
         {"--headless --autoplay --levels 0-2", "--levels takes A-B"},
         {"--headless --autoplay --levels 2", "--levels takes A-B"},
         {"--headless --autoplay --levels 1-x", "--levels takes A-B"},
@@ -40,6 +42,12 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --seconds 1e300", "frames"},
         {"--headless --frame-time 1e-300 --seconds 1", "--frame-time takes seconds per frame"},
         {"--headless --scene 1 --frames 1 --script " + far_script.string(), "\"time\" must be"},
+        {"--headless --scene 1 --frames 1 --script " + fast_script.string(), "\"time_scale\" takes a finite number"},
+        {"--headless --level 0", "--level takes a level from 1 to 30, not '0'"},
+        {"--headless --level 31", "--level takes a level from 1 to 30, not '31'"},
+        {"--headless --autoplay --levels 31-31", "--levels takes A-B with 1 <= A <= B <= 30, not '31-31'"},
+        {"--headless --autoplay --levels 1-31", "--levels takes A-B with 1 <= A <= B <= 30"},
+        {"--headless --frames 1 --set purchase_outcom=fail", "--set purchase_outcom: no such setting"},
     };
     for (const auto& c : cases) {
         auto r = run(c.args + " --profile " + scratch("p.db").string());
@@ -47,6 +55,15 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.args << "\n" << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
     }
+}
+
+TEST(Runner, an_event_log_that_cannot_be_written_is_an_error_and_fails_the_run) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    auto r = run("--headless --scene 1 --frames 5 --events /dev/full --profile " + scratch("full.db").string());
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot write the event log '/dev/full': No space left on device"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(", 1 error lines"), std::string::npos) << r.output;
 }
 
 TEST(Runner, events_are_json_lines_with_frame_time_and_kind) {
