@@ -1,17 +1,29 @@
 #include "game/ads/catalogue_text.h"
 
+#include <algorithm>
+
 namespace game::catalogue {
 
-std::vector<std::string> split(std::string_view text, std::string_view separators) {
+std::vector<std::string> split(std::string_view text, std::string_view separators, std::size_t max_pieces) {
     std::vector<std::string> out;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
+    for (std::size_t i = 0; i <= text.size() && out.size() < max_pieces; ++i) {
         if (i == text.size() || separators.find(text[i]) != std::string_view::npos) {
             if (i > start) out.emplace_back(text.substr(start, i - start));
             start = i + 1;
         }
     }
     return out;
+}
+
+std::string short_line(std::string_view text, std::size_t max_bytes) {
+    std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    if (end > max_bytes) {
+        end = max_bytes;
+        // Back to the start of the character the cut would split.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    }
+    return std::string(text.substr(0, end));
 }
 
 std::string trim(std::string_view text) {

@@ -10,8 +10,17 @@
 
 namespace game::catalogue {
 
-// Cuts `text` at every character of `separators` and drops the empty pieces.
-std::vector<std::string> split(std::string_view text, std::string_view separators);
+// Cuts `text` at every character of `separators` and drops the empty pieces;
+// with `max_pieces`, stops once it has that many (the rest is never looked at:
+// an answer of a megabyte costs no more than the pieces the game uses).
+std::vector<std::string> split(std::string_view text, std::string_view separators,
+                               std::size_t max_pieces = static_cast<std::size_t>(-1));
+
+// The longest a name from the server may be, in bytes: a name is a short line.
+inline constexpr std::size_t kMaxNameBytes = 80;
+// `text` up to its first line break and at most `max_bytes` long, cut between
+// whole UTF-8 characters.
+std::string short_line(std::string_view text, std::size_t max_bytes = kMaxNameBytes);
 
 // `text` without the spaces, tabs and line breaks at its ends.
 std::string trim(std::string_view text);

@@ -1,5 +1,7 @@
 #include "game/ads/get_data_from_server.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -18,6 +20,10 @@ int Get_Data_From_Server::native_random_no = 0;
 int Get_Data_From_Server::native_counter = 0;
 
 namespace {
+
+// A native ad's icon is drawn 80 canvas units wide, some 200 pixels on the
+// largest phone screens: a larger picture is refused, not kept at 16 MB.
+constexpr int kIconMaxSide = 256;
 
 // The country stored when the geo-IP service cannot be asked or its answer is unusable.
 constexpr const char* kOfflineCountry = "Pakistan";
@@ -158,7 +164,7 @@ engine::Routine Get_Data_From_Server::DownloadNativeGameID() {
     auto r = engine::web_get_text(native_links_account_string);
     co_await engine::web_done(r);
     if (r->failed()) co_return;  // no native catalogue this run
-    auto pieces = catalogue::split(r->text(), ",\n");
+    auto pieces = catalogue::split(r->text(), ",\n", static_cast<std::size_t>(std::max(total_native_ads, 0)));
     for (int i = 0; i < total_native_ads && static_cast<std::size_t>(i) < pieces.size(); ++i)
         put(native_game_id, i + 1, pieces[static_cast<std::size_t>(i)]);
     make_strings();
@@ -173,9 +179,10 @@ engine::Routine Get_Data_From_Server::DownloadNativeLinks() {
         auto r = engine::web_get_text(url);
         co_await engine::web_done(r);
         if (r->failed()) continue;
-        auto pieces = catalogue::split(r->text(), ",\n");
+        auto pieces = catalogue::split(r->text(), ",\n", 2);
         if (pieces.size() > 0) put(native_links, i, pieces[0]);
-        if (pieces.size() > 1) put(native_names, i, pieces[1]);
+        // The house banner shows the name: what the server may give is capped.
+        if (pieces.size() > 1) put(native_names, i, catalogue::short_line(pieces[1]));
     }
 }
 
@@ -186,7 +193,7 @@ engine::Routine Get_Data_From_Server::DownloadNativeImage() {
         if (!root.empty())
             native_images_account_string = root + at(native_game_id_part2, native_random_no) + "/" +
                                            at(native_game_id_part1, native_random_no) + ".jpg";
-        auto r = engine::web_get_picture(native_images_account_string);
+        auto r = engine::web_get_picture(native_images_account_string, kIconMaxSide);
         co_await engine::web_done(r);
         if (!r->failed()) {
             put(native_images, native_random_no, to_texture(r->picture()));
@@ -206,7 +213,7 @@ engine::Routine Get_Data_From_Server::DownloadTopNewGamesLinks() {
     auto r = engine::web_get_text(inst_links_account_string);
     co_await engine::web_done(r);
     if (r->failed()) co_return;
-    auto pieces = catalogue::split(r->text(), ",");
+    auto pieces = catalogue::split(r->text(), ",", static_cast<std::size_t>(std::max(total_inst_ads, 0)));
     // A line break after a comma starts the next piece; trimmed, so the link still opens.
     for (int i = 0; i < total_inst_ads && static_cast<std::size_t>(i) < pieces.size(); ++i)
         put(top_new_games_links, i + 1, catalogue::trim(pieces[static_cast<std::size_t>(i)]));
@@ -216,7 +223,7 @@ engine::Routine Get_Data_From_Server::DownloadInstLinks() {
     auto r = engine::web_get_text(inst_links_account_string);
     co_await engine::web_done(r);
     if (r->failed()) co_return;
-    auto pieces = catalogue::split(r->text(), ",\n");
+    auto pieces = catalogue::split(r->text(), ",\n", static_cast<std::size_t>(std::max(total_inst_ads, 0)));
     int index = inst_random_no - 1;
     while (dummy_inst_var < how_many_inst_games_have_to_fetch) {
         if (index >= total_inst_ads) index = 0;

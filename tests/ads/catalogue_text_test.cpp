@@ -23,6 +23,36 @@ TEST(CatalogueText, split_drops_empty_pieces_at_every_separator) {
     for (auto& c : cases) EXPECT_EQ(split(c.text, c.seps), c.pieces) << c.text;
 }
 
+TEST(CatalogueText, split_stops_at_the_pieces_asked_for) {
+    EXPECT_EQ(split("a,b,c,d", ",", 2), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split(",,a,,b", ",", 1), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(split("a", ",", 0), (std::vector<std::string>{}));
+    // A megabyte answer: the pieces used are taken and the rest is not split.
+    std::string big = "x,y,";
+    big.append(1 << 20, 'z');
+    auto pieces = split(big, ",", 2);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(CatalogueText, a_name_is_one_short_line_cut_between_whole_characters) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"Sniper Duty", 80, "Sniper Duty"},
+        {"First line\nsecond", 80, "First line"},
+        {"Carriage\r\nreturn", 80, "Carriage"},
+        {std::string(100000, 'a'), 80, std::string(80, 'a')},
+        {"ab\xD7\xA9\xD7\x9C", 3, "ab"},  // Hebrew letters are two bytes each: never half of one
+        {"ab\xD7\xA9\xD7\x9C", 4, "ab\xD7\xA9"},
+        {"", 80, ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(short_line(c.text, c.max), c.line) << c.text.substr(0, 40);
+    EXPECT_EQ(short_line(std::string(300, 'n')).size(), kMaxNameBytes);
+}
+
 TEST(CatalogueText, country_is_the_fifth_piece_or_none) {
     struct Case {
         const char* answer;
