@@ -1,5 +1,6 @@
 #include "app/bot_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -31,6 +32,9 @@ constexpr const char* kFailPanel = "PanelCanvas/LevelFailPanel";
 constexpr const char* kFailStore = "PanelCanvas/LevelFailPanel/Box/StoreButton";
 constexpr const char* kLevelStore = "StoreCanvas/Store";
 constexpr const char* kLevelStoreBack = "StoreCanvas/Store/Back";
+
+// No weapon has this many damage levels; more in a profile is not a level.
+constexpr int kMaxDamageLevel = 1000;
 
 // What a player learns in the first levels: a soldier takes 100 damage, and
 // each damage level of a rifle adds 30 to a body hit.
@@ -199,7 +203,9 @@ std::map<int, BotStore::Weapon> BotStore::weapons(engine::World& world) const {
         w.owned = profile::get(profile::weapons_unlocked(n)) != 0;
         if (auto* t = text_at(world, card(n) + "/Locked/Cover/Price"); !t || !game::menu::parse_price(t->text, w.price))
             w.price = -1;  // no price to read: not for sale
-        w.damage = profile::get(profile::weapon_stat(n, "damage"), 1);
+        // A damage level out of all reason (a profile edited to INT_MIN) reads as
+        // the first level, so the bot's sums over the upgrade table stay in it.
+        w.damage = std::clamp(profile::get(profile::weapon_stat(n, "damage"), 1), 1, kMaxDamageLevel);
         if (auto* row = world.find(card(n) + "/Owned/Stats/damage")) {
             if (auto* inv = row->get_component<game::inventory>()) {
                 w.damage_top = inv->final_value;

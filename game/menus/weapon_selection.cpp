@@ -32,7 +32,7 @@ void weapon_selection::show_weapon(int number, bool shown) {
 }
 
 void weapon_selection::show_chosen_weapon() {
-    int chosen = game_data::Instance()->get_ist_weapon_no();
+    int chosen = game_data::Instance()->chosen_weapon_of(static_cast<int>(guns.size()) - 1);
     for (int i = 1; i < static_cast<int>(guns.size()); ++i) show_weapon(i, i == chosen);
     current_weapon = chosen;
 }

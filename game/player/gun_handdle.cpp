@@ -9,12 +9,11 @@
 
 namespace game {
 
-namespace {
-int chosen_weapon() {
+int GunHanddle::chosen_weapon() {
     auto* data = game_data::Instance();
-    return data ? data->get_ist_weapon_no() : 1;
+    // Slot 0 is the second weapon family; the chosen rifle is one of the others.
+    return data ? data->chosen_weapon_of(static_cast<int>(Guns.size()) - 1) : 1;
 }
-}  // namespace
 
 void GunHanddle::start() {
     if (Guns.empty()) {

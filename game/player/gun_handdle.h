@@ -31,6 +31,10 @@ public:
     void SwitchGun();
     void SwitchGun(int index);
     void hide_gun();
+
+private:
+    // The chosen weapon's slot, among the rifles this holder carries.
+    int chosen_weapon();
 };
 
 }  // namespace game

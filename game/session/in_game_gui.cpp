@@ -204,7 +204,7 @@ void InGameGUI::reward_video_add_coins() {
     profile::add(profile::total_coins, total_coins);
     engine::world().emit("coins", {{"credited", total_coins}, {"reason", "double_coins"}});
     show(doubled_panel, true);
-    total_coins *= 2;
+    total_coins = profile::saturating_add(total_coins, total_coins);
     set_text(double_coins_text, total_coins);
     show_coins();
 }
@@ -221,7 +221,7 @@ void InGameGUI::simple_share() { send_to_ads("share_game"); }
 void InGameGUI::share_add_coins() {
     profile::add(profile::total_coins, kShareCoins);
     engine::world().emit("coins", {{"credited", kShareCoins}, {"reason", "share"}});
-    total_coins += kShareCoins;
+    total_coins = profile::saturating_add(total_coins, kShareCoins);
     show_coins();
 }
 
@@ -333,7 +333,7 @@ void InGameGUI::calculate_scores() {
     const bool first_win_of_highest = level_no == unlocked;
     if (level_no >= unlocked) {
         if (unlocked == kBonusLevel) profile::add(profile::air_strike_count, kBonusAirStrikes);
-        profile::set(profile::levels_unlocked, unlocked + 1);
+        profile::set(profile::levels_unlocked, profile::saturating_add(unlocked, 1));
     }
     if (GameManager::level_no != 1) oprn_rate_check();
     show(level_success_panel, true);

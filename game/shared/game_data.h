@@ -18,6 +18,9 @@ public:
 
     // The chosen weapon number lives in the profile ("weapon_sel_1").
     int get_ist_weapon_no();
+    // The chosen weapon among weapons 1 to `weapons`; a stored choice outside
+    // them reads as the first-run choice, with one line.
+    int chosen_weapon_of(int weapons);
     void set_ist_weapon_no(int weapon_number);
 };
 

@@ -1,5 +1,8 @@
 #include "game/shared/profile_keys.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/platform/prefs.h"
 
 namespace game::profile {
@@ -33,9 +36,16 @@ void set(const FloatKey& key, float value) { engine::prefs().set_float(key.name,
 void set(const TextKey& key, std::string_view value) { engine::prefs().set_string(key.name, value); }
 
 int add(const IntKey& key, int delta) {
-    int v = get(key) + delta;
+    // A count saturates: coins near the top of an int plus a pack stay at the
+    // top instead of wrapping to a debt.
+    const int v = saturating_add(get(key), delta);
     set(key, v);
     return v;
+}
+
+int saturating_add(int a, long long b) {
+    const long long bound = std::clamp<long long>(b, -(1LL << 40), 1LL << 40);
+    return static_cast<int>(std::clamp<long long>(a + bound, INT_MIN, INT_MAX));
 }
 
 int create(const IntKey& key, int value) {

@@ -101,8 +101,10 @@ std::string get(const TextKey& key, std::string_view fallback = {});
 void set(const IntKey& key, int value);
 void set(const FloatKey& key, float value);
 void set(const TextKey& key, std::string_view value);
-// Read-modify-write of a counter.
+// Read-modify-write of a counter, saturating at the ends of an int.
 int add(const IntKey& key, int delta);
+// a + b held within an int (counts near the top of an int stay at the top).
+int saturating_add(int a, long long b);
 // Stores `value` only when the key is absent; returns what the key holds afterwards.
 int create(const IntKey& key, int value);
 float create(const FloatKey& key, float value);

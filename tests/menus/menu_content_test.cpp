@@ -77,6 +77,36 @@ TEST_F(MenuContent, an_unowned_rifle_covers_the_way_into_a_level_and_an_owned_on
     }
 }
 
+TEST_F(MenuContent, the_player_is_told_when_the_progress_will_not_be_saved) {
+    engine::prefs().set_int("language_selected", 1);
+    load_real("main_menu");
+    step();
+    EXPECT_FALSE(shown("MenuCanvas/ProfileNotice/Panel")) << "a profile on disk says nothing";
+    auto before = engine::set_prefs(engine::make_memory_pref_store("the profile cannot be saved (the file is read-only)"));
+    engine::prefs().set_int("language_selected", 1);
+    load_real("main_menu");
+    step();
+    EXPECT_TRUE(shown("MenuCanvas/ProfileNotice/Panel"));
+    auto* reason = at("MenuCanvas/ProfileNotice/Panel/Box/Reason")->get_component<engine::Text>();
+    EXPECT_EQ(reason->text, "Your progress will not be saved: the profile cannot be saved (the file is read-only).");
+    at("MenuCanvas/ProfileNotice")->send_message("close_notice");
+    EXPECT_FALSE(shown("MenuCanvas/ProfileNotice/Panel"));
+    engine::set_prefs(std::move(before));
+}
+
+TEST_F(MenuContent, a_stored_weapon_choice_naming_no_weapon_reads_as_the_first_run_choice_with_one_line) {
+    engine::prefs().set_int("language_selected", 1);
+    engine::prefs().set_int("weapon_sel_1", 999);
+    engine::LogCapture capture;
+    load_real("main_menu");
+    step();
+    at("Menu")->send_message("play_btn_presssed");
+    at("Menu")->send_message("level_btn_pressed", 1);
+    step();
+    EXPECT_EQ(at("MenuCanvas/Weapon_Selection")->get_component<game::weapon_selection>()->current_weapon, 1);
+    EXPECT_EQ(capture.count("weapon_sel_1 = 999 names no weapon; taking weapon 1"), 1);
+}
+
 // A fresh profile in a testing build (which asks for the language) and in a
 // release one (whose offline fallback country is not asked).
 class FirstRunLanguage : public MenuContent, public ::testing::WithParamInterface<bool> {};

@@ -1,5 +1,7 @@
 #include "game/shared/profile_keys.h"
 
+#include <climits>
+
 #include "game/session/game_manager1.h"
 #include "tests/support/game_test_support.h"
 
@@ -41,6 +43,17 @@ TEST_F(ProfileKeys, create_stores_only_when_absent_and_keeps_the_kind) {
     EXPECT_EQ(profile::add(profile::total_coins, -5), 20);
     EXPECT_EQ(profile::create(profile::shield(1), 0), 0);
     EXPECT_TRUE(profile::has("shield_1"));
+}
+
+TEST_F(ProfileKeys, counts_saturate_at_the_ends_of_an_int) {
+    engine::prefs().set_int("total_coins", 2147483600);
+    EXPECT_EQ(profile::add(profile::total_coins, 500), INT_MAX) << "a coin pack at the top";
+    EXPECT_EQ(engine::prefs().get_int("total_coins"), INT_MAX);
+    engine::prefs().set_int("total_coins", INT_MIN + 3);
+    EXPECT_EQ(profile::add(profile::total_coins, -10), INT_MIN);
+    EXPECT_EQ(profile::saturating_add(INT_MAX, INT_MAX), INT_MAX) << "doubled coins";
+    EXPECT_EQ(profile::saturating_add(INT_MAX, 1), INT_MAX) << "the next level of the last one unlocked";
+    EXPECT_EQ(profile::saturating_add(5, -7), -2);
 }
 
 TEST_F(ProfileKeys, mute_flags_follow_the_saved_yes_strings) {

@@ -15,6 +15,7 @@ LS = C + "/LevelSelection"
 STORE = C + "/" + store_ui.STORE
 PACKS = C + "/" + store_ui.PACKS
 NOT_ENOUGH = C + "/NotEnoughCoins"
+UNSAVED = C + "/ProfileNotice"
 
 LEVELS = 30
 GRID_ROWS = 3
@@ -358,7 +359,15 @@ def prompts():
                                                            bind(NOT_ENOUGH, "close_panel", "panel_toggle")], GREEN, 26),
         button("Ok", "OK", at(130, -50, 200, 70), [bind(NOT_ENOUGH, "close_panel", "panel_toggle")], GREY, 28),
     ], at(0, 0, 620, 280), alpha=0.97)], c=(0, 0, 0), alpha=0.5, active=False, extra=[{"type": "panel_toggle"}])
-    return [rate, want, notice]
+    # Opened by its component when this run's progress will not be saved.
+    unsaved = obj("ProfileNotice", components=[fill(), {
+        "type": "unsaved_profile_notice", "panel": UNSAVED + "/Panel", "reason": UNSAVED + "/Panel/Box/Reason"}],
+        children=[panel("Panel", [panel("Box", [
+            caption("Heading", "PROGRESS NOT SAVED", 40, at(0, 100, 700, 60), GOLD),
+            caption("Reason", "", 24, at(0, 20, 700, 100), WHITE),
+            button("Ok", "OK", at(0, -90, 200, 70), [bind(UNSAVED, "close_notice", "unsaved_profile_notice")], GREY, 28),
+        ], at(0, 0, 760, 320), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False)])
+    return [rate, want, notice, unsaved]
 
 
 def menu_object():
