@@ -26,6 +26,7 @@ struct Run::Impl {
     int log_listener = -1;
     long long errors = 0;
     long long frame = 0;
+    bool unsaved = false;  // the profile did not take every write by the end
 };
 
 Run::Run(const Options& options) : impl_(new Impl) { impl_->options = options; }
@@ -129,11 +130,14 @@ bool Run::finished() const { return impl_->bot && impl_->bot->done(); }
 int Run::exit_code() const {
     // A test reads the event log: one that could not be written fails the run.
     if (impl_->events.failed()) return 2;
+    // Progress the profile did not keep is a failed run, whatever else went well.
+    if (impl_->unsaved) return 1;
     return impl_->bot && !impl_->bot->all_won() ? 1 : 0;
 }
 
 void Run::end(engine::World& world) {
     engine::prefs().flush();
+    impl_->unsaved = !engine::prefs().all_saved();
     std::cout << "varnok: " << impl_->frame << " frames of scene '" << world.active_scene() << "', "
               << world.object_count() << " objects alive";
     for (auto& [kind, n] : impl_->events.counts()) std::cout << ", " << n << " " << kind;

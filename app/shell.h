@@ -55,7 +55,9 @@ public:
     void end(engine::World& world);
     // The autoplay bot has played its last level.
     bool finished() const;
-    // 0, or 1 when the autoplay bot lost a level it was given.
+    // 0; 1 when the autoplay bot lost a level it was given or the profile did not
+    // take every write (a full disk, a profile that could not be used); 2 when the
+    // event log could not be written.
     int exit_code() const;
     // The run's sound mixer (after begin), for pausing with the app.
     engine::AudioMixer* audio();

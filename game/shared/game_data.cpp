@@ -21,6 +21,8 @@ int game_data::chosen_weapon_of(int weapons) {
     const int first = *profile::weapon_sel_1.first_run;
     engine::log("profile: " + std::string(profile::weapon_sel_1.name) + " = " + std::to_string(chosen) +
                 " names no weapon; taking weapon " + std::to_string(first));
+    // Kept, so the choice is put right once and not again on every read.
+    set_ist_weapon_no(first);
     return first;
 }
 

@@ -127,7 +127,7 @@ TEST(ReadOnlyProfile, is_refused_with_one_line_and_the_game_plays_on_a_fresh_pro
                           events.string(), /*whole_command=*/true);
         writer.set(folder, true, true);  // so scratch can be cleared by anyone
 
-        EXPECT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_EQ(r.exit_code, 1) << "the run's progress was not saved\n" << r.output;
         ASSERT_FALSE(r.events.empty()) << r.output;
         auto refused = log_lines_with(r, "prefs:");
         ASSERT_EQ(refused.size(), 1u) << "one line about the profile:\n" << r.output;

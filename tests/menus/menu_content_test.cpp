@@ -105,6 +105,7 @@ TEST_F(MenuContent, a_stored_weapon_choice_naming_no_weapon_reads_as_the_first_r
     step();
     EXPECT_EQ(at("MenuCanvas/Weapon_Selection")->get_component<game::weapon_selection>()->current_weapon, 1);
     EXPECT_EQ(capture.count("weapon_sel_1 = 999 names no weapon; taking weapon 1"), 1);
+    EXPECT_EQ(engine::prefs().get_int("weapon_sel_1"), 1) << "put right once, not on every read";
 }
 
 // A fresh profile in a testing build (which asks for the language) and in a
