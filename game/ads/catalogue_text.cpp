@@ -16,6 +16,10 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
     return out;
 }
 
+std::vector<std::string> list_pieces(std::string_view answer, std::string_view separators, std::size_t max_pieces) {
+    return split(answer.substr(0, std::min(answer.size(), kMaxListBytes)), separators, max_pieces);
+}
+
 std::string short_line(std::string_view text, std::size_t max_bytes) {
     std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
     if (end > max_bytes) {

@@ -16,6 +16,12 @@ namespace game::catalogue {
 std::vector<std::string> split(std::string_view text, std::string_view separators,
                                std::size_t max_pieces = static_cast<std::size_t>(-1));
 
+// The first `max_pieces` pieces of a list answer, looked for only in its first
+// kMaxListBytes: the lists the game reads are a few short lines, and a megabyte
+// of separators would otherwise be scanned on the game thread.
+inline constexpr std::size_t kMaxListBytes = 64 * 1024;
+std::vector<std::string> list_pieces(std::string_view answer, std::string_view separators, std::size_t max_pieces);
+
 // The longest a name from the server may be, in bytes: a name is a short line.
 inline constexpr std::size_t kMaxNameBytes = 80;
 // `text` up to its first line break and at most `max_bytes` long, cut between

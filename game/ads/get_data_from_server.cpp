@@ -164,7 +164,7 @@ engine::Routine Get_Data_From_Server::DownloadNativeGameID() {
     auto r = engine::web_get_text(native_links_account_string);
     co_await engine::web_done(r);
     if (r->failed()) co_return;  // no native catalogue this run
-    auto pieces = catalogue::split(r->text(), ",\n", static_cast<std::size_t>(std::max(total_native_ads, 0)));
+    auto pieces = catalogue::list_pieces(r->text(), ",\n", static_cast<std::size_t>(std::max(total_native_ads, 0)));
     for (int i = 0; i < total_native_ads && static_cast<std::size_t>(i) < pieces.size(); ++i)
         put(native_game_id, i + 1, pieces[static_cast<std::size_t>(i)]);
     make_strings();
@@ -179,7 +179,7 @@ engine::Routine Get_Data_From_Server::DownloadNativeLinks() {
         auto r = engine::web_get_text(url);
         co_await engine::web_done(r);
         if (r->failed()) continue;
-        auto pieces = catalogue::split(r->text(), ",\n", 2);
+        auto pieces = catalogue::list_pieces(r->text(), ",\n", 2);
         if (pieces.size() > 0) put(native_links, i, pieces[0]);
         // The house banner shows the name: what the server may give is capped.
         if (pieces.size() > 1) put(native_names, i, catalogue::short_line(pieces[1]));
@@ -213,7 +213,7 @@ engine::Routine Get_Data_From_Server::DownloadTopNewGamesLinks() {
     auto r = engine::web_get_text(inst_links_account_string);
     co_await engine::web_done(r);
     if (r->failed()) co_return;
-    auto pieces = catalogue::split(r->text(), ",", static_cast<std::size_t>(std::max(total_inst_ads, 0)));
+    auto pieces = catalogue::list_pieces(r->text(), ",", static_cast<std::size_t>(std::max(total_inst_ads, 0)));
     // A line break after a comma starts the next piece; trimmed, so the link still opens.
     for (int i = 0; i < total_inst_ads && static_cast<std::size_t>(i) < pieces.size(); ++i)
         put(top_new_games_links, i + 1, catalogue::trim(pieces[static_cast<std::size_t>(i)]));
@@ -223,7 +223,7 @@ engine::Routine Get_Data_From_Server::DownloadInstLinks() {
     auto r = engine::web_get_text(inst_links_account_string);
     co_await engine::web_done(r);
     if (r->failed()) co_return;
-    auto pieces = catalogue::split(r->text(), ",\n", static_cast<std::size_t>(std::max(total_inst_ads, 0)));
+    auto pieces = catalogue::list_pieces(r->text(), ",\n", static_cast<std::size_t>(std::max(total_inst_ads, 0)));
     int index = inst_random_no - 1;
     while (dummy_inst_var < how_many_inst_games_have_to_fetch) {
         if (index >= total_inst_ads) index = 0;

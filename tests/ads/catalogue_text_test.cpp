@@ -34,6 +34,14 @@ TEST(CatalogueText, split_stops_at_the_pieces_asked_for) {
     EXPECT_EQ(pieces, (std::vector<std::string>{"x", "y"}));
 }
 
+TEST(CatalogueText, list_pieces_are_looked_for_in_the_head_of_an_answer_only) {
+    std::string answer = "a,b,";
+    answer.append(kMaxListBytes, ',');
+    answer += "late";
+    EXPECT_EQ(list_pieces(answer, ",", 5), (std::vector<std::string>{"a", "b"})) << "a piece past the head is not read";
+    EXPECT_EQ(list_pieces("x,y,z", ",", 2), (std::vector<std::string>{"x", "y"}));
+}
+
 TEST(CatalogueText, a_name_is_one_short_line_cut_between_whole_characters) {
     struct Case {
         std::string text;

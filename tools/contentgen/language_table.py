@@ -229,6 +229,8 @@ UI_TEXTS = {
     "WATCH VIDEO": ("VER VÍDEO", "WATCH VIDEO", "VOIR LA VIDÉO", "VIDEO ANSEHEN", "ASSISTIR VÍDEO", "شاهد الفيديو"),
     "FREE COINS": ("MONEDAS GRATIS", "FREE COINS", "PIÈCES GRATUITES", "GRATIS-MÜNZEN", "MOEDAS GRÁTIS",
                    "عملات مجانية"),
+    "PROGRESS NOT SAVED": ("PROGRESO NO GUARDADO", "PROGRESS NOT SAVED", "PROGRESSION NON SAUVEGARDÉE",
+                           "FORTSCHRITT NICHT GESPEICHERT", "PROGRESSO NÃO SALVO", "لن يتم حفظ التقدم"),
 }
 
 # Captions that carry a number: one key per number drawn.
