@@ -4,6 +4,8 @@
 // purchase is a printed line, and the coins add up.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <regex>
 
 #include "engine/platform/prefs.h"
@@ -93,6 +95,24 @@ TEST_P(BotStore, buys_what_it_can_pay_for_with_a_line_each_and_plays_on_with_its
     if (c.buys) {
         EXPECT_GE(after->get_int("medic_pack_count"), 2) << "the first kits come with the first coins";
     }
+}
+
+TEST(BotStoreValues, a_damage_level_out_of_all_reason_is_read_as_the_first_and_the_bot_shops_on) {
+    // An edited profile: the owned rifle's damage level at the bottom of an int,
+    // on which the bot's sums over the upgrade table indexed outside it.
+    auto profile = profile_with("int_min_damage", 4000);
+    {
+        auto prefs = engine::open_pref_store(profile);
+        prefs->set_int("weapon_5_damage", INT_MIN);
+        prefs->flush();
+    }
+    auto events = e2e::scratch("bot_store_int_min_damage.jsonl");
+    auto r = e2e::run("--headless --autoplay --levels 1-2 --seed 1 --frames 900 --profile " + profile.string() +
+                          " --events " + events.string(),
+                      events.string());
+    ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.output;
+    EXPECT_EQ(e2e::count(r, "scene"), 3) << "level 1, the menus, level 2: " << r.output;
+    EXPECT_FALSE(spending(r).spends.empty()) << "it shopped: " << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, BotStore,
