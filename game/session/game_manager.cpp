@@ -2,9 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/enemies/waves/enemy_spawner.h"
-#include "game/shared/level_table.h"
-#include "game/shared/lookup.h"
 #include "game/shared/names.h"
 
 namespace game {
@@ -25,15 +22,15 @@ constexpr float kResultDelay = 0.4f;
 }  // namespace
 
 void GameManager::awake() {
-    auto* spawner = tagged_component<enemy_spawner>(tags::enemy_spawner);
-    if (!spawner) {
-        // Without a spawner the level owes no vehicles.
-        engine::log("GameManager: no enemy_spawner found");
-        return;
-    }
-    max_humvee = table_entry(spawner->number_of_humvees, level_no);
-    max_heli = table_entry(spawner->number_of_helis, level_no);
-    max_drone = table_entry(spawner->number_of_drone, level_no);
+    // The level's spawner hands over its vehicle counts (set_level_vehicles) at its
+    // own awake; without one the level owes no vehicles.
+    if (!engine::find_with_tag(tags::enemy_spawner)) engine::log("GameManager: no enemy_spawner found");
+}
+
+void GameManager::set_level_vehicles(int humvees, int helis, int drones) {
+    max_humvee = humvees;
+    max_heli = helis;
+    max_drone = drones;
 }
 
 void GameManager::start() {

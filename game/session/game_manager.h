@@ -30,6 +30,8 @@ public:
     void start() override;
     void update() override;
 
+    // The vehicles the level owes before it is won, from the level's spawner.
+    void set_level_vehicles(int humvees, int helis, int drones);
     void player_dead();
     // Starts the end of the level once; the result goes out 0.4 s of game time later.
     void call_game_end();

@@ -42,8 +42,6 @@ EXCEPTIONS = {
         "the menus' one gateway into the ad layer",
     ("game/player/gun.cpp", "game/enemies/waves/enemy_spawner.h"):
         "the rocket launcher counts the level's helicopters from the spawner's table",
-    ("game/session/game_manager.cpp", "game/enemies/waves/enemy_spawner.h"):
-        "the session reads the level's vehicle counts from the spawner's table",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)

@@ -54,6 +54,15 @@ void release_vehicle(const engine::TemplateRef& prefab, class_of_trans* points, 
 }  // namespace
 
 void enemy_spawner::awake() {
+    // The session's manager counts the vehicles the level owes from the tables of
+    // the spawner it finds by tag, this one when it is that one.
+    if (engine::find_with_tag(tags::enemy_spawner) == &game_object()) {
+        if (auto* manager = engine::world().find_object_of_type<GameManager>()) {
+            const int n = GameManager::level_no;
+            manager->set_level_vehicles(table_entry(number_of_humvees, n), table_entry(number_of_helis, n),
+                                        table_entry(number_of_drone, n));
+        }
+    }
     level_no = GameManager::level_no == 0 ? 1 : GameManager::level_no;
     if (has_entry(number_of_helis, level_no) && has_entry(number_of_humvees, level_no)) {
         max_rockets = number_of_helis[static_cast<std::size_t>(level_no)] +
