@@ -8,6 +8,7 @@ The generators (content/README.md maps each content folder to its own):
   menus       tools/gen_menus.py      the boot scene and the main menu
   languages   tools/gen_languages.py  the six language files
   ads_art     tools/gen_ads_art.py    the house interstitial's picture
+  figure      tools/gen_test_figure.py  the renderer's skinned test figure and its scene
   icons       tools/gen_icons.py      the HUD icon atlas (needs pycairo)
   sounds      tools/gen_sounds.py     every sound clip (needs espeak-ng, sox,
                                       oggenc and numpy)
@@ -43,6 +44,7 @@ GENERATORS = {
     "menus": ("gen_menus.py", False),
     "languages": ("gen_languages.py", False),
     "ads_art": ("gen_ads_art.py", False),
+    "figure": ("gen_test_figure.py", False),
     "icons": ("gen_icons.py", True),
     "sounds": ("gen_sounds.py", True),
 }

@@ -3,8 +3,10 @@
 #include "engine/render/gl_api.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -12,7 +14,10 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_data.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky.h"
 #include "engine/render/text_mesh.h"
@@ -38,36 +43,68 @@ const char* gl_shader_header(GlDialect dialect) {
 
 namespace {
 
+// GL_EXT_texture_filter_anisotropic's names (not in the ES 3.0 headers).
+constexpr GLenum kMaxAnisotropy = 0x84FE, kMaxAnisotropyLimit = 0x84FF;
+
 // ---- shaders ------------------------------------------------------------------------
 
 // Fog and sky follow SceneRenderSettings::fog_factor and SkyGradient::color_toward.
+// Shading is in linear light: colours come in as sRGB and are linearised on the
+// CPU (textures by the sRGB formats), and the result is encoded back to sRGB.
+// A skinned draw bends each vertex by its four bones' rows of u_bones (3 rows
+// of a world matrix each); u_model is not used then.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_joints;
+layout(location = 4) in vec4 a_weights;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
-uniform vec3 u_camera_pos;
+uniform int u_skinned;
+uniform vec4 u_bones[144];
 out vec3 v_normal;
 out vec2 v_uv;
-out float v_distance;
+out vec3 v_world;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_normal = u_normal_matrix * a_normal;
+    vec4 p = vec4(a_position, 1.0);
+    vec3 world;
+    if (u_skinned == 1) {
+        vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
+        for (int k = 0; k < 4; ++k) {
+            int b = int(a_joints[k] + 0.5) * 3;
+            r0 += a_weights[k] * u_bones[b];
+            r1 += a_weights[k] * u_bones[b + 1];
+            r2 += a_weights[k] * u_bones[b + 2];
+        }
+        world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+        v_normal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
+    } else {
+        world = (u_model * p).xyz;
+        v_normal = u_normal_matrix * a_normal;
+    }
     v_uv = a_uv;
-    v_distance = length(world.xyz - u_camera_pos);
-    gl_Position = u_view_proj * world;
+    v_world = world;
+    gl_Position = u_view_proj * vec4(world, 1.0);
 }
 )";
 
 const char* const kMeshFragment = R"(
 in vec3 v_normal;
 in vec2 v_uv;
-in float v_distance;
-uniform sampler2D u_texture;
+in vec3 v_world;
+uniform sampler2D u_base_map;
+uniform sampler2D u_normal_map;
+uniform sampler2D u_orm_map;
+uniform sampler2D u_emissive_map;
 uniform vec4 u_color;
+uniform vec3 u_emissive;
+uniform vec4 u_surface;  // occlusion strength, roughness, metal, normal scale
+uniform int u_features;  // 1 normal map, 2 specular
+uniform float u_alpha_cutoff;  // below 0: no cut
 uniform int u_lit;
+uniform vec3 u_camera_pos;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
@@ -75,20 +112,55 @@ uniform int u_fog_mode;
 uniform float u_fog_density;
 uniform vec3 u_fog_color;
 out vec4 frag_color;
+// The surface's frame from screen derivatives, so meshes need no tangents.
+vec3 mapped_normal(vec3 n) {
+    vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
+    m.xy *= u_surface.w;
+    vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
+    vec2 duv1 = dFdx(v_uv), duv2 = dFdy(v_uv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len = max(dot(t, t), dot(b, b));
+    if (len < 1e-20) return n;
+    float s = inversesqrt(len);
+    return normalize(mat3(t * s, b * s, n) * m);
+}
 void main() {
-    vec4 c = texture(u_texture, v_uv) * u_color;
+    vec4 c = texture(u_base_map, v_uv) * u_color;
+    if (c.a < u_alpha_cutoff) discard;
     vec3 rgb = c.rgb;
     if (u_lit == 1) {
         vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, -u_light_dir), 0.0);
-        rgb = c.rgb * (u_ambient + u_light_color * diffuse);
+        if (!gl_FrontFacing) n = -n;
+        if ((u_features & 1) != 0) n = mapped_normal(n);
+        vec3 orm = texture(u_orm_map, v_uv).rgb;
+        float occlusion = mix(1.0, orm.r, u_surface.x);
+        float roughness = clamp(orm.g * u_surface.y, 0.04, 1.0);
+        float metal = clamp(orm.b * u_surface.z, 0.0, 1.0);
+        vec3 l = -u_light_dir;
+        float diffuse = max(dot(n, l), 0.0);
+        vec3 albedo = c.rgb * (1.0 - metal);
+        rgb = albedo * (u_ambient * occlusion + u_light_color * diffuse);
+        if ((u_features & 2) != 0 && diffuse > 0.0) {
+            vec3 v = normalize(u_camera_pos - v_world);
+            vec3 h = normalize(l + v);
+            float a2 = roughness * roughness * roughness * roughness;
+            float nh = max(dot(n, h), 0.0);
+            float d = a2 / (3.14159 * pow(nh * nh * (a2 - 1.0) + 1.0, 2.0));
+            vec3 f0 = mix(vec3(0.04), c.rgb, metal);
+            vec3 f = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+            rgb += f * d * 0.25 * u_light_color * diffuse;
+        }
     }
-    float f = 1.0;
-    float d = v_distance * u_fog_density;
-    if (u_fog_mode == 1) f = clamp(1.0 - d, 0.0, 1.0);
-    else if (u_fog_mode == 2) f = exp(-d);
-    else if (u_fog_mode == 3) f = exp(-d * d);
-    frag_color = vec4(mix(u_fog_color, rgb, f), c.a);
+    rgb += u_emissive * texture(u_emissive_map, v_uv).rgb;
+    float fog = 1.0;
+    float d = length(v_world - u_camera_pos) * u_fog_density;
+    if (u_fog_mode == 1) fog = clamp(1.0 - d, 0.0, 1.0);
+    else if (u_fog_mode == 2) fog = exp(-d);
+    else if (u_fog_mode == 3) fog = exp(-d * d);
+    rgb = mix(u_fog_color, rgb, fog);
+    frag_color = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
 }
 )";
 
@@ -213,9 +285,48 @@ struct Program {
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0, skin_vbo = 0;
     GLsizei count = 0;
 };
+
+// The mesh program's uniforms, looked up once when it links.
+struct MeshUniforms {
+    GLint model, normal_matrix, view_proj, skinned, bones, base_map, normal_map, orm_map, emissive_map, color,
+        emissive, surface, features, alpha_cutoff, lit, camera_pos, light_dir, light_color, ambient, fog_mode,
+        fog_density, fog_color;
+    void locate(GLuint p) {
+        auto at = [p](const char* n) { return glGetUniformLocation(p, n); };
+        model = at("u_model");
+        normal_matrix = at("u_normal_matrix");
+        view_proj = at("u_view_proj");
+        skinned = at("u_skinned");
+        bones = at("u_bones");
+        base_map = at("u_base_map");
+        normal_map = at("u_normal_map");
+        orm_map = at("u_orm_map");
+        emissive_map = at("u_emissive_map");
+        color = at("u_color");
+        emissive = at("u_emissive");
+        surface = at("u_surface");
+        features = at("u_features");
+        alpha_cutoff = at("u_alpha_cutoff");
+        lit = at("u_lit");
+        camera_pos = at("u_camera_pos");
+        light_dir = at("u_light_dir");
+        light_color = at("u_light_color");
+        ambient = at("u_ambient");
+        fog_mode = at("u_fog_mode");
+        fog_density = at("u_fog_density");
+        fog_color = at("u_fog_color");
+    }
+};
+
+static_assert(kMaxBones * 3 == 144, "the mesh shader's u_bones holds three rows per bone");
+
+// Scene colours are authored in sRGB; the mesh shader lights in linear light.
+vec3 to_linear(vec3 c) { return glm::pow(glm::max(c, vec3{0.f}), vec3{2.2f}); }
+vec4 to_linear(vec4 c) { return {to_linear(vec3(c)), c.a}; }
+
 
 struct GpuTexture {
     std::weak_ptr<const TextureData> source;
@@ -225,10 +336,14 @@ struct GpuTexture {
     bool mipmapped = false;
 };
 
+// One part of one renderer's mesh, with what it is drawn with.
 struct DrawItem {
     const MeshRenderer* renderer;
-    std::shared_ptr<const Mesh> mesh;
-    vec4 color;
+    const Mesh* mesh;
+    std::uint32_t first_index, index_count;
+    const Material* material;  // null: the renderer's colour and texture alone
+    vec4 color;                // sRGB: material colour x renderer colour
+    int palette;               // index into the frame's bone palettes; -1: not skinned
     float distance;
 };
 
@@ -236,12 +351,17 @@ struct DrawItem {
 
 struct GlRenderer::Impl {
     Program mesh, sky, overlay;
+    MeshUniforms mu{};
+    float max_anisotropy = 1.f;
+    std::vector<std::vector<mat4>> palettes;  // this camera's skinned renderers
+    std::vector<vec4> bone_rows;
     GLuint sky_vao = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0, overlay_ebo = 0;
     GLuint text_vao = 0, text_vbo = 0;
     GLuint repeat_sampler = 0, clamp_sampler = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const TextureData*, GpuTexture> textures;
+    // By picture and by whether it is colour (sRGB) or data (linear).
+    std::map<std::pair<const TextureData*, bool>, GpuTexture> textures;
     bool ready = false;
 
     ~Impl() {
@@ -261,6 +381,7 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
+        if (g.skin_vbo) glDeleteBuffers(1, &g.skin_vbo);
     }
 
     const GpuMesh& gpu_mesh(const std::shared_ptr<const Mesh>& shared) {
@@ -285,6 +406,18 @@ struct GlRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                      m.indices.data(), GL_STATIC_DRAW);
         mesh_attributes();
+        if (!m.skin.empty()) {
+            glGenBuffers(1, &g.skin_vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, g.skin_vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.skin.size() * sizeof(SkinWeights)), m.skin.data(),
+                         GL_STATIC_DRAW);
+            auto stride = static_cast<GLsizei>(sizeof(SkinWeights));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(SkinWeights, joints)));
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SkinWeights, weights)));
+        }
         glBindVertexArray(0);
         g.count = static_cast<GLsizei>(m.indices.size());
         return meshes.emplace(&m, g).first->second;
@@ -300,13 +433,14 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     }
 
-    // Uploads a picture on first use and again whenever its pixels change.
-    GLuint texture(const std::shared_ptr<const TextureData>& data, bool mipmaps) {
+    // Uploads a picture on first use and again whenever its pixels change;
+    // colour pictures as sRGB, so filtering and lighting see linear values.
+    GLuint texture(const std::shared_ptr<const TextureData>& data, bool mipmaps, bool srgb = false) {
         // Pixels that do not fill their size are drawn as plain white.
         bool usable = data && data->width > 0 && data->height > 0 &&
                       data->rgba.size() >= static_cast<std::size_t>(data->width) * static_cast<std::size_t>(data->height) * 4;
         const std::shared_ptr<const TextureData>& t = usable ? data : white_texture();
-        GpuTexture& g = textures[t.get()];
+        GpuTexture& g = textures[{t.get(), srgb}];
         if (g.source.lock() != t) {
             // A picture freed and another allocated at the same address.
             if (g.id) glDeleteTextures(1, &g.id);
@@ -317,7 +451,8 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, g.id);
         if (!g.uploaded || g.version != t->version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->rgba.data());
             g.version = t->version;
             g.uploaded = true;
             g.mipmapped = false;
@@ -367,35 +502,57 @@ struct GlRenderer::Impl {
     void set_scene_uniforms(const Camera& cam, const mat4& view_proj) {
         const auto& rs = render_settings();
         glUseProgram(mesh.id);
-        glUniformMatrix4fv(mesh.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
-        glUniform3fv(mesh.at("u_camera_pos"), 1, glm::value_ptr(cam.transform().position()));
+        glUniformMatrix4fv(mu.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+        glUniform3fv(mu.camera_pos, 1, glm::value_ptr(cam.transform().position()));
         vec3 light_dir{0.f, -1.f, 0.f}, light_color{0.f};
         if (const Light* l = Light::main_directional()) {
             light_dir = glm::normalize(l->transform().forward());
-            light_color = vec3(l->color) * l->intensity;
+            light_color = to_linear(vec3(l->color)) * l->intensity;
         }
-        glUniform3fv(mesh.at("u_light_dir"), 1, glm::value_ptr(light_dir));
-        glUniform3fv(mesh.at("u_light_color"), 1, glm::value_ptr(light_color));
-        glUniform3fv(mesh.at("u_ambient"), 1, glm::value_ptr(vec3(rs.ambient_color)));
-        glUniform1i(mesh.at("u_fog_mode"), rs.fog ? static_cast<int>(rs.fog_mode) + 1 : 0);
-        glUniform1f(mesh.at("u_fog_density"), rs.fog_density);
-        glUniform3fv(mesh.at("u_fog_color"), 1, glm::value_ptr(vec3(rs.fog_color)));
-        glUniform1i(mesh.at("u_texture"), 0);
+        glUniform3fv(mu.light_dir, 1, glm::value_ptr(light_dir));
+        glUniform3fv(mu.light_color, 1, glm::value_ptr(light_color));
+        glUniform3fv(mu.ambient, 1, glm::value_ptr(to_linear(vec3(rs.ambient_color))));
+        glUniform1i(mu.fog_mode, rs.fog ? static_cast<int>(rs.fog_mode) + 1 : 0);
+        glUniform1f(mu.fog_density, rs.fog_density);
+        glUniform3fv(mu.fog_color, 1, glm::value_ptr(to_linear(vec3(rs.fog_color))));
+        glUniform1i(mu.base_map, 0);
+        glUniform1i(mu.normal_map, 1);
+        glUniform1i(mu.orm_map, 2);
+        glUniform1i(mu.emissive_map, 3);
+    }
+
+    static bool blended(const DrawItem& item) {
+        return item.color.a < 0.999f || (item.material && item.material->alpha_mode == AlphaMode::blend);
     }
 
     int draw_meshes(const Camera& cam) {
-        std::vector<DrawItem> opaque, blended;
+        std::vector<DrawItem> opaque, transparent;
+        palettes.clear();
         vec3 eye = cam.transform().position();
         for (const MeshRenderer* r : MeshRenderer::all()) {
             if (!r->awoken() || !r->is_active_and_enabled() || !cam.draws_layer(r->game_object().layer())) continue;
             const std::shared_ptr<const Mesh>& m = r->mesh_handle();
             if (!m || m->indices.empty()) continue;
-            DrawItem item{r, m, r->surface_color(), glm::distance(eye, r->world_bounds().center())};
-            (item.color.a < 0.999f ? blended : opaque).push_back(item);
+            int palette = -1;
+            if (!m->skin.empty()) {
+                if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+                    palettes.emplace_back();
+                    skinned->bone_palette(palettes.back());
+                    palette = static_cast<int>(palettes.size()) - 1;
+                }
+            }
+            float distance = glm::distance(eye, r->world_bounds().center());
+            vec4 own = r->surface_color();
+            auto add = [&](std::uint32_t first, std::uint32_t count, const Material* mat) {
+                DrawItem item{r, m.get(), first, count, mat, mat ? mat->base_color * own : own, palette, distance};
+                (blended(item) ? transparent : opaque).push_back(item);
+            };
+            if (m->parts.empty()) add(0, static_cast<std::uint32_t>(m->indices.size()), nullptr);
+            for (const SubMesh& part : m->parts) add(part.first_index, part.index_count, part.material.get());
         }
         // Blended surfaces far to near, after every opaque one.
-        std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
-        glUniform1i(mesh.at("u_lit"), 1);
+        std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+        glUniform1i(mu.lit, 1);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -404,28 +561,74 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& item : blended) draw_item(item);
+        for (auto& item : transparent) draw_item(item);
         glDepthMask(GL_TRUE);
-        return static_cast<int>(opaque.size() + blended.size());
+        glEnable(GL_CULL_FACE);
+        return static_cast<int>(opaque.size() + transparent.size());
+    }
+
+    void bind_map(int unit, const std::shared_ptr<const TextureData>& data, bool srgb) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        texture(data ? data : white_texture(), true, srgb);
+        glBindSampler(static_cast<GLuint>(unit), repeat_sampler);
     }
 
     void draw_item(const DrawItem& item) {
-        mat4 model = item.renderer->transform().local_to_world();
-        glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(mesh.at("u_model"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(mesh.at("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(normal_matrix));
-        glUniform4fv(mesh.at("u_color"), 1, glm::value_ptr(item.color));
-        glActiveTexture(GL_TEXTURE0);
-        texture(item.renderer->texture_data(), true);
-        glBindSampler(0, repeat_sampler);
-        const GpuMesh& g = gpu_mesh(item.mesh);
+        if (item.palette >= 0) {
+            const auto& palette = palettes[static_cast<std::size_t>(item.palette)];
+            bone_rows.resize(palette.size() * 3);
+            for (std::size_t b = 0; b < palette.size(); ++b)
+                for (int row = 0; row < 3; ++row)
+                    bone_rows[b * 3 + static_cast<std::size_t>(row)] =
+                        vec4{palette[b][0][row], palette[b][1][row], palette[b][2][row], palette[b][3][row]};
+            glUniform1i(mu.skinned, 1);
+            glUniform4fv(mu.bones, static_cast<GLsizei>(bone_rows.size()), glm::value_ptr(bone_rows[0]));
+        } else {
+            mat4 model = item.renderer->transform().local_to_world();
+            glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniform1i(mu.skinned, 0);
+            glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mu.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+        }
+        glUniform4fv(mu.color, 1, glm::value_ptr(to_linear(item.color)));
+        const Material* mat = item.material;
+        int features = 0;
+        if (mat) {
+            bind_map(0, mat->base_texture, true);
+            bind_map(1, mat->normal_texture, false);
+            bind_map(2, mat->orm_texture, false);
+            bind_map(3, mat->emissive_texture, true);
+            features = (mat->normal_texture ? 1 : 0) | 2;
+            glUniform3fv(mu.emissive, 1, glm::value_ptr(to_linear(mat->emissive)));
+            glUniform4f(mu.surface, mat->occlusion_strength, mat->roughness, mat->metallic, mat->normal_scale);
+            glUniform1f(mu.alpha_cutoff, mat->alpha_mode == AlphaMode::mask ? mat->alpha_cutoff : -1.f);
+            if (mat->double_sided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+        } else {
+            bind_map(0, item.renderer->texture_data(), true);
+            bind_map(1, nullptr, false);
+            bind_map(2, nullptr, false);
+            bind_map(3, nullptr, true);
+            glUniform3f(mu.emissive, 0.f, 0.f, 0.f);
+            glUniform4f(mu.surface, 0.f, 1.f, 0.f, 1.f);
+            glUniform1f(mu.alpha_cutoff, -1.f);
+            glEnable(GL_CULL_FACE);
+        }
+        glUniform1i(mu.features, features);
+        const GpuMesh& g = gpu_mesh(item.renderer->mesh_handle());
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)));
     }
 
     void draw_text_meshes(const Camera& cam) {
         std::vector<MeshVertex> verts;
-        glUniform1i(mesh.at("u_lit"), 0);
+        glUniform1i(mu.lit, 0);
+        glUniform1i(mu.skinned, 0);
+        glUniform1i(mu.features, 0);
+        glUniform1f(mu.alpha_cutoff, -1.f);
+        glUniform3f(mu.emissive, 0.f, 0.f, 0.f);
+        bind_map(3, nullptr, true);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -443,9 +646,9 @@ struct GlRenderer::Impl {
             }
             if (verts.empty()) continue;
             mat4 model = t->transform().local_to_world();
-            glUniformMatrix4fv(mesh.at("u_model"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mesh.at("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
-            glUniform4fv(mesh.at("u_color"), 1, glm::value_ptr(glm::clamp(t->color, vec4{0.f}, vec4{1.f})));
+            glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mu.normal_matrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
+            glUniform4fv(mu.color, 1, glm::value_ptr(to_linear(glm::clamp(t->color, vec4{0.f}, vec4{1.f}))));
             glActiveTexture(GL_TEXTURE0);
             texture(Font::ui().atlas(), false);
             glBindSampler(0, clamp_sampler);
@@ -469,6 +672,7 @@ bool GlRenderer::init(std::string& error) {
     for (std::size_t i = 0; i < std::size(kPrograms); ++i) {
         if (!(programs[i]->id = gl_link_program(kPrograms[i], kGlBuildDialect, error))) return false;
     }
+    d.mu.locate(d.mesh.id);
     glGenVertexArrays(1, &d.sky_vao);
 
     glGenVertexArrays(1, &d.overlay_vao);
@@ -497,6 +701,18 @@ bool GlRenderer::init(std::string& error) {
     glSamplerParameteri(d.repeat_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glSamplerParameteri(d.repeat_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(d.repeat_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Anisotropic filtering where the driver has it (an extension on both GLs).
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 ||
+                  std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0)) {
+            glGetFloatv(kMaxAnisotropyLimit, &d.max_anisotropy);
+            glSamplerParameterf(d.repeat_sampler, kMaxAnisotropy, std::min(d.max_anisotropy, 4.f));
+            break;
+        }
+    }
     glGenSamplers(1, &d.clamp_sampler);
     glSamplerParameteri(d.clamp_sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(d.clamp_sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -9,6 +9,7 @@
 #include "engine/core/content.h"
 #include "engine/core/height_field.h"
 #include "engine/core/log.h"
+#include "engine/render/model_data.h"
 
 namespace engine {
 
@@ -323,6 +324,11 @@ std::shared_ptr<const Mesh> get_mesh(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (name.find(".glb#") != std::string_view::npos) {
+        auto model_mesh = get_model_mesh(name);
+        cache.emplace(std::string(name), model_mesh);
+        return model_mesh;
+    }
     std::shared_ptr<Mesh> mesh;
     if (name == "box") mesh = std::make_shared<Mesh>(make_box());
     else if (name == "sphere") mesh = std::make_shared<Mesh>(make_sphere());

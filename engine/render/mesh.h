@@ -25,11 +25,33 @@ struct Bounds {
     vec3 size() const { return max - min; }
 };
 
+struct Material;
+
+// A run of a mesh's triangles drawn with one material (a model's primitive).
+struct SubMesh {
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+    std::shared_ptr<const Material> material;  // null: the renderer's own colour and texture
+};
+
+// Up to four bones a vertex, weights summing to 1 (index into Mesh::joint_names).
+struct SkinWeights {
+    std::uint8_t joints[4] = {0, 0, 0, 0};
+    vec4 weights{1.f, 0.f, 0.f, 0.f};
+};
+
 struct Mesh {
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles
     Bounds bounds;
+    // Empty: one run of every triangle with the renderer's material.
+    std::vector<SubMesh> parts;
+    // Skinned meshes: one entry per vertex, and per bone its name and the matrix
+    // from the mesh's bind space into the bone's own space.
+    std::vector<SkinWeights> skin;
+    std::vector<std::string> joint_names;
+    std::vector<mat4> inverse_bind;
 
     void recalculate_bounds();
 };
@@ -55,9 +77,10 @@ Mesh make_height_field(const HeightField& field);
 // written. Returns false with a one-line error.
 bool parse_obj(std::string_view text, Mesh& out, std::string& error);
 
-// A mesh by name: "box", "sphere", "capsule", "cylinder", "plane", "quad" or a
-// file under content/meshes/ (".obj" may be left off). Cached; null with a log
-// line when there is no such mesh.
+// A mesh by name: "box", "sphere", "capsule", "cylinder", "plane", "quad", a
+// file under content/meshes/ (".obj" may be left off), or "FILE.glb#NODE": the
+// mesh of node NODE of the model content/models/FILE.glb (engine/render/model_data.h).
+// Cached; null with a log line when there is no such mesh.
 std::shared_ptr<const Mesh> get_mesh(std::string_view name);
 
 }  // namespace engine

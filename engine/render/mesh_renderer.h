@@ -1,6 +1,7 @@
 #pragma once
-// Draws a mesh with a simple material: colour x texture x (2 x tint), lit by the
-// directional light and the ambient colour, fogged. Alpha below 1 blends.
+// Draws a mesh: a procedural or OBJ mesh with a simple material (colour x texture
+// x (2 x tint)), or a model's mesh with each part's own material times that
+// colour; lit by the sun and the ambient light, fogged. Alpha below 1 blends.
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ public:
     // The colour the surface is multiplied by: color x 2 x tint, clamped to [0, 1].
     vec4 surface_color() const;
     // Axis-aligned bounds of the mesh in world space (empty at the object's position without a mesh).
-    Bounds world_bounds() const;
+    virtual Bounds world_bounds() const;
 
     // Every live renderer (the renderer filters out inactive ones).
     static const std::vector<MeshRenderer*>& all();
