@@ -8,7 +8,8 @@ Outputs (committed; run again after editing this file):
                                    Head, ArmL, ArmR; Hips > LegL, LegR), two materials
                                    (checkered cloth with a packed occlusion/roughness/
                                    metal map, glowing visor), clip "wave"
-  content/scenes/model_test.json   the figure on a ground plane under a sun
+  content/scenes/model_test.json   the figure on a ground plane under a sun, beside a
+                                   particle burst (added sparks, blended smoke)
 
 It writes glTF 2.0 binary by hand (no art tools needed), in glTF's own frame:
 +Y up, +Z the figure's front, -X its right.
@@ -208,6 +209,15 @@ def scene():
         {"name": "Figure", "rotation": [0, 0, 0],
          "components": [{"type": "Model", "model": "test_figure.glb"},
                         {"type": "Animation", "default_clip": "wave"}]},
+        {"name": "Sparks", "position": [-1.2, 0.3, 0.5], "rotation": [-90, 0, 0],
+         "components": [{"type": "ParticleEmitter", "seed": 11, "burst": 60, "rate": 40, "lifetime": [0.4, 1.0],
+                         "speed": [2, 5], "cone": 35, "gravity": 0.8, "start_size": 0.08, "end_size": 0.02,
+                         "start_color": [1, 0.85, 0.4, 1], "end_color": [1, 0.3, 0.05, 0], "blend": "additive"}]},
+        {"name": "Smoke", "position": [-1.2, 0.2, 0.5], "rotation": [-90, 0, 0],
+         "components": [{"type": "ParticleEmitter", "seed": 12, "burst": 10, "rate": 12, "lifetime": [1.5, 2.5],
+                         "speed": [0.3, 0.8], "cone": 20, "radius": 0.2, "gravity": -0.05, "drag": 0.5,
+                         "start_size": 0.3, "end_size": 1.2, "start_color": [0.35, 0.33, 0.3, 0.7],
+                         "end_color": [0.5, 0.5, 0.5, 0], "blend": "alpha"}]},
     ]}
 
 

@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_data.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky.h"
@@ -48,7 +49,19 @@ constexpr GLenum kMaxAnisotropy = 0x84FE, kMaxAnisotropyLimit = 0x84FF;
 
 // ---- shaders ------------------------------------------------------------------------
 
-// Fog and sky follow SceneRenderSettings::fog_factor and SkyGradient::color_toward.
+// Every fragment shader starts with this: fog as SceneRenderSettings::fog_factor
+// has it (mode 0 none, then linear, exponential, exponential squared).
+const char* const kFragmentCommon = R"(
+float fog_factor(int mode, float density, float distance) {
+    float d = distance * density;
+    if (mode == 1) return clamp(1.0 - d, 0.0, 1.0);
+    if (mode == 2) return exp(-d);
+    if (mode == 3) return exp(-d * d);
+    return 1.0;
+}
+)";
+
+// The sky follows SkyGradient::color_toward.
 // Shading is in linear light: colours come in as sRGB and are linearised on the
 // CPU (textures by the sRGB formats), and the result is encoded back to sRGB.
 // A skinned draw bends each vertex by its four bones' rows of u_bones (3 rows
@@ -154,12 +167,7 @@ void main() {
         }
     }
     rgb += u_emissive * texture(u_emissive_map, v_uv).rgb;
-    float fog = 1.0;
-    float d = length(v_world - u_camera_pos) * u_fog_density;
-    if (u_fog_mode == 1) fog = clamp(1.0 - d, 0.0, 1.0);
-    else if (u_fog_mode == 2) fog = exp(-d);
-    else if (u_fog_mode == 3) fog = exp(-d * d);
-    rgb = mix(u_fog_color, rgb, fog);
+    rgb = mix(u_fog_color, rgb, fog_factor(u_fog_mode, u_fog_density, length(v_world - u_camera_pos)));
     frag_color = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
 }
 )";
@@ -185,6 +193,52 @@ void main() {
     vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
     frag_color = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y)) : mix(u_horizon, u_bottom, sqrt(-dir.y));
+}
+)";
+
+// Camera-facing quads, one instance a particle: corners from the vertex id,
+// the frame's cell of the atlas (top row first). Blended as the UI is, in sRGB.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec4 a_center_size;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in float a_frame;
+uniform mat4 u_view_proj;
+uniform vec3 u_camera_right;
+uniform vec3 u_camera_up;
+uniform vec3 u_camera_pos;
+uniform vec2 u_atlas;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_distance;
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+    vec2 c = kCorners[gl_VertexID];
+    vec3 world = a_center_size.xyz + (u_camera_right * c.x + u_camera_up * c.y) * (0.5 * a_center_size.w);
+    float column = mod(a_frame, u_atlas.x);
+    float row = floor(a_frame / u_atlas.x);
+    v_uv = vec2((column + c.x * 0.5 + 0.5) / u_atlas.x, 1.0 - (row + 0.5 - c.y * 0.5) / u_atlas.y);
+    v_color = a_color;
+    v_distance = length(world - u_camera_pos);
+    gl_Position = u_view_proj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_distance;
+uniform sampler2D u_texture;
+uniform int u_additive;
+uniform int u_fog_mode;
+uniform float u_fog_density;
+uniform vec3 u_fog_color;
+out vec4 frag_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    float f = fog_factor(u_fog_mode, u_fog_density, v_distance);
+    // Added light fades out in fog; blended smoke fades into it.
+    frag_color = u_additive == 1 ? vec4(c.rgb * f, c.a) : vec4(mix(u_fog_color, c.rgb, f), c.a);
 }
 )";
 
@@ -215,6 +269,7 @@ const GlShaderSource kPrograms[] = {
     {"mesh", kMeshVertex, kMeshFragment},
     {"sky", kSkyVertex, kSkyFragment},
     {"overlay", kOverlayVertex, kOverlayFragment},
+    {"particle", kParticleVertex, kParticleFragment},
 };
 
 // The driver's whole log for a shader or a program.
@@ -229,8 +284,8 @@ std::string info_log(GLuint id, GetInt get_int, GetLog get_log) {
 
 GLuint compile(GLenum kind, const char* body, GlDialect dialect, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {gl_shader_header(dialect), body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {gl_shader_header(dialect), kind == GL_FRAGMENT_SHADER ? kFragmentCommon : "", body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -350,7 +405,15 @@ struct DrawItem {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program mesh, sky, overlay;
+    Program mesh, sky, overlay, particle;
+    GLuint particle_vao = 0, particle_vbo = 0;
+    struct ParticleInstance {
+        vec4 center_size;
+        vec4 color;
+        float frame;
+    };
+    std::vector<ParticleInstance> particle_instances;
+    std::vector<std::pair<float, const Particle*>> particle_order;
     MeshUniforms mu{};
     float max_anisotropy = 1.f;
     std::vector<std::vector<mat4>> palettes;  // this camera's skinned renderers
@@ -368,7 +431,9 @@ struct GlRenderer::Impl {
         if (!ready) return;
         for (auto& [_, m] : meshes) delete_gpu_mesh(m);
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-        for (Program* p : {&mesh, &sky, &overlay}) glDeleteProgram(p->id);
+        for (Program* p : {&mesh, &sky, &overlay, &particle}) glDeleteProgram(p->id);
+        glDeleteVertexArrays(1, &particle_vao);
+        glDeleteBuffers(1, &particle_vbo);
         GLuint vaos[3] = {sky_vao, overlay_vao, text_vao};
         glDeleteVertexArrays(3, vaos);
         GLuint buffers[3] = {overlay_vbo, overlay_ebo, text_vbo};
@@ -621,6 +686,64 @@ struct GlRenderer::Impl {
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)));
     }
 
+    // Every live emitter this camera sees: far to near, each one instanced draw.
+    int draw_particles(const Camera& cam, const mat4& view_proj) {
+        std::vector<std::pair<float, const ParticleEmitter*>> order;
+        vec3 eye = cam.transform().position();
+        for (const ParticleEmitter* e : ParticleEmitter::all()) {
+            if (!e->awoken() || !e->is_active_and_enabled() || e->particles().empty() ||
+                !cam.draws_layer(e->game_object().layer()))
+                continue;
+            order.emplace_back(glm::distance(eye, e->transform().position()), e);
+        }
+        if (order.empty()) return 0;
+        std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        const auto& rs = render_settings();
+        glUseProgram(particle.id);
+        glUniformMatrix4fv(particle.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+        glUniform3fv(particle.at("u_camera_right"), 1, glm::value_ptr(cam.transform().right()));
+        glUniform3fv(particle.at("u_camera_up"), 1, glm::value_ptr(cam.transform().up()));
+        glUniform3fv(particle.at("u_camera_pos"), 1, glm::value_ptr(eye));
+        glUniform1i(particle.at("u_fog_mode"), rs.fog ? static_cast<int>(rs.fog_mode) + 1 : 0);
+        glUniform1f(particle.at("u_fog_density"), rs.fog_density);
+        glUniform3fv(particle.at("u_fog_color"), 1, glm::value_ptr(vec3(rs.fog_color)));
+        glUniform1i(particle.at("u_texture"), 0);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(particle_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+        int draws = 0;
+        for (auto& [_, e] : order) {
+            bool additive = e->blend == ParticleBlend::additive;
+            particle_order.clear();
+            for (const Particle& p : e->particles()) particle_order.emplace_back(glm::distance(eye, p.position), &p);
+            // Blended ones far to near; added light needs no order.
+            if (!additive)
+                std::stable_sort(particle_order.begin(), particle_order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+            particle_instances.clear();
+            for (auto& [__, p] : particle_order)
+                particle_instances.push_back({vec4(p->position, e->size_of(*p)), glm::clamp(e->color_of(*p), vec4{0.f}, vec4{1.f}),
+                                              static_cast<float>(e->frame_of(*p))});
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_instances.size() * sizeof(ParticleInstance)),
+                         particle_instances.data(), GL_STREAM_DRAW);
+            glUniform2f(particle.at("u_atlas"), static_cast<float>(std::max(e->atlas_columns, 1)),
+                        static_cast<float>(std::max(e->atlas_rows, 1)));
+            glUniform1i(particle.at("u_additive"), additive ? 1 : 0);
+            glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            texture(e->texture_data(), true);
+            glBindSampler(0, clamp_sampler);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particle_instances.size()));
+            ++draws;
+        }
+        glDepthMask(GL_TRUE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(mesh.id);
+        return draws;
+    }
+
     void draw_text_meshes(const Camera& cam) {
         std::vector<MeshVertex> verts;
         glUniform1i(mu.lit, 0);
@@ -667,7 +790,7 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
     auto& d = *impl_;
-    Program* programs[] = {&d.mesh, &d.sky, &d.overlay};
+    Program* programs[] = {&d.mesh, &d.sky, &d.overlay, &d.particle};
     static_assert(std::size(programs) == std::size(kPrograms));
     for (std::size_t i = 0; i < std::size(kPrograms); ++i) {
         if (!(programs[i]->id = gl_link_program(kPrograms[i], kGlBuildDialect, error))) return false;
@@ -694,6 +817,22 @@ bool GlRenderer::init(std::string& error) {
     glBindVertexArray(d.text_vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.text_vbo);
     Impl::mesh_attributes();
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &d.particle_vao);
+    glGenBuffers(1, &d.particle_vbo);
+    glBindVertexArray(d.particle_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.particle_vbo);
+    auto pstride = static_cast<GLsizei>(sizeof(Impl::ParticleInstance));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(Impl::ParticleInstance, center_size)));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(Impl::ParticleInstance, color)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(Impl::ParticleInstance, frame)));
+    glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
     glGenSamplers(1, &d.repeat_sampler);
@@ -755,6 +894,7 @@ void GlRenderer::render_world(int width, int height) {
         }
         d.set_scene_uniforms(*cam, view_proj);
         stats_.meshes_drawn += d.draw_meshes(*cam);
+        stats_.particle_draws += d.draw_particles(*cam, view_proj);
         d.draw_text_meshes(*cam);
         ++stats_.cameras;
     }

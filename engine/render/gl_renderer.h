@@ -50,6 +50,7 @@ unsigned gl_link_program(const GlShaderSource& source, GlDialect dialect, std::s
 struct FrameStats {
     int cameras = 0;
     int meshes_drawn = 0;
+    int particle_draws = 0;
     int ui_commands = 0;
 };
 
