@@ -17,6 +17,8 @@ int run_desktop(const Options& options) {
     engine::set_content_reader(engine::make_sdl_content_reader());
     FrameLoop loop;
     loop.screenshot = options.screenshot;
+    loop.render_stats = options.render_stats;
+    loop.render_baseline = options.render_baseline;
     if (options.frames) loop.frames = *options.frames;
     if (!loop.screenshot.empty()) {
         if (loop.frames < 1) {

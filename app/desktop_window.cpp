@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/platform/haptics.h"
@@ -192,6 +193,17 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     // A capture or a counted run goes flat out; otherwise the display paces the frames.
     SDL_GL_SetSwapInterval(loop.frames > 0 ? 0 : 1);
     ui.set_drawing(true);
+    d.renderer->set_baseline(loop.render_baseline);
+    std::FILE* stats_file = nullptr;
+    if (!loop.render_stats.empty()) {
+        stats_file = std::fopen(loop.render_stats.c_str(), "w");
+        if (!stats_file) {
+            std::cerr << "varnok: cannot write " << loop.render_stats << "\n";
+            return 2;
+        }
+        std::fprintf(stats_file, "frame,draw_calls,binds,state_changes,triangles,culled,meshes_drawn,cpu_ms\n");
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stats_closer(stats_file, [](std::FILE* f) { return f ? std::fclose(f) : 0; });
     double step_ms = 0, draw_ms = 0;
     bool keep_awake = false;
     Clock::time_point last = Clock::now();
@@ -220,6 +232,11 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
         d.renderer->render_overlay(ui.draw_list(), d.width, d.height);
         if (loop.frames > 0) glFinish();  // counted runs measure the whole draw
         draw_ms += ms_since(t1);
+        if (stats_file) {
+            const auto& s = d.renderer->stats();
+            std::fprintf(stats_file, "%lld,%d,%d,%d,%lld,%d,%d,%.4f\n", frame, s.draw_calls, s.binds, s.state_changes,
+                         static_cast<long long>(s.triangles), s.culled, s.meshes_drawn, s.cpu_ms);
+        }
 
         if (capture && frame == loop.frames) {
             auto pixels = d.renderer->read_pixels(d.width, d.height);

@@ -19,6 +19,8 @@ struct FrameLoop {
     long long frames = -1;       // stop after this many frames; -1 = until the window closes
     std::string screenshot;      // save the last frame here (PNG)
     float fixed_frame_time = 0;  // > 0: step by this instead of the real frame time
+    std::string render_stats;    // one CSV line of the renderer's counters a frame, here
+    bool render_baseline = false;  // the renderer's baseline path (GlRenderer::set_baseline)
 };
 
 class DesktopWindow {

@@ -25,6 +25,7 @@ std::string Options::*text_flag(const std::string& flag) {
     static const std::pair<const char*, std::string Options::*> kFlags[] = {
         {"--scene", &Options::scene},   {"--profile", &Options::profile},       {"--script", &Options::script},
         {"--events", &Options::events}, {"--screenshot", &Options::screenshot}, {"--content", &Options::content},
+        {"--render-stats", &Options::render_stats},
     };
     for (auto& [name, member] : kFlags)
         if (flag == name) return member;
@@ -58,6 +59,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--render-baseline") {
+            o.render_baseline = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--level") {
@@ -130,6 +133,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (o.seconds && *o.seconds / o.frame_time > kMaxRunFrames) {
         error = "--seconds asks for more than " + std::to_string(static_cast<long long>(kMaxRunFrames)) + " frames";
+        return std::nullopt;
+    }
+    if ((!o.render_stats.empty() || o.render_baseline) && o.headless) {
+        error = "--render-stats and --render-baseline need the desktop shell (drop --headless)";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

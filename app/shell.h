@@ -33,6 +33,8 @@ struct Options {
     std::string events;
     std::string screenshot;
     std::string content;               // --content DIR; empty: found from the program's place
+    std::string render_stats;          // window: one CSV line of the renderer's counters a frame
+    bool render_baseline = false;      // window: draw without culling, batching or the state cache
     bool autoplay = false;
     bool android = false;              // the Android shell (app/android/), no command line
     std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level

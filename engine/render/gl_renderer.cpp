@@ -3,6 +3,7 @@
 #include "engine/render/gl_api.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -18,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_data.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/render_queue.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky.h"
@@ -64,22 +66,30 @@ float fog_factor(int mode, float density, float distance) {
 // The sky follows SkyGradient::color_toward.
 // Shading is in linear light: colours come in as sRGB and are linearised on the
 // CPU (textures by the sRGB formats), and the result is encoded back to sRGB.
-// A skinned draw bends each vertex by its four bones' rows of u_bones (3 rows
-// of a world matrix each); u_model is not used then.
+// Each instance brings its world matrix and tint (a batch of one mesh draws as
+// one instanced call). A skinned draw bends each vertex by its four bones' rows
+// of u_bones (3 rows of a world matrix each) instead of the instance's matrix.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_joints;
 layout(location = 4) in vec4 a_weights;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+layout(location = 5) in vec4 a_model0;
+layout(location = 6) in vec4 a_model1;
+layout(location = 7) in vec4 a_model2;
+layout(location = 8) in vec4 a_model3;
+layout(location = 9) in vec4 a_tint;
+layout(location = 10) in vec3 a_normal0;
+layout(location = 11) in vec3 a_normal1;
+layout(location = 12) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform int u_skinned;
 uniform vec4 u_bones[144];
 out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_world;
+out vec4 v_tint;
 void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 world;
@@ -94,9 +104,11 @@ void main() {
         world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
         v_normal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
     } else {
-        world = (u_model * p).xyz;
-        v_normal = u_normal_matrix * a_normal;
+        mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+        world = (model * p).xyz;
+        v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     }
+    v_tint = a_tint;
     v_uv = a_uv;
     v_world = world;
     gl_Position = u_view_proj * vec4(world, 1.0);
@@ -107,11 +119,11 @@ const char* const kMeshFragment = R"(
 in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_world;
+in vec4 v_tint;
 uniform sampler2D u_base_map;
 uniform sampler2D u_normal_map;
 uniform sampler2D u_orm_map;
 uniform sampler2D u_emissive_map;
-uniform vec4 u_color;
 uniform vec3 u_emissive;
 uniform vec4 u_surface;  // occlusion strength, roughness, metal, normal scale
 uniform int u_features;  // 1 normal map, 2 specular
@@ -140,7 +152,7 @@ vec3 mapped_normal(vec3 n) {
     return normalize(mat3(t * s, b * s, n) * m);
 }
 void main() {
-    vec4 c = texture(u_base_map, v_uv) * u_color;
+    vec4 c = texture(u_base_map, v_uv) * v_tint;
     if (c.a < u_alpha_cutoff) discard;
     vec3 rgb = c.rgb;
     if (u_lit == 1) {
@@ -346,13 +358,10 @@ struct GpuMesh {
 
 // The mesh program's uniforms, looked up once when it links.
 struct MeshUniforms {
-    GLint model, normal_matrix, view_proj, skinned, bones, base_map, normal_map, orm_map, emissive_map, color,
-        emissive, surface, features, alpha_cutoff, lit, camera_pos, light_dir, light_color, ambient, fog_mode,
+    GLint view_proj, skinned, bones, base_map, normal_map, orm_map, emissive_map, emissive, surface, features, alpha_cutoff, lit, camera_pos, light_dir, light_color, ambient, fog_mode,
         fog_density, fog_color;
     void locate(GLuint p) {
         auto at = [p](const char* n) { return glGetUniformLocation(p, n); };
-        model = at("u_model");
-        normal_matrix = at("u_normal_matrix");
         view_proj = at("u_view_proj");
         skinned = at("u_skinned");
         bones = at("u_bones");
@@ -360,7 +369,6 @@ struct MeshUniforms {
         normal_map = at("u_normal_map");
         orm_map = at("u_orm_map");
         emissive_map = at("u_emissive_map");
-        color = at("u_color");
         emissive = at("u_emissive");
         surface = at("u_surface");
         features = at("u_features");
@@ -374,6 +382,94 @@ struct MeshUniforms {
         fog_density = at("u_fog_density");
         fog_color = at("u_fog_color");
     }
+};
+
+// GL state as last set, so a draw sets only what differs; every call that
+// reaches GL is counted. `force` sets everything every time (the baseline).
+struct StateCache {
+    static constexpr GLuint kUnknown = ~0u;
+    FrameStats* stats = nullptr;
+    bool force = false;
+    GLuint program = kUnknown, vao = kUnknown, array_buffer = kUnknown;
+    GLuint textures[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    GLuint samplers[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    int active_unit = -1, cull = -1, blend = -1, depth_test = -1, depth_write = -1;
+    GLenum blend_dst = 0;
+
+    void forget() {
+        StateCache fresh;
+        fresh.stats = stats;
+        fresh.force = force;
+        *this = fresh;
+    }
+    void use(GLuint p) {
+        if (!force && p == program) return;
+        glUseProgram(p);
+        program = p;
+        ++stats->binds;
+    }
+    void bind_vao(GLuint v) {
+        if (!force && v == vao) return;
+        glBindVertexArray(v);
+        vao = v;
+        ++stats->binds;
+    }
+    void bind_array_buffer(GLuint b) {
+        if (!force && b == array_buffer) return;
+        glBindBuffer(GL_ARRAY_BUFFER, b);
+        array_buffer = b;
+        ++stats->binds;
+    }
+    void unit(int u) {
+        if (!force && u == active_unit) return;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + u));
+        active_unit = u;
+        ++stats->state_changes;
+    }
+    void bind_texture(int u, GLuint id) {
+        if (!force && textures[u] == id) return;
+        unit(u);
+        glBindTexture(GL_TEXTURE_2D, id);
+        textures[u] = id;
+        ++stats->binds;
+    }
+    void bind_sampler(int u, GLuint id) {
+        if (!force && samplers[u] == id) return;
+        glBindSampler(static_cast<GLuint>(u), id);
+        samplers[u] = id;
+        ++stats->binds;
+    }
+    void toggle(GLenum cap, int& slot, bool on) {
+        if (!force && slot == static_cast<int>(on)) return;
+        if (on) glEnable(cap);
+        else glDisable(cap);
+        slot = on;
+        ++stats->state_changes;
+    }
+    void set_cull(bool on) { toggle(GL_CULL_FACE, cull, on); }
+    void set_depth_test(bool on) { toggle(GL_DEPTH_TEST, depth_test, on); }
+    // Blending off, or on with source alpha over `dst` (GL_ONE adds light).
+    void set_blend(bool on, GLenum dst = GL_ONE_MINUS_SRC_ALPHA) {
+        toggle(GL_BLEND, blend, on);
+        if (on && (force || dst != blend_dst)) {
+            glBlendFunc(GL_SRC_ALPHA, dst);
+            blend_dst = dst;
+            ++stats->state_changes;
+        }
+    }
+    void set_depth_write(bool on) {
+        if (!force && depth_write == static_cast<int>(on)) return;
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+        depth_write = on;
+        ++stats->state_changes;
+    }
+};
+
+// One instance of a mesh draw: its world matrix, linear tint and normal matrix.
+struct MeshInstance {
+    mat4 model;
+    vec4 tint;
+    glm::mat3 normal;
 };
 
 static_assert(kMaxBones * 3 == 144, "the mesh shader's u_bones holds three rows per bone");
@@ -391,16 +487,6 @@ struct GpuTexture {
     bool mipmapped = false;
 };
 
-// One part of one renderer's mesh, with what it is drawn with.
-struct DrawItem {
-    const MeshRenderer* renderer;
-    const Mesh* mesh;
-    std::uint32_t first_index, index_count;
-    const Material* material;  // null: the renderer's colour and texture alone
-    vec4 color;                // sRGB: material colour x renderer colour
-    int palette;               // index into the frame's bone palettes; -1: not skinned
-    float distance;
-};
 
 }  // namespace
 
@@ -416,8 +502,18 @@ struct GlRenderer::Impl {
     std::vector<std::pair<float, const Particle*>> particle_order;
     MeshUniforms mu{};
     float max_anisotropy = 1.f;
-    std::vector<std::vector<mat4>> palettes;  // this camera's skinned renderers
     std::vector<vec4> bone_rows;
+    StateCache gl;
+    FrameStats* stats = nullptr;
+    RenderQueue queue;
+    std::vector<MeshInstance> instances;
+    GLuint instance_vbo = 0;
+    bool baseline = false;
+    // What the mesh program's per-material uniforms were last set for.
+    const Material* last_material = nullptr;
+    const TextureData* last_texture = nullptr;
+    bool material_known = false;
+    int last_skinned = -1;
     GLuint sky_vao = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0, overlay_ebo = 0;
     GLuint text_vao = 0, text_vbo = 0;
@@ -436,8 +532,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &particle_vbo);
         GLuint vaos[3] = {sky_vao, overlay_vao, text_vao};
         glDeleteVertexArrays(3, vaos);
-        GLuint buffers[3] = {overlay_vbo, overlay_ebo, text_vbo};
-        glDeleteBuffers(3, buffers);
+        GLuint buffers[4] = {overlay_vbo, overlay_ebo, text_vbo, instance_vbo};
+        glDeleteBuffers(4, buffers);
         GLuint samplers[2] = {repeat_sampler, clamp_sampler};
         glDeleteSamplers(2, samplers);
     }
@@ -471,6 +567,8 @@ struct GlRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                      m.indices.data(), GL_STATIC_DRAW);
         mesh_attributes();
+        instance_attributes(instance_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         if (!m.skin.empty()) {
             glGenBuffers(1, &g.skin_vbo);
             glBindBuffer(GL_ARRAY_BUFFER, g.skin_vbo);
@@ -484,8 +582,30 @@ struct GlRenderer::Impl {
             glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SkinWeights, weights)));
         }
         glBindVertexArray(0);
+        gl.forget();
         g.count = static_cast<GLsizei>(m.indices.size());
         return meshes.emplace(&m, g).first->second;
+    }
+
+    // Attributes 5-12 of the bound vertex array: one MeshInstance per instance.
+    static void instance_attributes(GLuint buffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(5 + c);
+            glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshInstance, model) + c * sizeof(vec4)));
+            glVertexAttribDivisor(5 + c, 1);
+        }
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, tint)));
+        glVertexAttribDivisor(9, 1);
+        for (GLuint c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(10 + c);
+            glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshInstance, normal) + c * sizeof(vec3)));
+            glVertexAttribDivisor(10 + c, 1);
+        }
     }
 
     static void mesh_attributes() {
@@ -500,7 +620,7 @@ struct GlRenderer::Impl {
 
     // Uploads a picture on first use and again whenever its pixels change;
     // colour pictures as sRGB, so filtering and lighting see linear values.
-    GLuint texture(const std::shared_ptr<const TextureData>& data, bool mipmaps, bool srgb = false) {
+    GLuint texture(int unit, const std::shared_ptr<const TextureData>& data, bool mipmaps, bool srgb = false) {
         // Pixels that do not fill their size are drawn as plain white.
         bool usable = data && data->width > 0 && data->height > 0 &&
                       data->rgba.size() >= static_cast<std::size_t>(data->width) * static_cast<std::size_t>(data->height) * 4;
@@ -513,7 +633,7 @@ struct GlRenderer::Impl {
             g.source = t;
         }
         if (!g.id) glGenTextures(1, &g.id);
-        glBindTexture(GL_TEXTURE_2D, g.id);
+        gl.bind_texture(unit, g.id);
         if (!g.uploaded || g.version != t->version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
@@ -552,21 +672,23 @@ struct GlRenderer::Impl {
     }
 
     void draw_sky(const Camera& cam, const mat4& view_proj, const SkyGradient& g) {
-        glUseProgram(sky.id);
+        gl.use(sky.id);
         glUniformMatrix4fv(sky.at("u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(view_proj)));
         glUniform3fv(sky.at("u_camera_pos"), 1, glm::value_ptr(cam.transform().position()));
         glUniform4fv(sky.at("u_top"), 1, glm::value_ptr(g.top));
         glUniform4fv(sky.at("u_horizon"), 1, glm::value_ptr(g.horizon));
         glUniform4fv(sky.at("u_bottom"), 1, glm::value_ptr(g.bottom));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glBindVertexArray(sky_vao);
+        gl.set_depth_test(false);
+        gl.set_blend(false);
+        gl.bind_vao(sky_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats->draw_calls;
+        ++stats->triangles;
     }
 
     void set_scene_uniforms(const Camera& cam, const mat4& view_proj) {
         const auto& rs = render_settings();
-        glUseProgram(mesh.id);
+        gl.use(mesh.id);
         glUniformMatrix4fv(mu.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
         glUniform3fv(mu.camera_pos, 1, glm::value_ptr(cam.transform().position()));
         vec3 light_dir{0.f, -1.f, 0.f}, light_color{0.f};
@@ -586,77 +708,14 @@ struct GlRenderer::Impl {
         glUniform1i(mu.emissive_map, 3);
     }
 
-    static bool blended(const DrawItem& item) {
-        return item.color.a < 0.999f || (item.material && item.material->alpha_mode == AlphaMode::blend);
-    }
-
-    int draw_meshes(const Camera& cam) {
-        std::vector<DrawItem> opaque, transparent;
-        palettes.clear();
-        vec3 eye = cam.transform().position();
-        for (const MeshRenderer* r : MeshRenderer::all()) {
-            if (!r->awoken() || !r->is_active_and_enabled() || !cam.draws_layer(r->game_object().layer())) continue;
-            const std::shared_ptr<const Mesh>& m = r->mesh_handle();
-            if (!m || m->indices.empty()) continue;
-            int palette = -1;
-            if (!m->skin.empty()) {
-                if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
-                    palettes.emplace_back();
-                    skinned->bone_palette(palettes.back());
-                    palette = static_cast<int>(palettes.size()) - 1;
-                }
-            }
-            float distance = glm::distance(eye, r->world_bounds().center());
-            vec4 own = r->surface_color();
-            auto add = [&](std::uint32_t first, std::uint32_t count, const Material* mat) {
-                DrawItem item{r, m.get(), first, count, mat, mat ? mat->base_color * own : own, palette, distance};
-                (blended(item) ? transparent : opaque).push_back(item);
-            };
-            if (m->parts.empty()) add(0, static_cast<std::uint32_t>(m->indices.size()), nullptr);
-            for (const SubMesh& part : m->parts) add(part.first_index, part.index_count, part.material.get());
-        }
-        // Blended surfaces far to near, after every opaque one.
-        std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
-        glUniform1i(mu.lit, 1);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        for (auto& item : opaque) draw_item(item);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (auto& item : transparent) draw_item(item);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        return static_cast<int>(opaque.size() + transparent.size());
-    }
-
-    void bind_map(int unit, const std::shared_ptr<const TextureData>& data, bool srgb) {
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-        texture(data ? data : white_texture(), true, srgb);
-        glBindSampler(static_cast<GLuint>(unit), repeat_sampler);
-    }
-
-    void draw_item(const DrawItem& item) {
-        if (item.palette >= 0) {
-            const auto& palette = palettes[static_cast<std::size_t>(item.palette)];
-            bone_rows.resize(palette.size() * 3);
-            for (std::size_t b = 0; b < palette.size(); ++b)
-                for (int row = 0; row < 3; ++row)
-                    bone_rows[b * 3 + static_cast<std::size_t>(row)] =
-                        vec4{palette[b][0][row], palette[b][1][row], palette[b][2][row], palette[b][3][row]};
-            glUniform1i(mu.skinned, 1);
-            glUniform4fv(mu.bones, static_cast<GLsizei>(bone_rows.size()), glm::value_ptr(bone_rows[0]));
-        } else {
-            mat4 model = item.renderer->transform().local_to_world();
-            glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniform1i(mu.skinned, 0);
-            glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mu.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-        }
-        glUniform4fv(mu.color, 1, glm::value_ptr(to_linear(item.color)));
+    // The base, normal, packed and emissive maps and uniforms of a material (or
+    // of a renderer's plain colour and texture), when they differ from the last.
+    void set_material(const DrawItem& item) {
         const Material* mat = item.material;
+        if (!gl.force && material_known && mat == last_material && item.texture == last_texture) return;
+        material_known = true;
+        last_material = mat;
+        last_texture = item.texture;
         int features = 0;
         if (mat) {
             bind_map(0, mat->base_texture, true);
@@ -667,8 +726,6 @@ struct GlRenderer::Impl {
             glUniform3fv(mu.emissive, 1, glm::value_ptr(to_linear(mat->emissive)));
             glUniform4f(mu.surface, mat->occlusion_strength, mat->roughness, mat->metallic, mat->normal_scale);
             glUniform1f(mu.alpha_cutoff, mat->alpha_mode == AlphaMode::mask ? mat->alpha_cutoff : -1.f);
-            if (mat->double_sided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
         } else {
             bind_map(0, item.renderer->texture_data(), true);
             bind_map(1, nullptr, false);
@@ -677,13 +734,81 @@ struct GlRenderer::Impl {
             glUniform3f(mu.emissive, 0.f, 0.f, 0.f);
             glUniform4f(mu.surface, 0.f, 1.f, 0.f, 1.f);
             glUniform1f(mu.alpha_cutoff, -1.f);
-            glEnable(GL_CULL_FACE);
         }
         glUniform1i(mu.features, features);
+        stats->state_changes += 4;
+        gl.set_cull(!(mat && mat->double_sided));
+    }
+
+    void set_skinned(bool on) {
+        if (!gl.force && last_skinned == static_cast<int>(on)) return;
+        glUniform1i(mu.skinned, on ? 1 : 0);
+        last_skinned = on;
+        ++stats->state_changes;
+    }
+
+    // What `cam` sees of the meshes: opaque batches, then blended parts far to near.
+    int draw_meshes(const Camera& cam, const mat4& view_proj) {
+        queue.build(cam, view_proj, !baseline, !baseline);
+        stats->culled += queue.culled;
+        gl.use(mesh.id);
+        material_known = false;
+        last_skinned = -1;
+        glUniform1i(mu.lit, 1);
+        gl.set_depth_test(true);
+        gl.set_blend(false);
+        gl.set_depth_write(true);
+        for (const DrawBatch& b : queue.batches) draw_batch(queue.opaque, b.first, b.count);
+        gl.set_blend(true);
+        gl.set_depth_write(false);
+        for (std::uint32_t i = 0; i < queue.transparent.size(); ++i) draw_batch(queue.transparent, i, 1);
+        gl.set_depth_write(true);
+        return static_cast<int>(queue.opaque.size() + queue.transparent.size());
+    }
+
+    void bind_map(int unit, const std::shared_ptr<const TextureData>& data, bool srgb) {
+        texture(unit, data ? data : white_texture(), true, srgb);
+        gl.bind_sampler(unit, repeat_sampler);
+    }
+
+    void upload_instances() {
+        gl.bind_array_buffer(instance_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                     GL_STREAM_DRAW);
+        ++stats->state_changes;
+    }
+
+    // Items [first, first + count) share mesh, part and material: one draw.
+    void draw_batch(const std::vector<DrawItem>& items, std::uint32_t first, std::uint32_t count) {
+        const DrawItem& item = items[first];
+        set_material(item);
+        if (item.palette >= 0) {
+            const auto& palette = queue.palettes[static_cast<std::size_t>(item.palette)];
+            bone_rows.resize(palette.size() * 3);
+            for (std::size_t b = 0; b < palette.size(); ++b)
+                for (int row = 0; row < 3; ++row)
+                    bone_rows[b * 3 + static_cast<std::size_t>(row)] =
+                        vec4{palette[b][0][row], palette[b][1][row], palette[b][2][row], palette[b][3][row]};
+            set_skinned(true);
+            glUniform4fv(mu.bones, static_cast<GLsizei>(bone_rows.size()), glm::value_ptr(bone_rows[0]));
+            ++stats->state_changes;
+        } else {
+            set_skinned(false);
+        }
+        instances.clear();
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            const DrawItem& it = items[i];
+            mat4 model = it.palette >= 0 ? mat4(1.f) : it.renderer->transform().local_to_world();
+            instances.push_back({model, to_linear(it.color), glm::transpose(glm::inverse(glm::mat3(model)))});
+        }
+        upload_instances();
         const GpuMesh& g = gpu_mesh(item.renderer->mesh_handle());
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)));
+        gl.bind_vao(g.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.index_count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.first_index) * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(count));
+        ++stats->draw_calls;
+        stats->triangles += static_cast<std::int64_t>(item.index_count / 3) * count;
     }
 
     // Every live emitter this camera sees: far to near, each one instanced draw.
@@ -699,7 +824,7 @@ struct GlRenderer::Impl {
         if (order.empty()) return 0;
         std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
         const auto& rs = render_settings();
-        glUseProgram(particle.id);
+        gl.use(particle.id);
         glUniformMatrix4fv(particle.at("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
         glUniform3fv(particle.at("u_camera_right"), 1, glm::value_ptr(cam.transform().right()));
         glUniform3fv(particle.at("u_camera_up"), 1, glm::value_ptr(cam.transform().up()));
@@ -708,12 +833,11 @@ struct GlRenderer::Impl {
         glUniform1f(particle.at("u_fog_density"), rs.fog_density);
         glUniform3fv(particle.at("u_fog_color"), 1, glm::value_ptr(vec3(rs.fog_color)));
         glUniform1i(particle.at("u_texture"), 0);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glBindVertexArray(particle_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+        gl.set_depth_test(true);
+        gl.set_cull(false);
+        gl.set_depth_write(false);
+        gl.bind_vao(particle_vao);
+        gl.bind_array_buffer(particle_vbo);
         int draws = 0;
         for (auto& [_, e] : order) {
             bool additive = e->blend == ParticleBlend::additive;
@@ -731,31 +855,22 @@ struct GlRenderer::Impl {
             glUniform2f(particle.at("u_atlas"), static_cast<float>(std::max(e->atlas_columns, 1)),
                         static_cast<float>(std::max(e->atlas_rows, 1)));
             glUniform1i(particle.at("u_additive"), additive ? 1 : 0);
-            glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            glActiveTexture(GL_TEXTURE0);
-            texture(e->texture_data(), true);
-            glBindSampler(0, clamp_sampler);
+            gl.set_blend(true, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            texture(0, e->texture_data(), true);
+            gl.bind_sampler(0, clamp_sampler);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particle_instances.size()));
+            ++stats->draw_calls;
+            stats->triangles += 2 * static_cast<std::int64_t>(particle_instances.size());
             ++draws;
         }
-        glDepthMask(GL_TRUE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(mesh.id);
+        gl.set_depth_write(true);
+        gl.set_blend(true, GL_ONE_MINUS_SRC_ALPHA);
         return draws;
     }
 
     void draw_text_meshes(const Camera& cam) {
         std::vector<MeshVertex> verts;
-        glUniform1i(mu.lit, 0);
-        glUniform1i(mu.skinned, 0);
-        glUniform1i(mu.features, 0);
-        glUniform1f(mu.alpha_cutoff, -1.f);
-        glUniform3f(mu.emissive, 0.f, 0.f, 0.f);
-        bind_map(3, nullptr, true);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
+        bool started = false;
         for (const TextMesh* t : TextMesh::all()) {
             if (!t->awoken() || !t->is_active_and_enabled() || t->text.empty() ||
                 !cam.draws_layer(t->game_object().layer()))
@@ -768,20 +883,33 @@ struct GlRenderer::Impl {
                 for (int i = 0; i < 6; ++i) verts.push_back({vec3(corner[i], 0.f), vec3{0.f, 0.f, -1.f}, uv[i]});
             }
             if (verts.empty()) continue;
-            mat4 model = t->transform().local_to_world();
-            glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mu.normal_matrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
-            glUniform4fv(mu.color, 1, glm::value_ptr(to_linear(glm::clamp(t->color, vec4{0.f}, vec4{1.f}))));
-            glActiveTexture(GL_TEXTURE0);
-            texture(Font::ui().atlas(), false);
-            glBindSampler(0, clamp_sampler);
-            glBindVertexArray(text_vao);
-            glBindBuffer(GL_ARRAY_BUFFER, text_vbo);
+            if (!started) {
+                started = true;
+                gl.use(mesh.id);
+                glUniform1i(mu.lit, 0);
+                set_skinned(false);
+                glUniform1i(mu.features, 0);
+                glUniform1f(mu.alpha_cutoff, -1.f);
+                glUniform3f(mu.emissive, 0.f, 0.f, 0.f);
+                material_known = false;
+                bind_map(3, nullptr, true);
+                gl.set_blend(true);
+                gl.set_depth_write(false);
+                gl.set_cull(false);
+            }
+            instances.assign(1, {t->transform().local_to_world(), to_linear(glm::clamp(t->color, vec4{0.f}, vec4{1.f})), glm::mat3(1.f)});
+            upload_instances();
+            texture(0, Font::ui().atlas(), false);
+            gl.bind_sampler(0, clamp_sampler);
+            gl.bind_vao(text_vao);
+            gl.bind_array_buffer(text_vbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
                          GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+            ++stats->draw_calls;
+            stats->triangles += static_cast<std::int64_t>(verts.size() / 3);
         }
-        glDepthMask(GL_TRUE);
+        gl.set_depth_write(true);
     }
 };
 
@@ -796,6 +924,7 @@ bool GlRenderer::init(std::string& error) {
         if (!(programs[i]->id = gl_link_program(kPrograms[i], kGlBuildDialect, error))) return false;
     }
     d.mu.locate(d.mesh.id);
+    glGenBuffers(1, &d.instance_vbo);
     glGenVertexArrays(1, &d.sky_vao);
 
     glGenVertexArrays(1, &d.overlay_vao);
@@ -817,6 +946,7 @@ bool GlRenderer::init(std::string& error) {
     glBindVertexArray(d.text_vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.text_vbo);
     Impl::mesh_attributes();
+    Impl::instance_attributes(d.instance_vbo);
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &d.particle_vao);
@@ -863,15 +993,23 @@ bool GlRenderer::init(std::string& error) {
     return true;
 }
 
+void GlRenderer::set_baseline(bool on) { impl_->baseline = on; }
+
 void GlRenderer::render_world(int width, int height) {
     auto& d = *impl_;
     stats_ = {};
     if (!d.ready || width <= 0 || height <= 0) return;
+    auto started = std::chrono::steady_clock::now();
+    d.stats = &stats_;
+    d.gl.stats = &stats_;
+    d.gl.force = d.baseline;
+    // Whatever else drew last frame (the overlay) left the state unknown.
+    d.gl.forget();
     d.forget_freed_meshes();
     d.forget_freed_textures();
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
+    d.gl.set_depth_write(true);
     auto cameras = Camera::drawing_order();
     if (cameras.empty()) {
         glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -884,6 +1022,7 @@ void GlRenderer::render_world(int width, int height) {
         mat4 view_proj = gl_view_projection(*cam, aspect);
         CameraClear clear = cam->clear;
         if (clear == CameraClear::sky && !sky) clear = CameraClear::color;
+        d.gl.set_depth_write(true);
         if (clear == CameraClear::color) {
             vec4 bg = glm::clamp(cam->background, vec4{0.f}, vec4{1.f});
             glClearColor(bg.r, bg.g, bg.b, 1.f);
@@ -893,17 +1032,23 @@ void GlRenderer::render_world(int width, int height) {
             if (clear == CameraClear::sky) d.draw_sky(*cam, view_proj, *sky);
         }
         d.set_scene_uniforms(*cam, view_proj);
-        stats_.meshes_drawn += d.draw_meshes(*cam);
+        stats_.meshes_drawn += d.draw_meshes(*cam, view_proj);
         stats_.particle_draws += d.draw_particles(*cam, view_proj);
         d.draw_text_meshes(*cam);
         ++stats_.cameras;
     }
     glBindVertexArray(0);
+    d.gl.forget();
+    stats_.cpu_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void GlRenderer::render_overlay(const DrawList& list, int width, int height) {
     auto& d = *impl_;
     if (!d.ready || list.commands.empty() || width <= 0 || height <= 0) return;
+    // Plain GL here; textures bind through the cache, which knows nothing else.
+    d.stats = &stats_;
+    d.gl.stats = &stats_;
+    d.gl.forget();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -931,13 +1076,16 @@ void GlRenderer::render_overlay(const DrawList& list, int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        d.texture(c.texture, false);
+        d.texture(0, c.texture, false);
+        ++stats_.draw_calls;
+        stats_.triangles += c.index_count / 3;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first_index) * sizeof(std::uint32_t)));
         ++stats_.ui_commands;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    d.gl.forget();
 }
 
 std::vector<std::uint8_t> GlRenderer::read_pixels(int width, int height) const {

@@ -47,11 +47,21 @@ std::span<const GlShaderSource> gl_shader_programs();
 // context: the program's id, or 0 with the driver's log in `error`.
 unsigned gl_link_program(const GlShaderSource& source, GlDialect dialect, std::string& error);
 
+// What the last frame cost, counted by the renderer: every draw call (world,
+// particles, world text, sky and UI), every bind of a program, vertex array,
+// buffer, texture or sampler, every other state call (switches, blend and depth
+// settings, uniforms and buffer uploads of the draws), and triangles drawn.
 struct FrameStats {
     int cameras = 0;
-    int meshes_drawn = 0;
+    int meshes_drawn = 0;    // mesh parts drawn (instances included)
     int particle_draws = 0;
     int ui_commands = 0;
+    int culled = 0;          // renderers the frustum left out
+    int draw_calls = 0;
+    int binds = 0;
+    int state_changes = 0;
+    std::int64_t triangles = 0;
+    double cpu_ms = 0;       // render_world's own time on the CPU
 };
 
 class GlRenderer {
@@ -70,6 +80,9 @@ public:
     // The framebuffer's pixels, bottom row first, RGBA.
     std::vector<std::uint8_t> read_pixels(int width, int height) const;
     const FrameStats& stats() const { return stats_; }
+    // The baseline the benchmarks compare against: no culling, no batching,
+    // every state set for every draw.
+    void set_baseline(bool on);
 
 private:
     struct Impl;

@@ -21,41 +21,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using desktop_test::kServer;
-using desktop_test::read_text;
-using desktop_test::shell;
-
-struct Shot {
-    int exit_code = -1;
-    std::string output;
-    std::shared_ptr<TextureData> picture;
-};
+using desktop_test::Shot;
 
 class GlesLevel : public ::testing::Test {
 protected:
-    static Shot take(const fs::path& dir, const char* program, const char* tag) {
-        Shot s;
-        fs::path png = dir / (std::string(tag) + ".png"), out = dir / (std::string(tag) + ".txt");
-        // Level 3 behind its start panel, offline so both pictures see the same frames.
-        std::string command = std::string(kServer) + "env LIBGL_ALWAYS_SOFTWARE=1 " +
-                              program + " --scene 1 --level 3 --seed 7 --frames 40 --set network_reachable=false" +
-                              " --screenshot " + png.string() + " --profile " + (dir / tag / "profile.db").string() +
-                              " > " + out.string() + " 2>&1";
-        s.exit_code = shell(command);
-        s.output = read_text(out);
-        std::string error;
-        s.picture = load_picture_file(png, error);
-        return s;
+    // Level 3 behind its start panel, offline so both pictures see the same frames.
+    static Shot take(const fs::path& dir, const char* program, const char* tag,
+                     const char* scene = "--scene 1 --level 3 --seed 7 --frames 40") {
+        return desktop_test::take_shot(dir, program, tag, scene);
     }
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("varnok_gles_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        if (shell("command -v xvfb-run > /dev/null 2>&1") != 0) {
-            skip_ = "xvfb-run is not installed";
-            return;
-        }
+        skip_ = desktop_test::missing_display();
+        if (!skip_.empty()) return;
         es_ = take(dir_, VARNOK_GLES_PROGRAM, "es");
         gl_ = take(dir_, VARNOK_GL_PROGRAM, "gl");
+        // Textured, skinned and lit by the sun, with particles.
+        es_figure_ = take(dir_, VARNOK_GLES_PROGRAM, "es_figure", "--scene model_test --frames 30");
+        gl_figure_ = take(dir_, VARNOK_GL_PROGRAM, "gl_figure", "--scene model_test --frames 30");
     }
     static void TearDownTestSuite() {
         std::error_code ec;
@@ -63,7 +47,7 @@ protected:
     }
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
-        for (const Shot* s : {&es_, &gl_}) {
+        for (const Shot* s : {&es_, &gl_, &es_figure_, &gl_figure_}) {
             ASSERT_EQ(s->exit_code, 0) << s->output;
             ASSERT_NE(s->picture, nullptr) << s->output;
             ASSERT_EQ(s->picture->width, 1280);
@@ -73,11 +57,24 @@ protected:
 
     static inline fs::path dir_;
     static inline std::string skip_;
-    static inline Shot es_, gl_;
+    static inline Shot es_, gl_, es_figure_, gl_figure_;
+
+    // Same shaders behind another header, same frames: the share of sampled
+    // pixels that differ by more than rounding and precision would make.
+    static int differing(const Shot& a, const Shot& b, int& total) {
+        int n = 0;
+        total = 0;
+        for (int y = 0; y < 720; y += 3)
+            for (int x = 0; x < 1280; x += 3) {
+                ++total;
+                if (glm::length(vec3(a.picture->pixel(x, y)) - vec3(b.picture->pixel(x, y))) > 0.06f) ++n;
+            }
+        return n;
+    }
 };
 
-// One test, so ctest starts the two programs once.
-TEST_F(GlesLevel, draws_a_level_through_an_es3_context_as_desktop_gl_does) {
+// One test, so ctest starts the programs once per scene.
+TEST_F(GlesLevel, draws_a_level_and_the_textured_figure_through_an_es3_context_as_desktop_gl_does) {
     EXPECT_NE(es_.output.find("gl: OpenGL ES 3."), std::string::npos) << es_.output;
     EXPECT_EQ(gl_.output.find("gl: OpenGL ES"), std::string::npos) << gl_.output;
     EXPECT_NE(es_.output.find("40 frames drawn at 1280 x 720"), std::string::npos) << es_.output;
@@ -104,17 +101,23 @@ TEST_F(GlesLevel, draws_a_level_through_an_es3_context_as_desktop_gl_does) {
         EXPECT_GT(in_band.size(), 20u) << "band " << band;
     }
 
-    // Same shaders behind another header, same frames: the pictures agree
-    // nearly everywhere (rounding and precision differ a little).
-    int differing = 0, total = 0;
-    for (int y = 0; y < 720; y += 3)
-        for (int x = 0; x < 1280; x += 3) {
-            vec4 a = es_.picture->pixel(x, y), b = gl_.picture->pixel(x, y);
-            ++total;
-            if (glm::length(vec3(a) - vec3(b)) > 0.06f) ++differing;
+    // The pictures agree nearly everywhere.
+    int total = 0, n = differing(es_, gl_, total);
+    EXPECT_LT(n, total / 50) << n << " of " << total << " pixels differ";
+    std::printf("%d of %d sampled pixels differ between GL ES and desktop GL\n", n, total);
+
+    // The textured, skinned figure agrees too.
+    EXPECT_NE(es_figure_.output.find(" 0 error lines"), std::string::npos) << es_figure_.output;
+    n = differing(es_figure_, gl_figure_, total);
+    EXPECT_LT(n, total / 50) << n << " of " << total << " figure pixels differ";
+    // The visor glows orange under either GL: the emissive part is drawn.
+    int orange = 0;
+    for (int y = 0; y < 720; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            vec4 c = es_figure_.picture->pixel(x, y);
+            orange += c.r > 0.9f && c.g > 0.45f && c.g < 0.8f && c.b < 0.4f;
         }
-    EXPECT_LT(differing, total / 50) << differing << " of " << total << " pixels differ";
-    std::printf("%d of %d sampled pixels differ between GL ES and desktop GL\n", differing, total);
+    EXPECT_GT(orange, 20);
 }
 
 }  // namespace

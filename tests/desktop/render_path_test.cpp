@@ -1,0 +1,89 @@
+// The renderer's counters and its baseline path, through the desktop program
+// under Xvfb: culling, sorting, batching and the state cache change how a frame
+// is drawn, never what it shows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "tests/desktop/desktop_support.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using desktop_test::read_text;
+using desktop_test::Shot;
+
+struct DrawnRun {
+    Shot shot;
+    std::map<std::string, double> last;  // the last frame's counters by column
+};
+
+DrawnRun draw(const fs::path& dir, const std::string& tag, const std::string& args) {
+    DrawnRun r;
+    fs::path csv = dir / (tag + ".csv");
+    r.shot = desktop_test::take_shot(dir, VARNOK_DESKTOP_PROGRAM, tag, args + " --render-stats " + csv.string());
+    std::stringstream lines(read_text(csv));
+    std::string header, line, last;
+    std::getline(lines, header);
+    while (std::getline(lines, line))
+        if (!line.empty()) last = line;
+    std::stringstream h(header), v(last);
+    std::string name, value;
+    while (std::getline(h, name, ',') && std::getline(v, value, ',')) r.last[name] = std::stod(value);
+    return r;
+}
+
+class RenderPath : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("varnok_render_path_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        skip_ = desktop_test::missing_display();
+        if (!skip_.empty()) return;
+        const std::string level = "--scene 1 --level 3 --seed 7 --frames 40";
+        fast_ = draw(dir_, "fast", level);
+        baseline_ = draw(dir_, "baseline", level + " --render-baseline");
+        figure_ = draw(dir_, "figure", "--scene model_test --frames 20");
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void SetUp() override {
+        if (!skip_.empty()) GTEST_SKIP() << skip_;
+        for (const DrawnRun* r : {&fast_, &baseline_, &figure_}) {
+            ASSERT_EQ(r->shot.exit_code, 0) << r->shot.output;
+            ASSERT_NE(r->shot.picture, nullptr) << r->shot.output;
+            ASSERT_FALSE(r->last.empty()) << r->shot.output;
+        }
+    }
+    static inline fs::path dir_;
+    static inline std::string skip_;
+    static inline DrawnRun fast_, baseline_, figure_;
+};
+
+// One test, so ctest starts the programs once.
+TEST_F(RenderPath, draws_the_same_picture_in_far_fewer_draws_and_binds_and_a_figure_per_material) {
+    EXPECT_EQ(fast_.shot.picture->rgba, baseline_.shot.picture->rgba) << "the two paths drew different pictures";
+    EXPECT_GT(fast_.last["culled"], 0.);
+    EXPECT_EQ(baseline_.last["culled"], 0.);
+    EXPECT_LT(fast_.last["draw_calls"] * 3, baseline_.last["draw_calls"]);
+    EXPECT_LT(fast_.last["binds"] * 10, baseline_.last["binds"]);
+    EXPECT_LT(fast_.last["triangles"], baseline_.last["triangles"]);
+
+    // The test figure is one draw per material: ground, the skinned figure's
+    // two materials, and two emitters make five draws.
+    EXPECT_EQ(figure_.last["draw_calls"], 5.);
+    EXPECT_EQ(figure_.last["meshes_drawn"], 3.);
+}
+
+}  // namespace
+}  // namespace engine
