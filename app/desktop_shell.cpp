@@ -19,6 +19,7 @@ int run_desktop(const Options& options) {
     loop.screenshot = options.screenshot;
     loop.render_stats = options.render_stats;
     loop.render_baseline = options.render_baseline;
+    loop.no_shadows = options.no_shadows;
     if (options.frames) loop.frames = *options.frames;
     if (!loop.screenshot.empty()) {
         if (loop.frames < 1) {

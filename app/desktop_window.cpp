@@ -194,6 +194,7 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     SDL_GL_SetSwapInterval(loop.frames > 0 ? 0 : 1);
     ui.set_drawing(true);
     d.renderer->set_baseline(loop.render_baseline);
+    if (loop.no_shadows) d.renderer->set_shadow_size(0);
     std::FILE* stats_file = nullptr;
     if (!loop.render_stats.empty()) {
         stats_file = std::fopen(loop.render_stats.c_str(), "w");

@@ -21,6 +21,7 @@ struct FrameLoop {
     float fixed_frame_time = 0;  // > 0: step by this instead of the real frame time
     std::string render_stats;    // one CSV line of the renderer's counters a frame, here
     bool render_baseline = false;  // the renderer's baseline path (GlRenderer::set_baseline)
+    bool no_shadows = false;
 };
 
 class DesktopWindow {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
@@ -83,6 +84,7 @@ layout(location = 9) in vec4 a_tint;
 layout(location = 10) in vec3 a_normal0;
 layout(location = 11) in vec3 a_normal1;
 layout(location = 12) in vec3 a_normal2;
+layout(location = 13) in float a_receive;
 uniform mat4 u_view_proj;
 uniform int u_skinned;
 uniform vec4 u_bones[144];
@@ -90,6 +92,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_world;
 out vec4 v_tint;
+out float v_receive;
 void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 world;
@@ -109,6 +112,7 @@ void main() {
         v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     }
     v_tint = a_tint;
+    v_receive = a_receive;
     v_uv = a_uv;
     v_world = world;
     gl_Position = u_view_proj * vec4(world, 1.0);
@@ -120,6 +124,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_world;
 in vec4 v_tint;
+in float v_receive;  // 1: the renderer receives shadows
 uniform sampler2D u_base_map;
 uniform sampler2D u_normal_map;
 uniform sampler2D u_orm_map;
@@ -133,10 +138,34 @@ uniform vec3 u_camera_pos;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec3 u_ground_ambient;
+uniform float u_exposure;
+uniform int u_shadows;
+uniform highp sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix;
+uniform vec2 u_shadow_texel;  // one texel of the map, and the normal offset in metres
 uniform int u_fog_mode;
 uniform float u_fog_density;
 uniform vec3 u_fog_color;
 out vec4 frag_color;
+// How much sun reaches the point: four filtered taps of the sun's depth map.
+float sun_light(vec3 n) {
+    if (u_shadows == 0 || v_receive < 0.5) return 1.0;
+    vec4 p = u_shadow_matrix * vec4(v_world + n * u_shadow_texel.y, 1.0);
+    vec3 s = p.xyz / p.w;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float t = u_shadow_texel.x;
+    return 0.25 * (texture(u_shadow_map, vec3(s.xy + vec2(-0.5, -0.5) * t, s.z)) +
+                   texture(u_shadow_map, vec3(s.xy + vec2(0.5, -0.5) * t, s.z)) +
+                   texture(u_shadow_map, vec3(s.xy + vec2(-0.5, 0.5) * t, s.z)) +
+                   texture(u_shadow_map, vec3(s.xy + vec2(0.5, 0.5) * t, s.z)));
+}
+// A filmic curve (the ACES fit): highlights roll off instead of clipping. The
+// pre-scale keeps mid grey where it was for exposure 1.
+vec3 filmic(vec3 x) {
+    x *= 0.75 * u_exposure;
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 // The surface's frame from screen derivatives, so meshes need no tangents.
 vec3 mapped_normal(vec3 n) {
     vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
@@ -165,8 +194,10 @@ void main() {
         float metal = clamp(orm.b * u_surface.z, 0.0, 1.0);
         vec3 l = -u_light_dir;
         float diffuse = max(dot(n, l), 0.0);
+        if (diffuse > 0.0) diffuse *= sun_light(normalize(v_normal));
         vec3 albedo = c.rgb * (1.0 - metal);
-        rgb = albedo * (u_ambient * occlusion + u_light_color * diffuse);
+        vec3 ambient = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
+        rgb = albedo * (ambient * occlusion + u_light_color * diffuse);
         if ((u_features & 2) != 0 && diffuse > 0.0) {
             vec3 v = normalize(u_camera_pos - v_world);
             vec3 h = normalize(l + v);
@@ -179,6 +210,7 @@ void main() {
         }
     }
     rgb += u_emissive * texture(u_emissive_map, v_uv).rgb;
+    if (u_lit == 1) rgb = filmic(rgb);
     rgb = mix(u_fog_color, rgb, fog_factor(u_fog_mode, u_fog_density, length(v_world - u_camera_pos)));
     frag_color = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
 }
@@ -200,12 +232,47 @@ uniform vec3 u_camera_pos;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_bottom;
+uniform vec3 u_toward_sun;
+uniform vec3 u_sun_color;
+uniform float u_sun_cos;    // cosine of the disc's angular radius; above 1: no sun
+uniform vec4 u_clouds;      // cover, scale, drift (time x speed), unused
+uniform vec3 u_cloud_color;
 out vec4 frag_color;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
     vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
-    frag_color = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y)) : mix(u_horizon, u_bottom, sqrt(-dir.y));
+    vec4 c = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y)) : mix(u_horizon, u_bottom, sqrt(-dir.y));
+    if (u_sun_cos <= 1.0) {
+        float d = dot(dir, u_toward_sun);
+        float disc = smoothstep(u_sun_cos - 0.0004, u_sun_cos + 0.0004, d);
+        float glow = pow(max(d, 0.0), 48.0);
+        c.rgb += u_sun_color * (0.35 * glow + disc);
+    }
+    if (u_clouds.x > 0.0 && dir.y > 0.0) {
+        // A cloud layer overhead: noise over the dome's plane, thinning toward the horizon.
+        vec2 p = dir.xz / (dir.y + 0.15) * u_clouds.y + vec2(u_clouds.z, 0.0);
+        float n = 0.0, a = 0.5;
+        for (int i = 0; i < 4; ++i) {
+            n += a * noise(p);
+            p *= 2.03;
+            a *= 0.5;
+        }
+        float cover = smoothstep(1.0 - u_clouds.x, 1.15 - u_clouds.x * 0.5, n) * smoothstep(0.0, 0.2, dir.y);
+        c.rgb = mix(c.rgb, u_cloud_color, cover * 0.85);
+    }
+    frag_color = vec4(min(c.rgb, vec3(1.0)), 1.0);
 }
+)";
+
+// The sun's depth map: the mesh vertex shader, no colour.
+const char* const kShadowFragment = R"(
+void main() {}
 )";
 
 // Camera-facing quads, one instance a particle: corners from the vertex id,
@@ -282,6 +349,7 @@ const GlShaderSource kPrograms[] = {
     {"sky", kSkyVertex, kSkyFragment},
     {"overlay", kOverlayVertex, kOverlayFragment},
     {"particle", kParticleVertex, kParticleFragment},
+    {"shadow", kMeshVertex, kShadowFragment},
 };
 
 // The driver's whole log for a shader or a program.
@@ -359,7 +427,7 @@ struct GpuMesh {
 // The mesh program's uniforms, looked up once when it links.
 struct MeshUniforms {
     GLint view_proj, skinned, bones, base_map, normal_map, orm_map, emissive_map, emissive, surface, features, alpha_cutoff, lit, camera_pos, light_dir, light_color, ambient, fog_mode,
-        fog_density, fog_color;
+        fog_density, fog_color, ground_ambient, exposure, shadows, shadow_map, shadow_matrix, shadow_texel;
     void locate(GLuint p) {
         auto at = [p](const char* n) { return glGetUniformLocation(p, n); };
         view_proj = at("u_view_proj");
@@ -381,6 +449,12 @@ struct MeshUniforms {
         fog_mode = at("u_fog_mode");
         fog_density = at("u_fog_density");
         fog_color = at("u_fog_color");
+        ground_ambient = at("u_ground_ambient");
+        exposure = at("u_exposure");
+        shadows = at("u_shadows");
+        shadow_map = at("u_shadow_map");
+        shadow_matrix = at("u_shadow_matrix");
+        shadow_texel = at("u_shadow_texel");
     }
 };
 
@@ -391,8 +465,10 @@ struct StateCache {
     FrameStats* stats = nullptr;
     bool force = false;
     GLuint program = kUnknown, vao = kUnknown, array_buffer = kUnknown;
-    GLuint textures[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
-    GLuint samplers[4] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    // Units 0-3: a material's maps; 4: the sun's depth map.
+    static constexpr int kUnits = 5;
+    GLuint textures[kUnits] = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
+    GLuint samplers[kUnits] = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
     int active_unit = -1, cull = -1, blend = -1, depth_test = -1, depth_write = -1;
     GLenum blend_dst = 0;
 
@@ -465,11 +541,13 @@ struct StateCache {
     }
 };
 
-// One instance of a mesh draw: its world matrix, linear tint and normal matrix.
+// One instance of a mesh draw: its world matrix, linear tint, normal matrix and
+// whether it receives the sun's shadows.
 struct MeshInstance {
     mat4 model;
     vec4 tint;
     glm::mat3 normal;
+    float receive;
 };
 
 static_assert(kMaxBones * 3 == 144, "the mesh shader's u_bones holds three rows per bone");
@@ -491,7 +569,16 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program mesh, sky, overlay, particle;
+    Program mesh, sky, overlay, particle, shadow;
+    MeshUniforms shadow_u{};
+    const MeshUniforms* u = &mu;  // the program the batches draw with
+    GLuint shadow_fbo = 0, shadow_texture = 0, shadow_sampler = 0;
+    int shadow_size = 0;          // of the allocated map; 0: none
+    int wanted_shadow_size = 2048;
+    bool shadows_on = false;      // this frame
+    mat4 shadow_matrix{1.f};
+    float shadow_texel_world = 0.f;
+    RenderQueue shadow_queue;
     GLuint particle_vao = 0, particle_vbo = 0;
     struct ParticleInstance {
         vec4 center_size;
@@ -527,7 +614,10 @@ struct GlRenderer::Impl {
         if (!ready) return;
         for (auto& [_, m] : meshes) delete_gpu_mesh(m);
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-        for (Program* p : {&mesh, &sky, &overlay, &particle}) glDeleteProgram(p->id);
+        for (Program* p : {&mesh, &sky, &overlay, &particle, &shadow}) glDeleteProgram(p->id);
+        if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+        if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+        if (shadow_sampler) glDeleteSamplers(1, &shadow_sampler);
         glDeleteVertexArrays(1, &particle_vao);
         glDeleteBuffers(1, &particle_vbo);
         GLuint vaos[3] = {sky_vao, overlay_vao, text_vao};
@@ -587,7 +677,7 @@ struct GlRenderer::Impl {
         return meshes.emplace(&m, g).first->second;
     }
 
-    // Attributes 5-12 of the bound vertex array: one MeshInstance per instance.
+    // Attributes 5-13 of the bound vertex array: one MeshInstance per instance.
     static void instance_attributes(GLuint buffer) {
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
         auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
@@ -600,6 +690,9 @@ struct GlRenderer::Impl {
         glEnableVertexAttribArray(9);
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, tint)));
         glVertexAttribDivisor(9, 1);
+        glEnableVertexAttribArray(13);
+        glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, receive)));
+        glVertexAttribDivisor(13, 1);
         for (GLuint c = 0; c < 3; ++c) {
             glEnableVertexAttribArray(10 + c);
             glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
@@ -678,6 +771,14 @@ struct GlRenderer::Impl {
         glUniform4fv(sky.at("u_top"), 1, glm::value_ptr(g.top));
         glUniform4fv(sky.at("u_horizon"), 1, glm::value_ptr(g.horizon));
         glUniform4fv(sky.at("u_bottom"), 1, glm::value_ptr(g.bottom));
+        vec3 dir, color;
+        sun(dir, color);
+        glUniform3fv(sky.at("u_toward_sun"), 1, glm::value_ptr(-dir));
+        glUniform3fv(sky.at("u_sun_color"), 1, glm::value_ptr(vec3(g.sun_color)));
+        glUniform1f(sky.at("u_sun_cos"), g.has_sun ? std::cos(glm::radians(g.sun_size)) : 2.f);
+        float drift = World::exists() ? static_cast<float>(std::fmod(time().time * 0.01 * g.cloud_speed, 1000.0)) : 0.f;
+        glUniform4f(sky.at("u_clouds"), g.cloud_cover, g.cloud_scale, drift, 0.f);
+        glUniform3fv(sky.at("u_cloud_color"), 1, glm::value_ptr(vec3(g.cloud_color)));
         gl.set_depth_test(false);
         gl.set_blend(false);
         gl.bind_vao(sky_vao);
@@ -686,19 +787,132 @@ struct GlRenderer::Impl {
         ++stats->triangles;
     }
 
+    // The sun: the scene's directional light (scene data the game may change),
+    // or without one the sky's own sun.
+    static void sun(vec3& direction, vec3& color) {
+        direction = {0.f, -1.f, 0.f};
+        color = vec3{0.f};
+        auto sky_data = get_sky(render_settings().sky);
+        if (const Light* l = Light::main_directional()) {
+            direction = glm::normalize(l->transform().forward());
+            color = to_linear(vec3(l->color)) * l->intensity;
+        } else if (sky_data && sky_data->has_sun) {
+            direction = sky_data->sun_direction();
+            color = to_linear(vec3(sky_data->sun_color)) * sky_data->sun_intensity;
+        }
+    }
+
+    bool ensure_shadow_map() {
+        if (shadow_size == wanted_shadow_size) return shadow_size > 0;
+        if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+        if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+        shadow_fbo = shadow_texture = 0;
+        shadow_size = wanted_shadow_size;
+        if (shadow_size <= 0) return false;
+        glGenTextures(1, &shadow_texture);
+        gl.bind_texture(4, shadow_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glGenFramebuffers(1, &shadow_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            log_error("renderer: the shadow map's framebuffer is incomplete; no shadows");
+            wanted_shadow_size = shadow_size = 0;
+        }
+        return complete;
+    }
+
+    // The sun's depth map over the part of the level `cam` sees, out to the
+    // shadow distance: the box of that slice of the view in the sun's frame.
+    void draw_shadow_map(const Camera& cam, float aspect, int width, int height) {
+        shadows_on = false;
+        vec3 dir, color;
+        sun(dir, color);
+        const auto& rs = render_settings();
+        if (!rs.shadows || glm::dot(color, color) <= 0.f || dir.y >= -0.02f || !ensure_shadow_map()) return;
+        const Transform& t = cam.transform();
+        // A zoomed view sees farther in a narrower cone: its slice reaches out as
+        // far as it narrows (up to six times), and fits as tightly.
+        float fov = glm::clamp(cam.field_of_view, 0.01f, 179.f);
+        float zoom = glm::clamp(60.f / fov, 1.f, 6.f);
+        float near_d = std::max(cam.near_clip, 0.05f), far_d = std::min(cam.far_clip, rs.shadow_distance * zoom);
+        if (far_d <= near_d) return;
+        float ty = std::tan(glm::radians(fov) * 0.5f), tx = ty * aspect;
+        vec3 up = std::abs(dir.y) > 0.99f ? vec3{0.f, 0.f, 1.f} : vec3{0.f, 1.f, 0.f};
+        mat4 view = glm::lookAt(vec3{0.f}, dir, up);
+        vec3 lo{1e30f}, hi{-1e30f};
+        for (int i = 0; i < 8; ++i) {
+            float d = i & 4 ? far_d : near_d;
+            vec3 w = t.position() + t.rotation() * vec3{(i & 1 ? 1.f : -1.f) * tx * d, (i & 2 ? 1.f : -1.f) * ty * d, d};
+            vec3 v = vec3(view * vec4(w, 1.f));
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        // A square map whose side moves in 4 m steps and whose centre moves in
+        // whole texels, so shadow edges hold still while the view turns.
+        float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / 4.f) * 4.f;
+        float texel = side / static_cast<float>(shadow_size);
+        vec2 c{std::floor((lo.x + hi.x) * 0.5f / texel) * texel, std::floor((lo.y + hi.y) * 0.5f / texel) * texel};
+        float half = side * 0.5f;
+        // Casters up to 200 m toward the sun from the slice still shade it.
+        mat4 proj = glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -hi.z - 200.f, -lo.z);
+        mat4 light_vp = proj * view;
+        shadow_texel_world = texel;
+        const mat4 to_unit = glm::translate(mat4(1.f), vec3{0.5f}) * glm::scale(mat4(1.f), vec3{0.5f});
+        shadow_matrix = to_unit * light_vp;
+
+        shadow_queue.build(cam, light_vp, !baseline, !baseline, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glViewport(0, 0, shadow_size, shadow_size);
+        gl.set_depth_write(true);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        gl.set_depth_test(true);
+        gl.set_blend(false);
+        gl.set_cull(false);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        gl.use(shadow.id);
+        u = &shadow_u;
+        last_skinned = -1;
+        glUniformMatrix4fv(shadow_u.view_proj, 1, GL_FALSE, glm::value_ptr(light_vp));
+        std::swap(queue, shadow_queue);
+        for (const DrawBatch& b : queue.batches) draw_batch(queue.opaque, b.first, b.count);
+        std::swap(queue, shadow_queue);
+        u = &mu;
+        last_skinned = -1;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        gl.bind_texture(4, shadow_texture);
+        gl.bind_sampler(4, shadow_sampler);
+        shadows_on = true;
+    }
+
     void set_scene_uniforms(const Camera& cam, const mat4& view_proj) {
         const auto& rs = render_settings();
         gl.use(mesh.id);
         glUniformMatrix4fv(mu.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
         glUniform3fv(mu.camera_pos, 1, glm::value_ptr(cam.transform().position()));
-        vec3 light_dir{0.f, -1.f, 0.f}, light_color{0.f};
-        if (const Light* l = Light::main_directional()) {
-            light_dir = glm::normalize(l->transform().forward());
-            light_color = to_linear(vec3(l->color)) * l->intensity;
-        }
+        vec3 light_dir, light_color;
+        sun(light_dir, light_color);
+        auto sky_data = get_sky(rs.sky);
         glUniform3fv(mu.light_dir, 1, glm::value_ptr(light_dir));
         glUniform3fv(mu.light_color, 1, glm::value_ptr(light_color));
         glUniform3fv(mu.ambient, 1, glm::value_ptr(to_linear(vec3(rs.ambient_color))));
+        vec4 ground = sky_data && sky_data->has_ground_ambient ? sky_data->ground_ambient : rs.ambient_color;
+        glUniform3fv(mu.ground_ambient, 1, glm::value_ptr(to_linear(vec3(ground))));
+        glUniform1f(mu.exposure, sky_data ? sky_data->exposure : 1.f);
+        glUniform1i(mu.shadows, shadows_on ? 1 : 0);
+        glUniform1i(mu.shadow_map, 4);
+        glUniformMatrix4fv(mu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+        glUniform2f(mu.shadow_texel, shadow_size > 0 ? 1.f / static_cast<float>(shadow_size) : 0.f,
+                    1.5f * shadow_texel_world);
         glUniform1i(mu.fog_mode, rs.fog ? static_cast<int>(rs.fog_mode) + 1 : 0);
         glUniform1f(mu.fog_density, rs.fog_density);
         glUniform3fv(mu.fog_color, 1, glm::value_ptr(to_linear(vec3(rs.fog_color))));
@@ -742,7 +956,7 @@ struct GlRenderer::Impl {
 
     void set_skinned(bool on) {
         if (!gl.force && last_skinned == static_cast<int>(on)) return;
-        glUniform1i(mu.skinned, on ? 1 : 0);
+        glUniform1i(u->skinned, on ? 1 : 0);
         last_skinned = on;
         ++stats->state_changes;
     }
@@ -781,7 +995,7 @@ struct GlRenderer::Impl {
     // Items [first, first + count) share mesh, part and material: one draw.
     void draw_batch(const std::vector<DrawItem>& items, std::uint32_t first, std::uint32_t count) {
         const DrawItem& item = items[first];
-        set_material(item);
+        if (u == &mu) set_material(item);
         if (item.palette >= 0) {
             const auto& palette = queue.palettes[static_cast<std::size_t>(item.palette)];
             bone_rows.resize(palette.size() * 3);
@@ -790,7 +1004,7 @@ struct GlRenderer::Impl {
                     bone_rows[b * 3 + static_cast<std::size_t>(row)] =
                         vec4{palette[b][0][row], palette[b][1][row], palette[b][2][row], palette[b][3][row]};
             set_skinned(true);
-            glUniform4fv(mu.bones, static_cast<GLsizei>(bone_rows.size()), glm::value_ptr(bone_rows[0]));
+            glUniform4fv(u->bones, static_cast<GLsizei>(bone_rows.size()), glm::value_ptr(bone_rows[0]));
             ++stats->state_changes;
         } else {
             set_skinned(false);
@@ -799,7 +1013,8 @@ struct GlRenderer::Impl {
         for (std::uint32_t i = first; i < first + count; ++i) {
             const DrawItem& it = items[i];
             mat4 model = it.palette >= 0 ? mat4(1.f) : it.renderer->transform().local_to_world();
-            instances.push_back({model, to_linear(it.color), glm::transpose(glm::inverse(glm::mat3(model)))});
+            instances.push_back({model, to_linear(it.color), glm::transpose(glm::inverse(glm::mat3(model))),
+                                 it.renderer->receive_shadows ? 1.f : 0.f});
         }
         upload_instances();
         const GpuMesh& g = gpu_mesh(item.renderer->mesh_handle());
@@ -897,7 +1112,7 @@ struct GlRenderer::Impl {
                 gl.set_depth_write(false);
                 gl.set_cull(false);
             }
-            instances.assign(1, {t->transform().local_to_world(), to_linear(glm::clamp(t->color, vec4{0.f}, vec4{1.f})), glm::mat3(1.f)});
+            instances.assign(1, {t->transform().local_to_world(), to_linear(glm::clamp(t->color, vec4{0.f}, vec4{1.f})), glm::mat3(1.f), 0.f});
             upload_instances();
             texture(0, Font::ui().atlas(), false);
             gl.bind_sampler(0, clamp_sampler);
@@ -918,12 +1133,20 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
     auto& d = *impl_;
-    Program* programs[] = {&d.mesh, &d.sky, &d.overlay, &d.particle};
+    Program* programs[] = {&d.mesh, &d.sky, &d.overlay, &d.particle, &d.shadow};
     static_assert(std::size(programs) == std::size(kPrograms));
     for (std::size_t i = 0; i < std::size(kPrograms); ++i) {
         if (!(programs[i]->id = gl_link_program(kPrograms[i], kGlBuildDialect, error))) return false;
     }
     d.mu.locate(d.mesh.id);
+    d.shadow_u.locate(d.shadow.id);
+    glGenSamplers(1, &d.shadow_sampler);
+    glSamplerParameteri(d.shadow_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(d.shadow_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(d.shadow_sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(d.shadow_sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(d.shadow_sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(d.shadow_sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenBuffers(1, &d.instance_vbo);
     glGenVertexArrays(1, &d.sky_vao);
 
@@ -994,6 +1217,7 @@ bool GlRenderer::init(std::string& error) {
 }
 
 void GlRenderer::set_baseline(bool on) { impl_->baseline = on; }
+void GlRenderer::set_shadow_size(int texels) { impl_->wanted_shadow_size = std::clamp(texels, 0, 4096); }
 
 void GlRenderer::render_world(int width, int height) {
     auto& d = *impl_;
@@ -1018,7 +1242,15 @@ void GlRenderer::render_world(int width, int height) {
     }
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     auto sky = get_sky(render_settings().sky);
+    d.shadows_on = false;
+    bool shadow_drawn = false;
     for (const Camera* cam : cameras) {
+        // The sun's map is fitted to the first camera that draws the world (not a
+        // weapon or kill-cam camera clearing depth over it).
+        if (!shadow_drawn && cam->clear != CameraClear::depth) {
+            d.draw_shadow_map(*cam, aspect, width, height);
+            shadow_drawn = true;
+        }
         mat4 view_proj = gl_view_projection(*cam, aspect);
         CameraClear clear = cam->clear;
         if (clear == CameraClear::sky && !sky) clear = CameraClear::color;

@@ -83,6 +83,8 @@ public:
     // The baseline the benchmarks compare against: no culling, no batching,
     // every state set for every draw.
     void set_baseline(bool on);
+    // The sun's depth map, in texels a side (the quality setting); 0: no shadows.
+    void set_shadow_size(int texels);
 
 private:
     struct Impl;

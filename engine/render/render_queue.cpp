@@ -58,7 +58,7 @@ constexpr std::uint32_t kMaxInstances = 256;
 
 }  // namespace
 
-void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, bool batch) {
+void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, bool batch, bool casters) {
     opaque.clear();
     transparent.clear();
     batches.clear();
@@ -68,6 +68,7 @@ void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, boo
     vec3 eye = cam.transform().position();
     for (const MeshRenderer* r : MeshRenderer::all()) {
         if (!r->awoken() || !r->is_active_and_enabled() || !cam.draws_layer(r->game_object().layer())) continue;
+        if (casters && !r->cast_shadows) continue;
         const std::shared_ptr<const Mesh>& m = r->mesh_handle();
         if (!m || m->indices.empty()) continue;
         Bounds bounds = r->world_bounds();
@@ -98,6 +99,7 @@ void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, boo
             item.palette = palette;
             item.distance = distance;
             item.blended = item.color.a < 0.999f || (mat && mat->alpha_mode == AlphaMode::blend);
+            if (casters && item.blended) return;
             (item.blended ? transparent : opaque).push_back(item);
         };
         if (m->parts.empty()) add(0, static_cast<std::uint32_t>(m->indices.size()), nullptr);

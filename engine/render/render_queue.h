@@ -51,7 +51,8 @@ struct RenderQueue {
 
     // Collects what `camera` draws of every live MeshRenderer; `cull` and
     // `batch` off give one item and one draw per part, in creation order.
-    void build(const Camera& camera, const mat4& view_proj, bool cull = true, bool batch = true);
+    // `casters`: only opaque parts of renderers that cast shadows (the sun's map).
+    void build(const Camera& camera, const mat4& view_proj, bool cull = true, bool batch = true, bool casters = false);
 };
 
 }  // namespace engine

@@ -30,6 +30,8 @@ void RenderSettings::awake() {
     s.fog_color = fog_color;
     s.ambient_color = ambient_color;
     s.sky = sky;
+    s.shadows = shadows;
+    s.shadow_distance = shadow_distance;
 }
 
 VARNOK_REGISTER(RenderSettings) {
@@ -38,7 +40,9 @@ VARNOK_REGISTER(RenderSettings) {
         .field("fog_density", &RenderSettings::fog_density)
         .field("fog_color", &RenderSettings::fog_color)
         .field("ambient_color", &RenderSettings::ambient_color)
-        .field("sky", &RenderSettings::sky);
+        .field("sky", &RenderSettings::sky)
+        .field("shadows", &RenderSettings::shadows)
+        .field("shadow_distance", &RenderSettings::shadow_distance, 1, 2000);
 }
 
 }  // namespace engine

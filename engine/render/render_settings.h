@@ -25,6 +25,8 @@ struct SceneRenderSettings {
     vec4 fog_color{0.5f, 0.5f, 0.5f, 1.f};
     vec4 ambient_color{0.2f, 0.2f, 0.2f, 1.f};
     std::string sky;  // content/skies/NAME.json; "" = each camera's clear colour
+    bool shadows = true;           // the sun casts shadows (when the quality setting allows)
+    float shadow_distance = 80.f;  // metres of the view the sun's map covers
 
     // How much of a surface at `distance` still shows through the fog (1 = all).
     float fog_factor(float distance) const;
@@ -41,6 +43,8 @@ public:
     vec4 fog_color{0.5f, 0.5f, 0.5f, 1.f};
     vec4 ambient_color{0.2f, 0.2f, 0.2f, 1.f};
     std::string sky;
+    bool shadows = true;
+    float shadow_distance = 80.f;
 
     void awake() override;
 };

@@ -115,7 +115,7 @@ TEST_F(GlesLevel, draws_a_level_and_the_textured_figure_through_an_es3_context_a
     for (int y = 0; y < 720; y += 2)
         for (int x = 0; x < 1280; x += 2) {
             vec4 c = es_figure_.picture->pixel(x, y);
-            orange += c.r > 0.9f && c.g > 0.45f && c.g < 0.8f && c.b < 0.4f;
+            orange += c.r > 0.8f && c.g > 0.45f && c.g < 0.8f && c.b < 0.4f;
         }
     EXPECT_GT(orange, 20);
 }

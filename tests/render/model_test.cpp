@@ -403,3 +403,29 @@ TEST(GlbModel, the_shipped_test_figure_has_its_skin_materials_and_clip) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every shipped model loads (the art pipeline's files included): nodes, meshes,
+// skins within the bone palette, clips.
+TEST(GlbModel, every_shipped_model_loads) {
+    int models = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(content_dir() / "models")) {
+        if (entry.path().extension() != ".glb") continue;
+        ++models;
+        LogCapture log;
+        auto model = get_model(entry.path().filename().string());
+        ASSERT_NE(model, nullptr) << entry.path();
+        EXPECT_FALSE(model->nodes.empty()) << entry.path();
+        for (const auto& n : model->nodes)
+            if (n.mesh) {
+                EXPECT_LE(n.mesh->joint_names.size(), static_cast<std::size_t>(kMaxBones)) << entry.path();
+            }
+        EXPECT_TRUE(log.lines().empty()) << entry.path() << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+    EXPECT_GE(models, 1);
+}
+
+}  // namespace
+}  // namespace engine
