@@ -384,7 +384,7 @@ namespace {
 // The shipped test figure (tools/gen_test_figure.py): every bone its clip moves
 // is a node, its skin names them, and the clip reaches them by path.
 TEST(GlbModel, the_shipped_test_figure_has_its_skin_materials_and_clip) {
-    auto model = get_model("test_figure.glb");
+    auto model = get_model("test/figure.glb");
     ASSERT_NE(model, nullptr);
     int body = model->find("Body");
     ASSERT_GE(body, 0);
@@ -411,11 +411,12 @@ namespace {
 // skins within the bone palette, clips.
 TEST(GlbModel, every_shipped_model_loads) {
     int models = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(content_dir() / "models")) {
+    const auto folder = content_dir() / "models";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.path().extension() != ".glb") continue;
         ++models;
         LogCapture log;
-        auto model = get_model(entry.path().filename().string());
+        auto model = get_model(std::filesystem::relative(entry.path(), folder).generic_string());
         ASSERT_NE(model, nullptr) << entry.path();
         EXPECT_FALSE(model->nodes.empty()) << entry.path();
         for (const auto& n : model->nodes)
