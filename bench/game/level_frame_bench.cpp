@@ -1,7 +1,8 @@
 // A whole headless frame of a level in play (logic, physics, navigation, the
 // logical mixer and the UI; no drawing), against the 16.67 ms frame budget: the
-// level alone, with blasts going off, with the player firing, and with
-// everything alive at once beside the same level empty.
+// level alone, with blasts going off, with the player firing, with none to
+// sixty soldiers in the fight, with everything alive at once beside the same
+// level empty; and the allocations a frame of a steady fight.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/alloc_count.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/assets.h"
 #include "engine/core/binding.h"
@@ -201,8 +203,9 @@ public:
 // Thirty soldiers alive in cover and firing: twenty alerted attacking soldiers,
 // one at each attack point of the level, and ten clip soldiers (heavies and
 // paratroopers) standing on the spawn points, with the player made unkillable so
-// the fight goes on.
+// the fight goes on. Another count fills the attack points first the same way.
 struct ThirtySoldiers {
+    int count = 30;
     std::shared_ptr<const engine::Template> soldier, heavy, para;
     std::vector<engine::GameObject*> spawn_points;
     std::vector<game::enemy_attacking_1*> attackers;
@@ -225,7 +228,7 @@ struct ThirtySoldiers {
         for (auto& p : points->array_enemy_pos)
             if (p) spawn_points.push_back(p.get());
         health->overall_damage = -1e9f;
-        attack_points = std::min(20, firing->transform().child_count());
+        attack_points = std::min({20, count, firing->transform().child_count()});
         return !spawn_points.empty();
     }
     // Soldier number i of the thirty: an attacker below the number of attack points.
@@ -239,7 +242,7 @@ struct ThirtySoldiers {
         if (attacker) attackers.push_back(s->get_component<game::enemy_attacking_1>());
     }
     void spawn_all(engine::World& world) {
-        for (int i = 0; i < 30; ++i) spawn(world, i);
+        for (int i = 0; i < count; ++i) spawn(world, i);
     }
     int in_cover() const {
         int n = 0;
@@ -272,6 +275,64 @@ void BM_level_frame_thirty_soldiers_in_cover(benchmark::State& state) {
     run.world.set_event_sink(nullptr);
 }
 BENCHMARK(BM_level_frame_thirty_soldiers_in_cover)->Arg(30)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// Soldiers in the fight from none to sixty (level 30, the player unkillable), each
+// frame timed once every attacker has reached its point: the slow frames (p99)
+// should grow in step with the soldiers, and stay near the median (p99_over_p50).
+void BM_level_frame_soldier_sweep(benchmark::State& state) {
+    quiet_profile();
+    LevelRun run(30);
+    if (!run.start(state)) return;
+    if (auto* spawner = run.world.find_with_tag("enemy_spawner")) spawner->set_active(false);
+    for (const char* tag : {"enemy_soldier", "Enemy"})
+        for (auto* o : run.world.find_all_with_tag(tag)) run.world.destroy(o);
+    ThirtySoldiers soldiers;
+    soldiers.count = static_cast<int>(state.range(0));
+    if (!soldiers.set_up(run, state)) return;
+    soldiers.spawn_all(run.world);
+    soldiers.wait_for_cover(run.world);
+    for (int i = 0; i < 60; ++i) run.world.step(1.f / 60);
+    std::vector<double> frames;
+    for (auto _ : state) frames.push_back(timed_step(run.world));
+    report_frames(state, frames, run.world);
+    state.counters["p99_over_p50"] = state.counters["p99_us"] / std::max(1e-9, static_cast<double>(state.counters["p50_us"]));
+    state.counters["soldiers"] = run.world.count_with_tag("enemy_soldier");
+}
+BENCHMARK(BM_level_frame_soldier_sweep)
+    ->DenseRange(0, 60, 10)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
+
+// Allocations a frame in a steady level 30 fight (the thirty soldiers in cover and
+// firing, nothing recording events, as on a phone): every operator new of the
+// program is counted, and the counters give the median frame's count and bytes
+// and the most of any frame.
+void BM_level_frame_allocations(benchmark::State& state) {
+    quiet_profile();
+    LevelRun run(30);
+    if (!run.start(state)) return;
+    ThirtySoldiers thirty;
+    if (!thirty.set_up(run, state)) return;
+    thirty.spawn_all(run.world);
+    thirty.wait_for_cover(run.world);
+    for (int i = 0; i < 120; ++i) run.world.step(1.f / 60);
+    std::vector<long long> counts, bytes;
+    for (auto _ : state) {
+        const long long n0 = alloc_count::calls(), b0 = alloc_count::bytes();
+        run.world.step(1.f / 60);
+        counts.push_back(alloc_count::calls() - n0);
+        bytes.push_back(alloc_count::bytes() - b0);
+    }
+    if (counts.empty()) return;
+    std::sort(counts.begin(), counts.end());
+    std::sort(bytes.begin(), bytes.end());
+    state.counters["allocs_p50"] = static_cast<double>(counts[counts.size() / 2]);
+    state.counters["allocs_p90"] = static_cast<double>(counts[counts.size() * 9 / 10]);
+    state.counters["allocs_max"] = static_cast<double>(counts.back());
+    state.counters["bytes_p50"] = static_cast<double>(bytes[bytes.size() / 2]);
+    state.counters["soldiers"] = run.world.count_with_tag("enemy_soldier");
+}
+BENCHMARK(BM_level_frame_allocations)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // The process's peak resident memory so far (VmHWM) in MB; run one case alone
 // (--benchmark_filter) for that case's peak.

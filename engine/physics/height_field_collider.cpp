@@ -3,8 +3,6 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
 
 #include "engine/core/height_field.h"
 #include "engine/core/log.h"
@@ -29,13 +27,14 @@ public:
 }  // namespace
 
 Collider::ShapeKey HeightFieldCollider::shape_key() const {
+    // Looked at every physics step: what tells an edit costs nothing per sample.
     const HeightField* f = get_component<HeightField>();
     if (!f) return {};
-    const std::string_view bytes(reinterpret_cast<const char*>(f->heights.data()), f->heights.size() * sizeof(float));
-    const std::uint64_t h = std::hash<std::string_view>{}(bytes);  // 32 bits wide on 32-bit processors
+    const std::uint64_t at = reinterpret_cast<std::uintptr_t>(f->heights.data());  // 32 bits on 32-bit processors
+    const std::uint64_t revision = f->revision();
     return {f->size.x, f->size.y, static_cast<float>(f->columns), static_cast<float>(f->rows),
-            static_cast<float>(h & 0xffffu), static_cast<float>(h >> 16 & 0xffffu), static_cast<float>(h >> 32 & 0xffffu),
-            static_cast<float>(h >> 48 & 0xffffu)};
+            static_cast<float>(f->heights.size()), static_cast<float>(at & 0xffffffu),
+            static_cast<float>(at >> 24 & 0xffffffu), static_cast<float>(revision & 0xffffffu)};
 }
 
 vec3 HeightFieldCollider::shape_center() const {
@@ -58,6 +57,9 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::make_shape(const vec3& sc
     auto shape = std::make_unique<OwnedHeightShape>(*f);
     const vec3 step{f->size.x / static_cast<float>(f->columns - 1), 1.f, f->size.y / static_cast<float>(f->rows - 1)};
     shape->setLocalScaling(detail::bt(step * scale));
+    // Rays then skip the chunks of the grid whose heights they pass above or below,
+    // instead of walking every cell under them (the crosshair's ray is 5 km long).
+    shape->buildAccelerator();
     return shape;
 }
 

@@ -115,14 +115,17 @@ public:
     void add(Rigidbody& rb);
     void remove(Rigidbody& rb);
 
-    // Brings Bullet up to date: makes what is pending, takes in body fields, and
-    // redoes poses when some transform changed; `full` (a step) also looks at every
-    // collider's fields and layer.
+    // Brings Bullet up to date: makes what is pending and redoes poses when some
+    // transform changed; `full` (a step) also takes in every body's fields and looks
+    // at every collider's fields and layer.
     void sync(bool full);
     // sync(false), skipped at once when nothing can have changed.
     void sync_for_query() {
-        if (!pending_.empty() || !dirty_bodies_.empty() || !bodies_.empty() || Transform::change_count() != seen_changes_)
-            sync(false);
+        if (!pending_.empty() || !dirty_bodies_.empty() || Transform::change_count() != seen_changes_) sync(false);
+    }
+    // Takes in one body's fields now (a body read or pushed between steps).
+    void take_fields(detail::BodyProxy& b) {
+        if (b.body) apply_fields(b);
     }
     // Makes pending colliders and bodies now.
     void flush_pending();

@@ -13,8 +13,12 @@ namespace engine {
 void PhysicsScene::sync(bool full) {
     if (full) check_fields();
     flush_pending();
-    for (auto& b : bodies_)
-        if (b->body) apply_fields(*b);
+    // A body's fields take effect at the step: what a query meets does not hang on
+    // them (a new centre of mass moves the Bullet body, not its colliders), so a
+    // query walks no bodies when nothing moved.
+    if (full)
+        for (auto& b : bodies_)
+            if (b->body) apply_fields(*b);
     // Poses change only through transforms, which count their changes.
     if (Transform::change_count() != seen_changes_) {
         sync_poses(full ? Since::Step : Since::Query);

@@ -23,8 +23,9 @@ void Rigidbody::on_disable() {
 
 detail::BodyProxy* Rigidbody::live() const {
     if (!system_ || !proxy_) return nullptr;
-    // As queries do: pending bodies made, fields and moved transforms taken in.
+    // As queries do: pending bodies made and moved transforms taken in; and its own fields.
     system_->scene().sync(false);
+    if (proxy_) system_->scene().take_fields(*proxy_);
     return proxy_ && proxy_->body && proxy_->in_world ? proxy_ : nullptr;
 }
 

@@ -4,7 +4,8 @@
 // its centre of mass is the middle of their volume (the object's origin without
 // any), worked out again when its colliders come or go and when its mass or kind
 // changes. Forces without a position act there. Field changes take effect at the next
-// physics step or query. A disabled Rigidbody takes no part: its colliders are static.
+// physics step, or when the body itself is read or pushed. A disabled Rigidbody
+// takes no part: its colliders are static.
 #include "engine/core/object.h"
 
 namespace engine {

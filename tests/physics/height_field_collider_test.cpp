@@ -52,6 +52,54 @@ TEST_F(Relief, rays_from_above_hit_the_surface_height_at_describes) {
     EXPECT_FALSE(physics::raycast(at + vec3(17.f * scale.x, 50.f, 0.f), {0.f, -1.f, 0.f}, 100.f));
 }
 
+// A level's field (57 x 89 samples over 600 x 900 m) and long rays that graze it
+// from a post, as the crosshair's do: where each meets the ground is on the surface,
+// and nothing lies between the post and that point.
+TEST_F(Relief, long_grazing_rays_over_a_level_sized_field_meet_the_surface_first_where_it_is) {
+    GameObject* o = object("Level", {0.f, -8.f, 0.f});
+    auto* f = o->add_component<HeightField>();
+    f->size = {600.f, 900.f};
+    f->columns = 57;
+    f->rows = 89;
+    for (int r = 0; r < f->rows; ++r)
+        for (int c = 0; c < f->columns; ++c)
+            f->heights.push_back(6.f * std::sin(0.3f * static_cast<float>(c)) * std::cos(0.2f * static_cast<float>(r)));
+    o->add_component<HeightFieldCollider>();
+    fixed();
+    const vec3 post{0.f, 6.f, -440.f};
+    int hits = 0;
+    for (int i = 0; i < 40; ++i) {
+        const vec3 dir = glm::normalize(vec3(-0.3f + 0.015f * static_cast<float>(i), -0.004f - 0.001f * static_cast<float>(i), 1.f));
+        auto hit = physics::raycast(post, dir, 5000.f);
+        if (!hit) continue;
+        ++hits;
+        EXPECT_NEAR(hit->point.y, -8.f + f->height_at(hit->point.x, hit->point.z), 0.05f) << i;
+        // Marching along the ray up to the hit, the ray stays above the ground.
+        for (float d = 1.f; d < hit->distance - 1.f; d += 1.f) {
+            const vec3 p = post + dir * d;
+            if (std::abs(p.x) > 300.f || std::abs(p.z) > 450.f) continue;
+            ASSERT_GT(p.y, -8.f + f->height_at(p.x, p.z) - 0.05f) << i << " at " << d;
+        }
+    }
+    EXPECT_GT(hits, 30);
+}
+
+// Heights edited after the collider was made reach the physics once the field says so.
+TEST_F(Relief, heights_edited_in_place_reach_rays_after_the_field_is_marked_changed) {
+    HeightField* f = relief(vec3(0.f), vec3(1.f));
+    fixed();
+    const vec3 top{0.5f, 50.f, 0.5f};
+    auto before = physics::raycast(top, {0.f, -1.f, 0.f}, 100.f);
+    ASSERT_TRUE(before);
+    for (float& h : f->heights) h += 10.f;
+    f->mark_heights_changed();
+    fixed();
+    auto after = physics::raycast(top, {0.f, -1.f, 0.f}, 100.f);
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->point.y, before->point.y + 10.f, 2e-3f);
+    EXPECT_NEAR(after->point.y, f->height_at(0.5f, 0.5f), 2e-3f);
+}
+
 TEST_F(Relief, a_falling_ball_lands_on_the_slope_and_never_sinks_into_it) {
     HeightField* f = relief(vec3(0.f), vec3(1.f));
     const float radius = 0.3f;
