@@ -32,10 +32,14 @@ EventLog::~EventLog() {
     if (file_) std::fclose(file_);
 }
 
-void EventLog::emit(std::string_view kind, nlohmann::json fields) {
+void EventLog::count(std::string_view kind) {
     auto it = counts_.find(kind);
     if (it == counts_.end()) it = counts_.emplace(std::string(kind), 0).first;
     ++it->second;
+}
+
+void EventLog::emit(std::string_view kind, nlohmann::json fields) {
+    count(kind);
     if (tap_) tap_(kind, fields);
     if (!file_) return;
     nlohmann::json line = nlohmann::json::object();

@@ -15,6 +15,9 @@ public:
     bool open(const std::string& path, std::string& error);
     ~EventLog() override;
     void emit(std::string_view kind, nlohmann::json fields) override;
+    // Fields are wanted only for a file or a tap; otherwise events are only counted.
+    bool wants_fields() const override { return file_ || tap_; }
+    void count(std::string_view kind) override;
     // Counts per kind, for the run's summary line.
     const std::map<std::string, long long, std::less<>>& counts() const { return counts_; }
     void set_world(engine::World* w) { world_ = w; }

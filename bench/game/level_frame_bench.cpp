@@ -317,12 +317,14 @@ void BM_level_frame_allocations(benchmark::State& state) {
     thirty.wait_for_cover(run.world);
     for (int i = 0; i < 120; ++i) run.world.step(1.f / 60);
     std::vector<long long> counts, bytes;
+    alloc_count::start_sites();
     for (auto _ : state) {
         const long long n0 = alloc_count::calls(), b0 = alloc_count::bytes();
         run.world.step(1.f / 60);
         counts.push_back(alloc_count::calls() - n0);
         bytes.push_back(alloc_count::bytes() - b0);
     }
+    alloc_count::print_sites();
     if (counts.empty()) return;
     std::sort(counts.begin(), counts.end());
     std::sort(bytes.begin(), bytes.end());

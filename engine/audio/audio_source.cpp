@@ -51,9 +51,9 @@ bool AudioSource::start_voice(const ClipRef& what, float volume_scale, bool one_
     v.one_shot = one_shot;
     voices_.push_back(std::move(v));
     // Each sound started is a notable event, so a run can be checked without a device.
-    World& w = game_object().world();
-    if (w.event_sink())
-        w.emit("sound", {{"clip", what->name()}, {"source", name()}, {"bus", bus_name(bus)}, {"volume", volume_scale}});
+    game_object().world().emit_with("sound", [&]() -> nlohmann::json {
+        return {{"clip", what->name()}, {"source", name()}, {"bus", bus_name(bus)}, {"volume", volume_scale}};
+    });
     return true;
 }
 

@@ -275,11 +275,11 @@ void GameObject::send_message(std::string_view name, const Value& value, bool re
 }
 
 void GameObject::deliver(MessageId id, std::string_view name, const Value& value, bool require_receiver) {
-    if (world_->event_sink()) {
+    world_->emit_with("message", [&] {
         nlohmann::json e = {{"name", std::string(name)}, {"to", name_}, {"tag", tag_}};
         if (!value.is_none()) e["value"] = value.to_string();
-        world_->emit("message", std::move(e));
-    }
+        return e;
+    });
     bool handled = false;
     if (id >= 0 && active_in_hierarchy_ && !destroying_) {
         // Index loop: a handler may add components to this object.

@@ -123,6 +123,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T> T* get_component() const;
     template <class T> void get_components(std::vector<T*>& out) const;
+    // The first component of type T for which `pred(const T&)` holds.
+    template <class T, class P> T* find_component(P&& pred) const;
     template <class T> T* get_component_in_children(bool include_inactive = false) const;
     template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const;
     template <class T> T* get_component_in_parent() const;
@@ -284,6 +286,15 @@ void GameObject::get_components(std::vector<T*>& out) const {
         if (c->destroying_) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
+}
+
+template <class T, class P>
+T* GameObject::find_component(P&& pred) const {
+    for (auto& c : components_) {
+        if (c->destroying_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(static_cast<const T&>(*t))) return t;
+    }
+    return nullptr;
 }
 
 template <class T>

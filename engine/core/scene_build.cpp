@@ -196,9 +196,10 @@ GameObject* World::build_tree(const ObjectDesc& desc, const std::string& file, G
 }
 
 void World::emit_spawn(const std::string& template_name, GameObject& root) {
-    if (!events_) return;
-    auto p = root.transform_.position();
-    emit("spawn", {{"template", template_name}, {"name", root.name_}, {"tag", root.tag_}, {"position", {p.x, p.y, p.z}}});
+    emit_with("spawn", [&]() -> nlohmann::json {
+        auto p = root.transform_.position();
+        return {{"template", template_name}, {"name", root.name_}, {"tag", root.tag_}, {"position", {p.x, p.y, p.z}}};
+    });
 }
 
 GameObject* World::build_object(const ObjectDesc& desc, GameObject* parent, std::string* error) {

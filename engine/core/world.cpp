@@ -28,6 +28,29 @@ struct World::Pending {
     double due = 0;
 };
 
+// A list of objects for one walk of the tree, from lists kept for their memory: a
+// frame that switches, spawns or destroys objects allocates nothing for the walk.
+// Callbacks inside a walk may start another, which takes the next list.
+class World::Scratch {
+public:
+    explicit Scratch(World& w) : world_(w) {
+        if (w.scratch_used_ == w.scratch_.size()) w.scratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+        list_ = w.scratch_[w.scratch_used_++].get();
+        list_->clear();
+    }
+    ~Scratch() {
+        list_->clear();
+        --world_.scratch_used_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<GameObject*>& operator*() { return *list_; }
+
+private:
+    World& world_;
+    std::vector<GameObject*>* list_;
+};
+
 // ---- world -----------------------------------------------------------------
 
 World::World() : scheduler_(std::make_unique<Scheduler>()) {
@@ -243,8 +266,10 @@ void World::run_awake_enable(GameObject& o) {
 
 void World::on_active_changed(GameObject& root, bool now_active) {
     // Collect the objects whose state flips, set the flags, then call back.
-    std::vector<GameObject*> flipped;
-    std::vector<GameObject*> stack{&root};
+    Scratch flipped_list(*this), stack_list(*this);
+    std::vector<GameObject*>& flipped = *flipped_list;
+    std::vector<GameObject*>& stack = *stack_list;
+    stack.push_back(&root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -321,7 +346,9 @@ void World::step(float real_dt) {
 
 void World::run_starts() {
     if (pending_start_.empty()) return;
-    std::vector<Component*> batch;
+    // The batch and the queue trade their memory back and forth.
+    std::vector<Component*>& batch = start_batch_;
+    batch.clear();
     batch.swap(pending_start_);
     std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
     for (auto* c : batch) {
@@ -337,6 +364,7 @@ void World::run_starts() {
         }
         c->start();
     }
+    batch.clear();
 }
 
 void World::run_phase(std::vector<Component*>& list, void (Component::*fn)()) {
@@ -420,8 +448,9 @@ void World::destroy(Component* c, float delay) {
 
 void World::run_destroys() {
     // Destruction may ask for more; loop until nothing due is left.
+    std::vector<Pending>& due = due_;  // kept for its memory; the frame's step is never re-entered
     for (int round = 0; round < 16 && !destroys_.empty(); ++round) {
-        std::vector<Pending> due;
+        due.clear();
         auto keep = std::partition(destroys_.begin(), destroys_.end(),
                                    [&](const Pending& p) { return p.due > time_.time + kTimeEpsilon; });
         due.assign(std::make_move_iterator(keep), std::make_move_iterator(destroys_.end()));
@@ -436,6 +465,7 @@ void World::run_destroys() {
         }
         compact();
     }
+    due.clear();
 }
 
 void World::destroy_immediate(GameObject* obj) {
@@ -454,8 +484,10 @@ void World::destroy_component_now(Component* c) {
 }
 
 void World::really_destroy(GameObject* root) {
-    std::vector<GameObject*> list;
-    std::vector<GameObject*> stack{root};
+    Scratch list_of_tree(*this), stack_list(*this);
+    std::vector<GameObject*>& list = *list_of_tree;
+    std::vector<GameObject*>& stack = *stack_list;
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

@@ -52,6 +52,10 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void emit(std::string_view kind, nlohmann::json fields) = 0;
+    // False while the sink only counts events: it is then told of each by count()
+    // and nobody builds their fields.
+    virtual bool wants_fields() const { return true; }
+    virtual void count(std::string_view /*kind*/) {}
 };
 
 // A scene being loaded in the background.
@@ -103,6 +107,9 @@ public:
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
     int count_with_tag(std::string_view tag) const;
     template <class F> void for_each_with_tag(std::string_view tag, F&& f) const;
+    // The first object under `tag` for which `pred(const GameObject&)` holds, walking
+    // the tag's list in place (allocating nothing): `pred` must leave the world as it is.
+    template <class P> GameObject* find_with_tag_if(std::string_view tag, P&& pred) const;
     // By name, or by "root/child" path.
     GameObject* find(std::string_view name_or_path) const;
     template <class T> T* find_object_of_type(bool include_inactive = false) const;
@@ -154,8 +161,18 @@ public:
     // ---- events ----
     void set_event_sink(EventSink* sink) { events_ = sink; }
     EventSink* event_sink() const { return events_; }
+    // Whether an event's fields are wanted: a sink is installed that records them.
+    bool records_events() const { return events_ && events_->wants_fields(); }
     void emit(std::string_view kind, nlohmann::json fields) {
-        if (events_) events_->emit(kind, std::move(fields));
+        if (!events_) return;
+        if (events_->wants_fields()) events_->emit(kind, std::move(fields));
+        else events_->count(kind);
+    }
+    // The same, building the fields (`make()` returns them) only when they are wanted.
+    template <class F> void emit_with(std::string_view kind, F&& make) {
+        if (!events_) return;
+        if (events_->wants_fields()) events_->emit(kind, make());
+        else events_->count(kind);
     }
 
     // Number of live objects.
@@ -179,6 +196,7 @@ public:
 private:
     friend class GameObject;
     struct Pending;
+    class Scratch;
     struct BuildJob;
     struct BuildContext;
 
@@ -220,6 +238,10 @@ private:
     std::vector<Component*> pending_start_;
     std::unique_ptr<Scheduler> scheduler_;  // every routine and scheduled call
     std::vector<Pending> destroys_;
+    std::vector<Pending> due_;                                     // run_destroys' round
+    std::vector<Component*> start_batch_;                          // run_starts' batch
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch_;  // lists for tree walks
+    std::size_t scratch_used_ = 0;
     std::vector<std::pair<int, System*>> systems_;
     std::string active_scene_;
     std::string requested_scene_;
@@ -247,6 +269,15 @@ void World::for_each_with_tag(std::string_view tag, F&& f) const {
     auto list = it->second;  // f may create, retag or deactivate objects
     for (auto* o : list)
         if (o->active_in_hierarchy() && !o->is_being_destroyed()) f(o);
+}
+
+template <class P>
+GameObject* World::find_with_tag_if(std::string_view tag, P&& pred) const {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return nullptr;
+    for (auto* o : it->second)
+        if (o->active_in_hierarchy() && !o->is_being_destroyed() && pred(static_cast<const GameObject&>(*o))) return o;
+    return nullptr;
 }
 
 template <class F>

@@ -214,7 +214,9 @@ void PhysicsScene::step(float dt, std::vector<ContactEvent>& events) {
     world_->stepSimulation(dt, 0, dt);
     write_back();
 
-    std::vector<Pair> now;
+    // The step's lists keep their memory from step to step: a steady fight allocates nothing here.
+    std::vector<Pair>& now = now_;
+    now.clear();
     collect_pairs(now);
     auto velocity = [](const ColliderProxy* p) { return p->body ? p->body->pre_step_velocity : vec3(0.f); };
     auto event = [&](ContactEvent::Kind kind, const Pair& p) {
@@ -228,13 +230,16 @@ void PhysicsScene::step(float dt, std::vector<ContactEvent>& events) {
         events.push_back(e);
     };
     // Ends first, so leaving one trigger and entering the next read in that order.
-    std::vector<Pair> gone, begun;
+    std::vector<Pair>& gone = gone_;
+    std::vector<Pair>& begun = begun_;
+    gone.clear();
+    begun.clear();
     std::set_difference(pairs_.begin(), pairs_.end(), now.begin(), now.end(), std::back_inserter(gone));
     std::set_difference(now.begin(), now.end(), pairs_.begin(), pairs_.end(), std::back_inserter(begun));
     for (const Pair& p : gone)
         if (p.trigger()) event(ContactEvent::TriggerExit, p);
     for (const Pair& p : begun) event(p.trigger() ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, p);
-    pairs_ = std::move(now);
+    pairs_.swap(now);
 }
 
 }  // namespace engine

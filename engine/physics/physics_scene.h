@@ -185,6 +185,10 @@ private:
     std::uint64_t seen_changes_ = ~0ull;  // Transform::change_count() at the last pose sync
     std::uint64_t seen_layer_rules_ = 0;
     std::vector<Pair> pairs_;          // touching collider pairs after the last step, sorted
+    std::vector<Pair> now_, gone_, begun_;          // a step's own lists, kept for their memory
+    std::vector<detail::BodyProxy*> moving_;       // the write-back's, likewise
+    std::vector<detail::ColliderProxy*> attaching_;  // flush_pending's, likewise
+    std::vector<detail::BodyProxy*> finishing_;
 };
 
 }  // namespace engine

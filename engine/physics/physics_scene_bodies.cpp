@@ -319,12 +319,17 @@ void PhysicsScene::flush_pending() {
     if (pending_.empty() && dirty_bodies_.empty()) return;
     for (BodyProxy* b : dirty_bodies_)
         if (!b->body) make_body(*b);
-    std::vector<ColliderProxy*> list;
+    // The lists trade their memory with the queues, so a frame's new colliders allocate no list.
+    std::vector<ColliderProxy*>& list = attaching_;
+    list.clear();
     list.swap(pending_);
     for (ColliderProxy* p : list) attach(*p);
-    std::vector<BodyProxy*> bodies;
+    list.clear();
+    std::vector<BodyProxy*>& bodies = finishing_;
+    bodies.clear();
     bodies.swap(dirty_bodies_);
     for (BodyProxy* b : bodies) finish_body(*b);
+    bodies.clear();
 }
 
 void PhysicsScene::rebuild(Collider& c) {

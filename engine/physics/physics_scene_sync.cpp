@@ -140,12 +140,15 @@ void PhysicsScene::sync_poses(Since since_what) {
 }
 
 void PhysicsScene::write_back() {
-    std::vector<BodyProxy*> moving;
+    std::vector<BodyProxy*>& moving = moving_;
+    moving.clear();
     for (auto& b : bodies_)
         if (b->in_world && !b->kinematic && b->body->isActive()) moving.push_back(b.get());
     if (moving.empty()) return;
-    // Parents first, so a child body's world pose is set under its parent's new one.
-    std::stable_sort(moving.begin(), moving.end(), [](BodyProxy* a, BodyProxy* b) { return a->depth < b->depth; });
+    // Parents first, so a child body's world pose is set under its parent's new one;
+    // bodies of one depth in their order (std::sort, unlike stable_sort, takes no memory).
+    std::sort(moving.begin(), moving.end(),
+              [](BodyProxy* a, BodyProxy* b) { return a->depth != b->depth ? a->depth < b->depth : a->index < b->index; });
     for (BodyProxy* b : moving) {
         const btTransform& t = b->body->getWorldTransform();
         Transform& tr = b->rigidbody->game_object().transform();

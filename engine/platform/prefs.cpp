@@ -16,10 +16,10 @@ namespace {
 // carries a null value. Nothing is built when nobody listens.
 void emit_pref(std::string_view key, const PrefValue* value) {
     if (!World::exists()) return;
-    World& w = World::current();
-    if (!w.event_sink()) return;
-    nlohmann::json v = value ? std::visit([](const auto& x) { return nlohmann::json(x); }, *value) : nullptr;
-    w.emit("pref", {{"key", key}, {"value", std::move(v)}});
+    World::current().emit_with("pref", [&]() -> nlohmann::json {
+        nlohmann::json v = value ? std::visit([](const auto& x) { return nlohmann::json(x); }, *value) : nullptr;
+        return {{"key", key}, {"value", std::move(v)}};
+    });
 }
 
 }  // namespace

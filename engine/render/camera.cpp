@@ -23,16 +23,11 @@ Camera::~Camera() { std::erase(cameras(), this); }
 
 Camera* Camera::main() {
     if (!World::exists()) return nullptr;
+    // Asked by many components every frame, so it walks the lists in place.
     Camera* found = nullptr;
-    World::current().for_each_with_tag("MainCamera", [&](GameObject* o) {
-        if (found) return;
-        std::vector<Camera*> list;
-        o->get_components(list);
-        for (auto* c : list)
-            if (c->enabled()) {
-                found = c;
-                break;
-            }
+    World::current().find_with_tag_if("MainCamera", [&](const GameObject& o) {
+        found = o.find_component<Camera>([](const Camera& c) { return c.enabled(); });
+        return found != nullptr;
     });
     return found;
 }

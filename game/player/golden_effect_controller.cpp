@@ -19,7 +19,7 @@ const char* const kCamClip = "cam_anim1";
 // The event log follows the slow motion, so a run shows it falling and coming back.
 void set_time_scale(float scale) {
     engine::world().set_time_scale(scale);
-    engine::world().emit("time_scale", {{"value", scale}});
+    engine::world().emit_with("time_scale", [&]() -> nlohmann::json { return {{"value", scale}}; });
 }
 }  // namespace
 

@@ -257,7 +257,7 @@ void Gun::Shoot() {
 
     engine::RaycastHit hit;
     if (!centre_ray(kShotRange, hit) || !hit.game_object) {
-        engine::world().emit("shot", {{"weapon", name()}, {"hit", nullptr}, {"damage", 0}});
+        engine::world().emit_with("shot", [&]() -> nlohmann::json { return {{"weapon", name()}, {"hit", nullptr}, {"damage", 0}}; });
         return;
     }
     engine::GameObject* obj = hit.game_object;
@@ -323,13 +323,10 @@ void Gun::Shoot() {
             engine::log("Gun: " + name() + " has no bullet template with a player_bullet_mover");
         }
     }
-    engine::world().emit("shot", {{"weapon", name()},
-                                  {"hit", obj->path()},
-                                  {"tag", obj->tag()},
-                                  {"point", point_json(hit.point)},
-                                  {"damage", damage},
-                                  {"head", head},
-                                  {"golden", golden}});
+    engine::world().emit_with("shot", [&]() -> nlohmann::json {
+        return {{"weapon", name()}, {"hit", obj->path()}, {"tag", obj->tag()}, {"point", point_json(hit.point)},
+                {"damage", damage}, {"head", head}, {"golden", golden}};
+    });
 
     auto& anim = *animation();
     boltout = false;

@@ -54,7 +54,9 @@ void player_bullet_mover::arrive() {
         if (auto* player = engine::find_with_tag(tags::Player)) player->send_message(msg::alarm_enemies, {}, false);
     } else if (obj && obj->compare_tag(tags::explosion_barrel)) {
         obj->send_message(msg::explode_barrel);
-        engine::world().emit("bullet_delivered", {{"to", obj->path()}, {"message", "explode_barrel"}});
+        engine::world().emit_with("bullet_delivered", [&]() -> nlohmann::json {
+            return {{"to", obj->path()}, {"message", "explode_barrel"}};
+        });
     }
 }
 
@@ -63,8 +65,9 @@ void player_bullet_mover::explode_here() {
 }
 
 void player_bullet_mover::deliver_damage(engine::GameObject& root, float damage) {
-    engine::world().emit("bullet_delivered",
-                         {{"to", root.path()}, {"message", "damage_is"}, {"damage", damage}, {"rocket", is_rocket}});
+    engine::world().emit_with("bullet_delivered", [&]() -> nlohmann::json {
+        return {{"to", root.path()}, {"message", "damage_is"}, {"damage", damage}, {"rocket", is_rocket}};
+    });
     root.send_message(msg::damage_is, damage);
 }
 

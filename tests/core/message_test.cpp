@@ -113,3 +113,51 @@ TEST_F(Messages, broadcast_reaches_every_active_object_with_the_tag) {
     EXPECT_EQ(r2->got.size(), 1u);
     EXPECT_TRUE(r3->got.empty());
 }
+
+namespace {
+
+// A sink that tells apart the events it was given with their fields and those it was only told of.
+struct Tally : EventSink {
+    bool fields = true;
+    std::vector<nlohmann::json> given;
+    std::vector<std::string> counted;
+    void emit(std::string_view kind, nlohmann::json f) override {
+        f["kind"] = kind;
+        given.push_back(std::move(f));
+    }
+    bool wants_fields() const override { return fields; }
+    void count(std::string_view kind) override { counted.emplace_back(kind); }
+};
+
+}  // namespace
+
+// Each message delivered is an event; its fields are built only for a sink that records them.
+TEST_F(Messages, a_delivered_message_is_an_event_whose_fields_are_built_only_when_recorded) {
+    for (bool recording : {true, false}) {
+        Tally tally;
+        tally.fields = recording;
+        world.set_event_sink(&tally);
+        EXPECT_EQ(world.records_events(), recording);
+        int built = 0;
+        obj->send_message("damage_is", 2.5f);
+        world.emit_with("custom", [&] {
+            ++built;
+            return nlohmann::json{{"a", 1}};
+        });
+        world.set_event_sink(nullptr);
+        if (recording) {
+            ASSERT_EQ(tally.given.size(), 2u);
+            EXPECT_EQ(tally.given[0]["kind"], "message");
+            EXPECT_EQ(tally.given[0]["name"], "damage_is");
+            EXPECT_EQ(tally.given[0]["to"], "target");
+            EXPECT_EQ(tally.given[1]["a"], 1);
+            EXPECT_TRUE(tally.counted.empty());
+            EXPECT_EQ(built, 1);
+        } else {
+            EXPECT_TRUE(tally.given.empty());
+            EXPECT_EQ(tally.counted, (std::vector<std::string>{"message", "custom"}));
+            EXPECT_EQ(built, 0);
+        }
+    }
+    EXPECT_EQ(r->got, (std::vector<std::string>{"float 2.500000", "float 2.500000"}));
+}
