@@ -85,7 +85,9 @@ def crosshair():
 
 def scope():
     """The zoomed view: the scope picture over the middle, black bars to the screen's edges, the zoom slider."""
-    return obj("Scope", active=False, components=[rect((0, 0), (1, 1))], children=[
+    # Tagged for the kill-cam: it hides the scope (glass, bars and slider) while it
+    # follows a golden bullet fired zoomed, and shows it again after.
+    return obj("Scope", active=False, tag="zoom_panel", components=[rect((0, 0), (1, 1))], children=[
         obj("Glass", components=[rect((0.5, 0.5), (0.5, 0.5), (720, 720)), image((1, 1, 1), 1, sprite="scope_overlay",
                                                                                raycast_target=False)]),
         obj("LeftBar", components=[rect((0, 0), (0.5, 1), (-360, 0), (-180, 0)), image((0, 0, 0), 1,
