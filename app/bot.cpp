@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/enemies/bird/bird_movement_1.h"
 #include "game/kit/WeaponLauncher.h"
 #include "game/kit/lock_on_marker.h"
 #include "game/player/fps_controller.h"
@@ -101,6 +102,11 @@ namespace {
 
 bool named(engine::GameObject& o, const char* what) { return o.name().find(what) != std::string::npos; }
 bool drone(engine::GameObject& o) { return named(o, "drone"); }
+// A bird on its dive: shot down in time, or it kills the player at close range.
+bool diving(engine::GameObject& o) {
+    auto* b = o.get_component<game::bird_movement_1>();
+    return b && b->attack_mode && !b->shot_down;
+}
 
 }  // namespace
 
@@ -337,11 +343,13 @@ void Bot::play(engine::World& world) {
         // are about one per helicopter.
         if (rocket_at && !kit && gun->is_rocket_launcher && rocket_at != heli) rocket_at = heli;
     }
-    const bool want_rocket = rocket_at != nullptr;
-    engine::GameObject* target = want_rocket ? rocket_at : humvee_first ? car : choose_soldier(world);
+    // A diving bird comes before everything: the rifle brings it down.
+    engine::GameObject* diver = AimTouch::pick(world, "bird", diving);
+    const bool want_rocket = !diver && rocket_at != nullptr;
+    engine::GameObject* target = diver ? diver : want_rocket ? rocket_at : humvee_first ? car : choose_soldier(world);
     // A soldier out of sight behind cover: a barrel in sight beside him blows
     // him out of it; when none is and he stays hidden, the air strike finds him.
-    const bool hidden = target && !want_rocket && !humvee_first && !AimTouch::in_sight(*target, eye);
+    const bool hidden = target && !diver && !want_rocket && !humvee_first && !AimTouch::in_sight(*target, eye);
     hidden_frames_ = hidden ? hidden_frames_ + 1 : 0;
     if (hidden) {
         // With no barrel by him, a vehicle in sight is worth the rifle's time

@@ -196,9 +196,11 @@ GameObject* World::build_tree(const ObjectDesc& desc, const std::string& file, G
 }
 
 void World::emit_spawn(const std::string& template_name, GameObject& root) {
+    // The serial tells apart copies of one template in later events about them.
     emit_with("spawn", [&]() -> nlohmann::json {
         auto p = root.transform_.position();
-        return {{"template", template_name}, {"name", root.name_}, {"tag", root.tag_}, {"position", {p.x, p.y, p.z}}};
+        return {{"template", template_name}, {"name", root.name_}, {"tag", root.tag_}, {"position", {p.x, p.y, p.z}},
+                {"serial", root.serial_}};
     });
 }
 

@@ -20,7 +20,10 @@ void AudioPause1::apply() {
     // The volume rides on the bus, so every source of the kind follows it,
     // one-shots at a point included; this source joins that bus.
     engine::set_bus_volume(bus, v);
-    if (isMusic) engine::set_bus_muted(bus, profile::get(profile::Music, profile::unmuted) == profile::muted);
+    // "Sound" = "yes" mutes the effects as "Music" = "yes" mutes the music: every
+    // gunshot, blast and cue rides on the bus, whoever plays it.
+    const profile::TextKey& mute = isMusic ? profile::Music : profile::Sound;
+    engine::set_bus_muted(bus, profile::get(mute, profile::unmuted) == profile::muted);
     if (auto* source = get_component<engine::AudioSource>()) source->bus = bus;
 }
 

@@ -10,7 +10,6 @@ public:
     engine::ClipRef click_sound;
 
     void play_click_sound();
-    void Click();
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "game/enemies/impact/Damage.h"
 #include "game/player/player_bullet_mover.h"
+#include "game/shared/spent_case.h"
 #include "game/session/game_manager1.h"
 #include "game/session/in_game_gui.h"
 #include "game/shared/names.h"
@@ -168,7 +169,7 @@ void WeaponLauncher::Shoot() {
         if (auto* shell = engine::world().instantiate(Shell, point->transform().position(), engine::random::rotation())) {
             engine::destroy(shell, ShellLifeTime);
             if (auto* body = shell->get_component<engine::Rigidbody>())
-                body->add_force(point->transform().forward() * static_cast<float>(ShellOutForce));
+                throw_case(*body, point->transform().forward() * static_cast<float>(ShellOutForce), engine::vec3{0.f});
         }
     }
 
@@ -186,12 +187,22 @@ void WeaponLauncher::launch(const engine::vec3& at, const engine::quat& rotation
         auto* cam = engine::Camera::main();
         if (!player_bullet) return;
         engine::vec3 aim = (cam ? cam->transform().position() : at) + transform().forward() * kMissAhead;
+        engine::GameObject* struck = nullptr;
         if (cam) {
             const auto ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
-            if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kLauncherAimRange)) aim = hit->point;
+            if (auto hit = engine::physics::raycast(ray.origin, ray.direction, kLauncherAimRange)) {
+                aim = hit->point;
+                struck = hit->game_object;
+            }
         }
         auto* bullet = engine::world().instantiate(player_bullet, at, engine::identity_rotation());
-        if (auto* mover = bullet ? bullet->get_component<player_bullet_mover>() : nullptr) mover->target = aim;
+        if (auto* mover = bullet ? bullet->get_component<player_bullet_mover>() : nullptr) {
+            mover->target = aim;
+            // The bullet carries what it strikes and its damage, as the gun's do:
+            // without them a hit would do nothing.
+            mover->target_object = struck;
+            mover->damage_is = bullet_damage;
+        }
         return;
     }
     auto* copy = engine::world().instantiate(Missile, at, rotation);
@@ -240,6 +251,7 @@ VARNOK_REGISTER(WeaponLauncher) {
         .field("SoundReloaded", &WeaponLauncher::SoundReloaded)
         .field("is_rocket_launcher", &WeaponLauncher::is_rocket_launcher)
         .field("player_bullet", &WeaponLauncher::player_bullet)
+        .field("bullet_damage", &WeaponLauncher::bullet_damage)
         .handler("Shoot", &WeaponLauncher::Shoot)
         .handler("Unlock", &WeaponLauncher::Unlock)
         .handler("increase_rockets", &WeaponLauncher::increase_rockets);

@@ -46,6 +46,7 @@ public:
     engine::ClipRef SoundReloading, SoundReloaded;
     bool is_rocket_launcher = false;
     engine::TemplateRef player_bullet;
+    float bullet_damage = 30.f;  // rifle form: what a hit on an enemy deals
     bool Reloading = false;
     float ReloadingProcess = 0.f;
 

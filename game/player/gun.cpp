@@ -19,6 +19,7 @@
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/player_bullet_mover.h"
+#include "game/shared/spent_case.h"
 #include "game/player/target_rules.h"
 #include "game/session/game_manager.h"
 #include "game/session/tutorial.h"
@@ -106,7 +107,7 @@ void Gun::tint_crosshair() {
     if (!centre_ray(kCrosshairRange, hit) || !hit.game_object) return;
     auto& obj = *hit.game_object;
     const bool foe = obj.transform().root().compare_tag(tags::enemy_soldier) || obj.compare_tag(tags::Enemy) ||
-                     obj.compare_tag(tags::explosion_barrel);
+                     is_bird(obj) || obj.compare_tag(tags::explosion_barrel);
     for (auto& img : {crosshair, Small_crosshair})
         if (img) img->color = foe ? kRed : kGreen;
 }
@@ -192,7 +193,7 @@ bool Gun::run_state() {
             anim.default_clip = ReloadPose;
             anim.cross_fade(ReloadPose, kBoltFade);
             gunState = Reloading;
-            Zooming = false;
+            unzoom();
             play_sound(SoundReloadStart);
         }
         return true;
@@ -258,6 +259,10 @@ void Gun::Shoot() {
     engine::RaycastHit hit;
     if (!centre_ray(kShotRange, hit) || !hit.game_object) {
         engine::world().emit_with("shot", [&]() -> nlohmann::json { return {{"weapon", name()}, {"hit", nullptr}, {"damage", 0}}; });
+        // A shot into the sky spends no round, but it keeps to the fire cycle (the
+        // fire rate, and a bolt-action's cooldown), or holding FIRE would fire every frame.
+        timefire = cooldowntime = now;
+        if (!SemiAuto) gunState = Cooling;
         return;
     }
     engine::GameObject* obj = hit.game_object;
@@ -361,15 +366,25 @@ void Gun::throw_shell(float lifetime) {
     auto& at = ShellSpawn->transform();
     auto* shell = engine::world().instantiate(Shell, at.position(), at.rotation());
     if (!shell) return;
-    if (auto* body = shell->get_component<engine::Rigidbody>()) {
-        body->add_force(at.right() * 2.f);
-        body->add_torque(engine::to_euler(engine::random::rotation()) * 10.f);
-    }
+    if (auto* body = shell->get_component<engine::Rigidbody>())
+        throw_case(*body, at.right() * 2.f, engine::to_euler(engine::random::rotation()) * 10.f);
     engine::destroy(shell, lifetime);
 }
 
 void Gun::Zoom() {
     Zooming = !Zooming;
+    show_zoom_panels();
+}
+
+void Gun::unzoom() {
+    const bool was = Zooming;
+    Zooming = false;
+    // Leaving the zoom any way but the zoom button puts the HUD back as the button
+    // does: without it the scope stayed up and the crosshair hidden at normal view.
+    if (was) show_zoom_panels();
+}
+
+void Gun::show_zoom_panels() {
     if (zoom_panel) zoom_panel->set_active(false);
     if (non_zoom_panel) non_zoom_panel->set_active(!Zooming);
     if (machine_zoom_panel) machine_zoom_panel->set_active(Zooming);
@@ -386,7 +401,7 @@ void Gun::Reload() {
 void Gun::SetActive(bool active) {
     Active = active;
     game_object().set_active(active);
-    Zooming = false;
+    unzoom();
     if (zoom_panel) zoom_panel->set_active(false);
     if (NormalCamera) NormalCamera->field_of_view = fovTemp;
 }

@@ -86,6 +86,8 @@ public:
 
     void Shoot();
     void Zoom();
+    // Out of the zoom (switch, reload), with the HUD's zoom panels as unzoomed.
+    void unzoom();
     void Reload();
     void SetActive(bool active);
     void bullet_fired();
@@ -98,6 +100,7 @@ private:
     // False when the state ended the frame's work early.
     bool run_state();
     void throw_shell(float lifetime);
+    void show_zoom_panels();
     void play_sound(const engine::ClipRef& clip);
     void send_to_hud(std::string_view message, int value) const;
     engine::Animation* animation() const;

@@ -44,12 +44,12 @@ void player_bullet_mover::arrive() {
         } else if (obj && is_enemy(*obj)) {
             explode_here();
             damage_is = 7500.f;
-            deliver_damage(obj->transform().root(), damage_is);
+            deliver_damage(struck(*obj), damage_is);
         }
         return;
     }
     if (obj && is_enemy(*obj)) {
-        deliver_damage(obj->transform().root(), damage_is);
+        deliver_damage(struck(*obj), damage_is);
         // The player's health component raises the level's alarm once.
         if (auto* player = engine::find_with_tag(tags::Player)) player->send_message(msg::alarm_enemies, {}, false);
     } else if (obj && obj->compare_tag(tags::explosion_barrel)) {
@@ -58,6 +58,12 @@ void player_bullet_mover::arrive() {
             return {{"to", obj->path()}, {"message", "explode_barrel"}};
         });
     }
+}
+
+engine::GameObject& player_bullet_mover::struck(engine::GameObject& obj) {
+    // A bird flies inside the level's layout, so the top of its hierarchy is the
+    // layout; anything else is hit through its root (a soldier's limb, say).
+    return is_bird(obj) ? obj : obj.transform().root();
 }
 
 void player_bullet_mover::explode_here() {

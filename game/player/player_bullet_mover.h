@@ -25,6 +25,7 @@ public:
 private:
     void arrive();
     void explode_here();
+    static engine::GameObject& struck(engine::GameObject& obj);
     void deliver_damage(engine::GameObject& root, float damage);
 };
 

@@ -105,6 +105,8 @@ void player_damage_controller::alarm_enemies() {
     if (flag_alarmed) return;
     flag_alarmed = true;
     engine::world().broadcast("enemy_soldier", "start_shooting", {}, false);
+    // The level's birds hear the same alarm and dive at the player.
+    engine::world().broadcast("bird", "start_shooting", {}, false);
 }
 
 void player_damage_controller::kill_the_player() {

@@ -10,6 +10,12 @@ inline bool is_soldier(const engine::GameObject& obj) {
     return obj.compare_tag(tags::enemy_soldier) || obj.transform().root().compare_tag(tags::enemy_soldier);
 }
 
-inline bool is_enemy(const engine::GameObject& obj) { return obj.compare_tag(tags::Enemy) || is_soldier(obj); }
+// A bird of prey is not counted among the enemies a level must clear, but a shot
+// that strikes it brings it down.
+inline bool is_bird(const engine::GameObject& obj) { return obj.compare_tag(tags::bird); }
+
+inline bool is_enemy(const engine::GameObject& obj) {
+    return obj.compare_tag(tags::Enemy) || is_soldier(obj) || is_bird(obj);
+}
 
 }  // namespace game

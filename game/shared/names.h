@@ -104,6 +104,7 @@ VARNOK_GAME_MESSAGES(VARNOK_GAME_MESSAGE)
 namespace game::tags {
 
 inline constexpr std::string_view ads_obj = "ads_obj";
+inline constexpr std::string_view bird = "bird";
 inline constexpr std::string_view bird_moving_container = "bird_moving_container";
 inline constexpr std::string_view blocker = "blocker";
 inline constexpr std::string_view building_blocker = "building_blocker";

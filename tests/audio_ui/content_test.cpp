@@ -90,12 +90,14 @@ TEST_F(ShippedContent, every_localised_text_and_voice_line_has_its_texts) {
         EXPECT_GT(localised, 0) << scene;
         auto* camera = world.find_with_tag("MainCamera");
         EXPECT_NE(camera->get_component<game::PlayFX>(), nullptr) << scene;
-        // A muted game clicks only on the HUD.
+        // A click is one sound in every scene, and none while muted.
         step();
-        game::GameManager1::isSoundMute = true;
-        std::size_t before = sounds().size();
-        camera->send_message("Click");
-        EXPECT_EQ(sounds().size() - before, std::string(scene) == "1" ? 1u : 0u) << scene;
+        for (bool muted : {false, true}) {
+            game::GameManager1::isSoundMute = muted;
+            std::size_t before = sounds().size();
+            camera->send_message("Click");
+            EXPECT_EQ(sounds().size() - before, muted ? 0u : 1u) << scene << (muted ? " muted" : "");
+        }
         game::GameManager1::isSoundMute = false;
     }
 

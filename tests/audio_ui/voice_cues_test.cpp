@@ -179,11 +179,11 @@ TEST_F(MenuSounds, the_hud_click_ignores_the_mute_and_the_menu_sounds_obey_it) {
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {false, "Click", {"menu_click", "hud_click"}},  // both components answer "Click"
+        {false, "Click", {"menu_click"}},  // PlayFX's alone: one click, not two
         {false, "GameStart", {"game_start"}},
         {false, "play_player_killed_sound", {"player_killed"}},
         {false, "play_click_sound", {"hud_click"}},
-        {true, "Click", {"hud_click"}},
+        {true, "Click", {}},
         {true, "GameStart", {}},
         {true, "play_click_sound", {"hud_click"}},
     };
@@ -196,7 +196,9 @@ TEST_F(MenuSounds, the_hud_click_ignores_the_mute_and_the_menu_sounds_obey_it) {
     log.events.clear();
     GameManager1::isSoundMute = false;
     camera->send_message("Click");
+    ASSERT_EQ(log.of_kind("sound").size(), 1u);
     EXPECT_FLOAT_EQ(log.of_kind("sound")[0].fields.value("volume", 0.f), 0.3f);
+    camera->send_message("play_click_sound");
     EXPECT_FLOAT_EQ(log.of_kind("sound")[1].fields.value("volume", 0.f), 1.f);
 }
 
@@ -224,7 +226,7 @@ TEST_F(MenuSounds, change_music_restarts_the_chosen_track_from_its_beginning) {
     EXPECT_EQ(s->voice_count(), 1);
 }
 
-TEST_F(MenuSounds, saved_volumes_and_the_music_mute_reach_the_buses_on_the_next_frame) {
+TEST_F(MenuSounds, saved_volumes_and_both_mutes_reach_the_buses_on_the_next_frame) {
     engine::GameObject* m = world.create_object("Music");
     auto* ms = m->add_component<engine::AudioSource>();
     m->add_component<game::AudioPause1>()->isMusic = true;
@@ -246,4 +248,12 @@ TEST_F(MenuSounds, saved_volumes_and_the_music_mute_reach_the_buses_on_the_next_
     game::profile::set(game::profile::Music, game::profile::unmuted);
     step();
     EXPECT_FALSE(engine::bus_muted(engine::AudioBus::music));
+    // "Sound" = "yes" mutes the effects' bus the same way, and only that one.
+    game::profile::set(game::profile::Sound, game::profile::muted);
+    step();
+    EXPECT_TRUE(engine::bus_muted(engine::AudioBus::sound));
+    EXPECT_FALSE(engine::bus_muted(engine::AudioBus::music));
+    game::profile::set(game::profile::Sound, game::profile::unmuted);
+    step();
+    EXPECT_FALSE(engine::bus_muted(engine::AudioBus::sound));
 }

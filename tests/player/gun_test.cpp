@@ -102,19 +102,28 @@ TEST_F(GunTest, a_head_hit_without_the_blip_counts_as_a_body_hit_on_the_root) {
     EXPECT_TRUE(lines.contains("head shot blip is missing"));
 }
 
-TEST_F(GunTest, a_shot_into_empty_sky_only_sounds_and_kicks_and_may_be_repeated_at_once) {
+// Held FIRE at the sky calls Shoot every frame: the fire cycle spaces those shots
+// as any others, though none spends a round or spawns a bullet.
+TEST_F(GunTest, a_shot_into_empty_sky_spends_nothing_but_keeps_to_the_fire_cycle) {
     load_rig();
     wait_ready(rifle());
-    const double before = rifle()->timefire;
+    motor()->stunY = 0.f;
+    rifle()->Shoot();
+    EXPECT_FLOAT_EQ(motor()->stunY, 10.f) << "the shot kicks the view";
+    EXPECT_EQ(rifle()->timefire, world.time().time);
     for (int i = 0; i < 3; ++i) {
+        step();
         motor()->stunY = 0.f;
         rifle()->Shoot();
-        EXPECT_FLOAT_EQ(motor()->stunY, 10.f);
+        EXPECT_FLOAT_EQ(motor()->stunY, 0.f) << "no second shot within the cycle";
     }
     EXPECT_TRUE(log.spawns("test_bullet").empty());
     EXPECT_EQ(rifle()->AmmoIn, 25);
-    EXPECT_EQ(rifle()->gunState, Gun::Ready);
-    EXPECT_EQ(rifle()->timefire, before);
+    ASSERT_TRUE(step_until([&] { return rifle()->gunState == Gun::Ready; }, 120));
+    step(30);
+    motor()->stunY = 0.f;
+    rifle()->Shoot();
+    EXPECT_FLOAT_EQ(motor()->stunY, 10.f) << "after the cycle the next one fires";
 }
 
 TEST_F(GunTest, blockers_and_misses_carry_no_damage_and_blockers_ask_for_the_waste_cue) {
@@ -216,23 +225,36 @@ TEST_F(GunTest, a_semi_automatic_rifle_counts_shots_from_its_clip_and_reloads_wh
     EXPECT_EQ(g->Clip, g->ClipSize);
 }
 
-TEST_F(GunTest, a_reload_started_while_zoomed_unzooms_the_view_but_leaves_the_zoom_panels) {
-    load_rig();
-    auto* panel = world.create_object("ScopePanel");
-    panel->set_active(false);
-    auto* g = rifle();
-    g->machine_zoom_panel = panel;
-    g->Zoom();
-    ASSERT_TRUE(Gun::Zooming);
-    EXPECT_TRUE(panel->active_self());
-    g->Reload();
-    step(2);
-    EXPECT_FALSE(Gun::Zooming);
-    EXPECT_TRUE(panel->active_self());
-    step(30);
-    EXPECT_NEAR(g->NormalCamera->field_of_view, 60.f, 1.f);
-    g->Zoom();
-    EXPECT_TRUE(Gun::Zooming);
+// Leaving the zoom by a reload or a weapon switch puts the HUD back as the zoom
+// button does: scope down, crosshair up, at the normal field of view.
+TEST_F(GunTest, a_reload_or_a_switch_started_while_zoomed_unzooms_the_view_and_its_panels) {
+    for (bool by_switch : {false, true}) {
+        SCOPED_TRACE(by_switch ? "switch" : "reload");
+        load_rig();
+        auto* scope = world.create_object("ScopePanel");
+        auto* crosshair = world.create_object("Crosshair");
+        scope->set_active(false);
+        auto* g = rifle();
+        g->machine_zoom_panel = scope;
+        g->non_zoom_panel = crosshair;
+        g->Zoom();
+        ASSERT_TRUE(Gun::Zooming);
+        EXPECT_TRUE(scope->active_self());
+        EXPECT_FALSE(crosshair->active_self());
+        if (by_switch) g->SetActive(false);
+        else g->Reload();
+        step(2);
+        EXPECT_FALSE(Gun::Zooming);
+        EXPECT_FALSE(scope->active_self());
+        EXPECT_TRUE(crosshair->active_self());
+        step(30);
+        EXPECT_NEAR(g->NormalCamera->field_of_view, 60.f, 1.f);
+        if (by_switch) g->SetActive(true);
+        g->Zoom();
+        EXPECT_TRUE(Gun::Zooming);
+        EXPECT_TRUE(scope->active_self());
+        g->Zoom();
+    }
 }
 
 TEST_F(GunTest, a_rifle_without_reserve_stays_in_reload_start) {

@@ -444,6 +444,9 @@ def first_kind_controller():
             state("pillar_run", "run", 0.6, "run_tag", loop=True),
             state("pillar_fire", "fire_burst", 1.0, "firing_stand_tag"),
             state("pillar_aim", "aim", 0.25),
+            # An open firing point has no cover to crouch behind or step out from:
+            # the soldier fires standing and settles between bursts.
+            state("open_fire", "fire_burst", 1.0, "firing_stand_tag"),
         ],
         "transitions": [
             go("any", "run", [on("scared_run")]),
@@ -464,6 +467,9 @@ def first_kind_controller():
             go("pillar_fire", "pillar_aim", exit_time=1.0, duration=0.1),
             go("pillar_aim", "pillar_fire", [on("start_fire_for_pillar")], exit_time=1.0, duration=0.1),
             go("pillar_aim", "pillar_idle", [on("idle_pillar")], exit_time=1.0),
+            # Neither cover kind was set on arrival: an open point.
+            go("arrive", "open_fire", [off("crouch"), off("idle_pillar")], exit_time=1.0, duration=0.1),
+            go("open_fire", "arrive", exit_time=1.0, duration=0.1),
         ],
     }
 

@@ -743,6 +743,16 @@ def along(points, count, rng, jitter):
     return out
 
 
+def pair_with_attack_points(spawn, attack):
+    left = list(spawn)
+    out = []
+    for _, ax, az, _ in attack:
+        best = min(left, key=lambda q: (q[0] - ax) ** 2 + (q[1] - az) ** 2)
+        left.remove(best)
+        out.append(best)
+    return out + left
+
+
 def level_layout(n, row):
     p = dict(zip(LEVEL_COLUMNS, row))
     rng = random.Random(7919 * n + 17)
@@ -788,6 +798,10 @@ def level_layout(n, row):
     # Soldier spawn points in the far zone, wandering points over the whole area. A
     # paratrooper stays where he lands, so each spawn point is one the post can see.
     spawn = site.spawn_points(p["spawns"], fx, plan["spawn_z"], fz[0])
+    # A soldier of the second kind runs from spawn point i to attack point i (the
+    # first firing points): each attack point takes the nearest spawn point left, so
+    # no attacker crosses the whole field before his first shot.
+    spawn = pair_with_attack_points(spawn, site.firing[:len(spawn)])
     children.append(obj("SoldierSpawns", children=[obj("spawn_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(spawn)]))
     wander = site.points(12 + n // 3, fx, (45, plan["spawn_z"][1]), gap=0.5)
     children.append(obj("WanderPoints", tag="dest_wand", components=[

@@ -381,7 +381,9 @@ def bird():
                   {"path": side, "time": 0.8, "rotation": vec(0, 0, sign * 40)}]
     clips = [clip("fly", 0.5, flap), clip("dive", 1.0, dive), clip("lunge", 0.5, lunge, loop=False),
              clip("fly_off", 0.8, after, loop=False)]
-    return obj("bird", tag="Enemy", components=[
+    # Its own tag: the level's alarm reaches it, while the win check (soldiers) and
+    # the seekers (vehicles) leave it alone.
+    return obj("bird", tag="bird", components=[
         {"type": "SphereCollider", "radius": 0.6},
         {"type": "Animation", "clips": clips, "default_clip": "fly"},
         {"type": "bird_movement_1", "animations": ["", "fly", "dive", "lunge", "fly_off"], "anim": "."},

@@ -22,6 +22,8 @@ constexpr float kEffectDistance = 2.f;
 constexpr float kLungeDistance = 0.5f;
 constexpr float kClipFade = 0.01f;
 constexpr int kFlying = 1, kDiving = 2, kLunging = 3, kAfterKill = 4;
+constexpr float kGravity = 9.81f;
+constexpr float kFallSeconds = 3.f;  // a shot bird drops out of sight, then is removed
 
 void collect(engine::GameObject& o, std::vector<engine::vec3>& out) {
     out.push_back(o.transform().position());
@@ -56,6 +58,10 @@ void bird_movement_1::choose_next_point() {
 void bird_movement_1::update() {
     if (play::golden_bullet_active) return;
     const float dt = engine::time().delta_time;
+    if (shot_down) {
+        fall(dt);
+        return;
+    }
     if (is_moving) fly(dt);
     else if (attack_mode) dive(dt);
     keep_clip();
@@ -126,8 +132,24 @@ void bird_movement_1::lunge(float dt) {
     if (player) player->send_message(msg::kill_the_player);
 }
 
+void bird_movement_1::damage_is(float) {
+    // Once the view is turned to it and frozen the sequence runs to its end.
+    if (shot_down || is_effect_called || kill_the_player || player_killed) return;
+    shot_down = true;
+    is_moving = attack_mode = false;
+    if (anim) anim->stop();
+    engine::world().emit_with("bird_down", [&]() -> nlohmann::json { return {{"bird", game_object().path()}}; });
+    engine::destroy(&game_object(), kFallSeconds);
+}
+
+void bird_movement_1::fall(float dt) {
+    fall_speed_ += kGravity * dt;
+    auto& t = transform();
+    t.set_position(t.position() + engine::vec3{0.f, -fall_speed_ * dt, 0.f});
+}
+
 void bird_movement_1::start_shooting() {
-    if (attack_mode) return;
+    if (attack_mode || shot_down) return;
     is_moving = false;
     attack_mode = true;
     animation_number = kDiving;
@@ -147,7 +169,8 @@ VARNOK_REGISTER(bird_movement_1) {
         .field("damping", &bird_movement_1::damping)
         .field("kill_duration", &bird_movement_1::kill_duration)
         .handler("start_shooting", &bird_movement_1::start_shooting)
-        .handler("start_killing_player", &bird_movement_1::start_killing_player);
+        .handler("start_killing_player", &bird_movement_1::start_killing_player)
+        .handler("damage_is", &bird_movement_1::damage_is);
 }
 
 }  // namespace game

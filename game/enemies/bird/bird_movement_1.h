@@ -41,6 +41,9 @@ public:
 
     void start_shooting();
     void start_killing_player();
+    // A shot that strikes the bird before its kill sequence has begun brings it down.
+    void damage_is(float amount);
+    bool shot_down = false;
 
 private:
     void choose_next_point();
@@ -48,6 +51,8 @@ private:
     void dive(float dt);
     void keep_clip();
     void lunge(float dt);
+    void fall(float dt);
+    float fall_speed_ = 0.f;
     const std::string* clip(int number) const;
 };
 

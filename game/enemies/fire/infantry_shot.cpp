@@ -23,6 +23,10 @@ enemy_bullet_mover* infantry_shot(const engine::TemplateRef& prefab, const engin
     const float a = static_cast<float>(engine::random::range(-2, 2));
     const float b = engine::random::range(-1.5f, 0.5f);
     bullet_count += 1;
+    // Which soldier fired, by the serial its spawn event carries.
+    engine::world().emit_with("enemy_shot", [&]() -> nlohmann::json {
+        return {{"shooter", muzzle->transform().root().serial()}};
+    });
     if (!mover) return nullptr;
     mover->target = bullet_count % kAimedEvery == 0 ? aim_point : camera_position + engine::vec3(a, b, 0.f);
     return mover;

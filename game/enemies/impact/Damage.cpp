@@ -26,7 +26,12 @@ void Damage::update() {
 }
 
 void Damage::Active() {
-    if (Explosive) blast();
+    if (Explosive) {
+        blast();
+        // An explosive that goes off is seen and heard going off, on contact or
+        // burnt out alike.
+        show_explosion();
+    }
     engine::destroy(&game_object());
 }
 
@@ -40,7 +45,9 @@ void Damage::blast() {
 }
 
 void Damage::show_explosion() {
-    if (!Effect) return;
+    // Once per projectile: a contact and the burn-out may both set it off in one frame.
+    if (!Effect || effect_shown_) return;
+    effect_shown_ = true;
     auto* copy = engine::world().instantiate(Effect, transform().position(), transform().rotation());
     if (copy) engine::destroy(copy, kEffectLife);
 }

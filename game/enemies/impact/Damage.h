@@ -24,13 +24,14 @@ public:
     void update() override;
     void on_collision_enter(const engine::Collision& c) override;
 
-    // Goes off now: the blast when explosive, then the projectile is removed.
+    // Goes off now: the blast and its effect when explosive, then the projectile is removed.
     void Active();
-    // The effect at the projectile, removed 3 s later.
+    // The effect at the projectile, removed 3 s later; once per projectile.
     void show_explosion();
 
 private:
     void blast();
+    bool effect_shown_ = false;
 };
 
 }  // namespace game

@@ -74,7 +74,12 @@ void enemy_attacking_1::update() {
     if (gui_script && gui_script->Mode != PlayMode::playing) return;
     if (is_running && ++counter >= kAttackCheckEvery) {
         counter = 0;
-        if (target_transform && within(transform(), target_transform->transform().position(), kAttackArrivedWithin)) {
+        const bool at_point =
+            target_transform && within(transform(), target_transform->transform().position(), kAttackArrivedWithin);
+        // The agent ends its path where the walkable ground lets it: beside an
+        // obstacle that may be short of the point, where waiting would be for good.
+        const bool path_done = agent && !agent->has_path() && !agent->is_stopped();
+        if (at_point || path_done) {
             if (agent) agent->reset_path();
             is_running = false;
             start_attack();

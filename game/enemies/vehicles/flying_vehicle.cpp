@@ -37,6 +37,8 @@ void flying_vehicle::damage_is(int amount) {
 void flying_vehicle::explode() {
     if (is_destroyed) return;
     is_destroyed = true;
+    // A seeker's hit destroys the aircraft as heavy damage does: wreck, blast and sound.
+    spawn_wreck(transform().position());
     finish_vehicle(game_object(), kind_, *destroyed_counter_);
 }
 

@@ -98,15 +98,15 @@ struct KindCase {
     int health;
     int* counter;
     const char* damage_effects[2];   // spawned, in order, by the fatal "damage_is"
-    const char* explode_effect;      // spawned by "explode" (or null)
+    const char* explode_effects[2];  // spawned, in order, by "explode": an aircraft as by heavy damage
 };
 
 void PrintTo(const KindCase& k, std::ostream* os) { *os << k.name; }
 
 const KindCase kKinds[] = {
-    {"t_heli", "my_spawn_id", 3500, &game::GameManager::heli_destroyed, {"t_wreck", "t_blast"}, nullptr},
-    {"t_humvee", "set_spawn_id", 100, &game::GameManager::humvee_destroyed, {"t_wreck", "t_blast"}, "t_wreck"},
-    {"t_drone", "my_spawn_id", 700, &game::GameManager::drone_destroyed, {"t_blast", nullptr}, nullptr},
+    {"t_heli", "my_spawn_id", 3500, &game::GameManager::heli_destroyed, {"t_wreck", "t_blast"}, {"t_wreck", "t_blast"}},
+    {"t_humvee", "set_spawn_id", 100, &game::GameManager::humvee_destroyed, {"t_wreck", "t_blast"}, {"t_wreck", nullptr}},
+    {"t_drone", "my_spawn_id", 700, &game::GameManager::drone_destroyed, {"t_blast", nullptr}, {"t_blast", nullptr}},
 };
 
 class VehicleKind : public Vehicles, public ::testing::WithParamInterface<KindCase> {};
@@ -159,7 +159,8 @@ TEST_P(VehicleKind, explode_destroys_at_once_and_twice_counts_once) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(*k.counter, 1);
     std::vector<std::string> expected;
-    if (k.explode_effect) expected.push_back(k.explode_effect);
+    for (auto* e : k.explode_effects)
+        if (e) expected.push_back(e);
     EXPECT_EQ(spawned_effects(log), expected);
 }
 

@@ -1,0 +1,83 @@
+// The shipped levels with the alarm raised at once: every soldier the level sends,
+// wherever its firing or attack point lies, opens fire within 45 s of his alert
+// (an attacker's run to an attack point across the field takes up to 40 s).
+// The player is kept alive and the birds are taken away, so nothing ends the level;
+// after 50 s the field is cleared once so a wave comes, alerted by the spawner.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "run_varnok.h"
+
+namespace {
+
+constexpr long long kAlarmFrame = 60;
+constexpr long long kClearFrame = 50 * 60;
+constexpr long long kFireWithin = 45 * 60;
+constexpr long long kFrames = kClearFrame + kFireWithin + 3 * 60;
+
+struct Soldier {
+    std::string name;
+    long long alerted = 0;
+    long long gone = kFrames;  // the frame the harness took him, or the run's end
+    long long fired = -1;
+};
+
+class AlertedSoldiers : public ::testing::TestWithParam<int> {};
+
+TEST_P(AlertedSoldiers, every_alerted_soldier_fires_within_forty_five_seconds) {
+    const int n = GetParam();
+    nlohmann::json a = nlohmann::json::array();
+    a.push_back({{"frame", 3}, {"press", "StartCanvas/StartPanel/StartButton"}});
+    a.push_back({{"frame", 4}, {"destroy_tag", "bird"}});
+    a.push_back({{"frame", kAlarmFrame}, {"send", "alarm_enemies"}, {"tag", "Player"}});
+    a.push_back({{"frame", 6}, {"every", 30}, {"send", "use_medic_kit"}, {"tag", "Player"}});
+    a.push_back({{"frame", kClearFrame}, {"destroy_tag", "enemy_soldier"}});
+    const std::string base = "alerted_" + std::to_string(n);
+    auto script = e2e::scratch(base + ".json");
+    std::ofstream(script) << nlohmann::json{{"actions", a}}.dump();
+    auto events = e2e::scratch(base + ".jsonl");
+    auto r = e2e::run("--headless --scene 1 --level " + std::to_string(n) + " --frames " + std::to_string(kFrames) +
+                          " --seed 1 --profile " + e2e::scratch(base + ".db").string() + " --events " +
+                          events.string() + " --script " + script.string(),
+                      events.string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    std::map<long long, Soldier> soldiers;  // by spawn serial
+    bool ended = false;
+    e2e::each_event(r, [&](const nlohmann::json& e, const std::string& kind, long long frame) {
+        if (kind == "spawn" && e.value("tag", "") == "enemy_soldier") {
+            soldiers[e.value("serial", -1LL)] = {e.value("name", ""), std::max(frame, kAlarmFrame)};
+        } else if (kind == "enemy_shot") {
+            auto it = soldiers.find(e.value("shooter", -1LL));
+            if (it != soldiers.end() && it->second.fired < 0) it->second.fired = frame;
+        } else if (kind == "harness" && frame >= kClearFrame) {
+            for (auto& [serial, s] : soldiers)
+                if (s.gone == kFrames && s.alerted < kClearFrame) s.gone = kClearFrame;
+        } else if (kind == "level_end") {
+            ended = true;
+        }
+    });
+    EXPECT_FALSE(ended) << "the level ended under the probe";
+    int judged = 0;
+    for (auto& [serial, s] : soldiers) {
+        if (s.fired < 0 && s.gone - s.alerted < kFireWithin) continue;  // not there long enough to tell
+        judged += 1;
+        EXPECT_TRUE(s.fired >= 0 && s.fired - s.alerted <= kFireWithin)
+            << "level " << n << ": " << s.name << " (serial " << serial << "), alerted at frame " << s.alerted
+            << ", never fired";
+    }
+    EXPECT_GE(judged, 3) << "level " << n;
+}
+
+#ifdef VARNOK_ALL_LEVELS
+INSTANTIATE_TEST_SUITE_P(AllLevels, AlertedSoldiers, ::testing::Range(2, 31));
+#else
+// Two levels in the quick suite (the open firing points of each kind of layout);
+// all of them with the long tests.
+INSTANTIATE_TEST_SUITE_P(SomeLevels, AlertedSoldiers, ::testing::Values(4, 26));
+#endif
+
+}  // namespace
