@@ -218,7 +218,9 @@ std::optional<Script> Script::load(const std::string& path, float frame_time, st
 
 bool Script::holds(engine::World& world, const ScriptAction& a) {
     if (a.when_path.empty()) return true;
-    return (world.find(a.when_path) != nullptr) == a.when_shown;
+    // Shown means on screen: a hidden card still sits at its path.
+    const engine::GameObject* o = world.find(a.when_path);
+    return (o && o->active_in_hierarchy()) == a.when_shown;
 }
 
 bool Script::due(engine::World& world, ScriptAction& a, long long frame) {

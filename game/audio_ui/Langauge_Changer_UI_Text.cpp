@@ -15,6 +15,15 @@ void Langauge_Changer_UI_Text::on_enable() {
     if (auto* manager = Language_Changer_Manager::Instance()) widget->text = manager->GetText(temp);
 }
 
-VARNOK_REGISTER(Langauge_Changer_UI_Text) {}
+void Langauge_Changer_UI_Text::SetTerm(std::string key) {
+    temp = std::move(key);
+    save_orignal_word = true;
+    auto* widget = get_component<engine::Text>();
+    if (!widget) return;
+    auto* manager = Language_Changer_Manager::Instance();
+    widget->text = manager ? manager->GetText(temp) : temp;
+}
+
+VARNOK_REGISTER(Langauge_Changer_UI_Text) { reg.handler("SetTerm", &Langauge_Changer_UI_Text::SetTerm); }
 
 }  // namespace game

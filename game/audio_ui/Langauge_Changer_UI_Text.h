@@ -13,6 +13,9 @@ public:
     bool save_orignal_word = false;
 
     void on_enable() override;
+    // A text written at run time: shows the key's translation, and keeps the key
+    // for the next language change. (The loading caption's "SetTerm".)
+    void SetTerm(std::string key);
 };
 
 }  // namespace game

@@ -32,10 +32,14 @@ void save(Progress p) { profile::set(profile::tut, p); }
 
 void tutorial::start() {
     int progress = profile::get(profile::tut);
-    if (GameManager::level_no == kLevel && progress == not_started) {
+    // A first play of level 1 left before its first shot ("tut" still 1) teaches
+    // again from the start; anywhere else a begun tutorial stays off. Left to its
+    // aiming step alone, such a profile froze the look on every level with "TAP
+    // FIRE!" up for good, since only the tutorial's own shot step frees it.
+    if (GameManager::level_no == kLevel && progress <= first_hint) {
         is_tut_running = true;
         tut_heli = true;
-    } else if (progress > first_hint) {
+    } else if (progress >= first_hint) {
         is_tut_running = false;
         game_object().set_active(false);
     }
@@ -46,7 +50,7 @@ void tutorial::update() {
         testing = false;
         zoom_slider_tut_complete();
     }
-    if (profile::get(profile::tut) != first_hint || _once) return;
+    if (!is_tut_running || profile::get(profile::tut) != first_hint || _once) return;
     auto* cam = main_camera.get();
     if (!cam) return;
     engine::CameraRay ray = cam->viewport_point_to_ray({0.5f, 0.5f});
@@ -69,7 +73,12 @@ void tutorial::camera_move_tut() {
     save(first_hint);
 }
 
-void tutorial::off_Move_Tut() { show_hint(camera_move, false); }
+void tutorial::off_Move_Tut() {
+    // The drag the card asks for is the step done: its card goes and the zoom card
+    // comes (hidden by the drag, the card's OK could never be pressed).
+    if (camera_move && camera_move->active_self()) camera_move_tut_complete();
+    show_hint(camera_move, false);
+}
 
 void tutorial::camera_move_tut_complete() {
     show_hint(camera_move, false);
@@ -85,6 +94,8 @@ void tutorial::off_mouse_look_script() { set_look_enabled(false); }
 
 void tutorial::aim_tut_complete() {
     show_hint(camera_move, false);
+    // The aiming card is done with once the soldier is in the crosshair.
+    show_hint(aim_to_soldier, false);
     show_hint(shoot_btn_tut, true);
 }
 

@@ -5,7 +5,6 @@
 // after 50 s the field is cleared once so a wave comes, alerted by the spawner.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -36,14 +35,7 @@ TEST_P(AlertedSoldiers, every_alerted_soldier_fires_within_forty_five_seconds) {
     a.push_back({{"frame", kAlarmFrame}, {"send", "alarm_enemies"}, {"tag", "Player"}});
     a.push_back({{"frame", 6}, {"every", 30}, {"send", "use_medic_kit"}, {"tag", "Player"}});
     a.push_back({{"frame", kClearFrame}, {"destroy_tag", "enemy_soldier"}});
-    const std::string base = "alerted_" + std::to_string(n);
-    auto script = e2e::scratch(base + ".json");
-    std::ofstream(script) << nlohmann::json{{"actions", a}}.dump();
-    auto events = e2e::scratch(base + ".jsonl");
-    auto r = e2e::run("--headless --scene 1 --level " + std::to_string(n) + " --frames " + std::to_string(kFrames) +
-                          " --seed 1 --profile " + e2e::scratch(base + ".db").string() + " --events " +
-                          events.string() + " --script " + script.string(),
-                      events.string());
+    auto r = e2e::run_level_script("alerted_" + std::to_string(n), n, kFrames, a);
     ASSERT_EQ(r.exit_code, 0) << r.output;
     std::map<long long, Soldier> soldiers;  // by spawn serial
     bool ended = false;

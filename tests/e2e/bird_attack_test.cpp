@@ -3,7 +3,6 @@
 // diving bird lives on.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -31,14 +30,7 @@ TEST_P(BirdAttack, the_alarm_sends_the_bird_diving_at_the_player) {
         a.push_back({{"frame", 400}, {"aim_tag", "bird"}});
         a.push_back({{"frame", 400}, {"hold", e2e::kFireButton}});
     }
-    const std::string base = std::string("bird_") + c.name;
-    auto script = e2e::scratch(base + ".json");
-    std::ofstream(script) << nlohmann::json{{"actions", a}}.dump();
-    auto events = e2e::scratch(base + ".jsonl");
-    auto r = e2e::run("--headless --scene 1 --level 16 --frames 1700 --seed 1 --profile " +
-                          e2e::scratch(base + ".db").string() + " --events " + events.string() + " --script " +
-                          script.string(),
-                      events.string());
+    auto r = e2e::run_level_script(std::string("bird_") + c.name, 16, 1700, a);
     ASSERT_EQ(r.exit_code, 0) << r.output;
     long long alarm = -1, effect = -1, killed = -1, lost = -1, down = -1;
     e2e::each_event(r, [&](const nlohmann::json& e, const std::string& kind, long long frame) {

@@ -66,6 +66,18 @@ inline Result run(const std::string& args, const std::string& events_file = {}, 
     return r;
 }
 
+// A headless run of the gameplay scene on `level` for `frames` frames (seed 1, a
+// fresh profile) driven by a script of `actions`; its files are named after `name`.
+inline Result run_level_script(const std::string& name, int level, long long frames, const nlohmann::json& actions) {
+    auto script = scratch(name + ".json");
+    std::ofstream(script) << nlohmann::json{{"actions", actions}}.dump();
+    auto events = scratch(name + ".jsonl");
+    return run("--headless --scene 1 --level " + std::to_string(level) + " --frames " + std::to_string(frames) +
+                   " --seed 1 --profile " + scratch(name + ".db").string() + " --events " + events.string() +
+                   " --script " + script.string(),
+               events.string());
+}
+
 // Hands f each event of a run with its kind and frame; log lines are checked to
 // carry no error instead.
 template <class F>

@@ -40,6 +40,7 @@ std::string session_script() {
         {"frame": 402, "every": 30, "aim_tag": "enemy_soldier"},
         {"frame": 420, "hold": "HudCanvas/FireButton"},
         {"frame": 600, "every": 30, "read": ")" + kResultCoins + R"("},
+        {"frame": 600, "when": {"shown": "PanelCanvas/LevelSuccessPanel"}, "read": ")" + kResultCoins + R"("},
         {"frame": 601, "every": 30, "press": "PanelCanvas/LevelSuccessPanel/Box/NextButton"},
         {"frame": 610, "every": 30, "read": ")" + kCoins + R"("},
         {"frame": 610, "every": 30, "read": ")" + kGrid + R"(Level_3/Open"},

@@ -230,13 +230,15 @@ TEST_F(LevelSetUp, play_start_calls_the_tutorial_and_its_hint_manager) {
     struct Case {
         int level;
         bool tutorial_running;
+        int tut;  // the saved progress the scene's tutorial starts from
         bool camera_step;
     };
-    const Case cases[] = {{1, true, true}, {1, false, false}, {2, true, false}};
+    const Case cases[] = {{1, true, 0, true}, {1, false, 2, false}, {2, true, 0, false}};
     for (const auto& c : cases) {
         log.events.clear();
         GameManager::level_no = c.level;
         game::tutorial::is_tut_running = c.tutorial_running;
+        engine::prefs().set_int("tut", c.tut);
         SceneOptions o;
         o.with_sound = true;
         std::string text = scene(o);

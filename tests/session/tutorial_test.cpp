@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Profiles, TutorialStart,
                          ::testing::Values(StartCase{"new_profile_level_1", 1, 0, false, true, true},
                                            StartCase{"new_profile_level_2_keeps_flags_off", 2, 0, false, false, true},
                                            StartCase{"new_profile_level_2_keeps_flags_on", 2, 0, true, true, true},
-                                           StartCase{"first_hint_seen_level_1", 1, 1, false, false, true},
+                                           // Left before the first shot: level 1 teaches again,
+                                           // any other level leaves the tutorial off (its aiming
+                                           // step alone froze the look for good).
+                                           StartCase{"first_hint_seen_level_1_teaches_again", 1, 1, false, true, true},
+                                           StartCase{"first_hint_seen_level_2_stays_off", 2, 1, true, false, false},
                                            StartCase{"fired_before", 1, 2, true, false, false},
                                            StartCase{"finished", 1, 3, true, false, false},
                                            StartCase{"finished_by_medic", 1, 9, false, false, false}),
@@ -88,14 +92,20 @@ TEST_F(Tutorial, the_steps_advance_the_hints_and_save_progress) {
     t->camera_move_tut();
     EXPECT_TRUE(hint("camera_move"));
     EXPECT_EQ(tut(), 1);
+    // The drag the look card asks for brings the zoom card; later drags change nothing.
     t->off_Move_Tut();
     EXPECT_FALSE(hint("camera_move"));
+    EXPECT_TRUE(hint("zoom_btn_tut"));
+    any("zoom_btn_tut")->set_active(false);
+    t->off_Move_Tut();
+    EXPECT_FALSE(hint("zoom_btn_tut"));
     t->camera_move_tut_complete();
     EXPECT_TRUE(hint("zoom_btn_tut"));
     t->zoom_slider_tut_complete();
     EXPECT_TRUE(hint("aim_to_soldier"));
     t->aim_tut_complete();
     EXPECT_TRUE(hint("shoot_btn_tut"));
+    EXPECT_FALSE(hint("aim_to_soldier")) << "the aiming card goes once the soldier is aimed at";
     t->shoot_btn_complte();
     EXPECT_FALSE(hint("shoot_btn_tut"));
     EXPECT_EQ(tut(), 2);

@@ -7,6 +7,7 @@ from .player_rig import PLAYER, VIEW
 from .ui_kit import canvas, panel, caption, button, at, bind, group, GOLD, WHITE, GREEN, DARK
 
 T = "Tutorial"
+END = "TutorialEnd"
 
 
 def hint(name, lines, place, ok=None, arrow=None, active=False):
@@ -34,17 +35,24 @@ def tutorial_object():
         hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 230, 600, 120)),
         hint("AirStrike", "CALL AN AIR STRIKE TO HIT THEM ALL", at(0, 230, 640, 170), ok="airstrike_tut_complete"),
         hint("Medic", "LOW ON HEALTH? USE A MEDIC KIT", at(0, 230, 640, 170), ok="medic_btn_complte"),
-        hint("DestroyTank", "NOW DESTROY THE TANK", at(0, 230, 600, 120)),
     ]
     comp = {
         "type": "tutorial",
         "camera_move": p + "CameraMove", "zoom_btn_tut": p + "Zoom", "zoom_slider_tut": p + "Zoom",
         "aim_to_soldier": p + "AimAtSoldier", "shoot_btn_tut": p + "ShootButton",
         "switch_Weapon_tut": p + "SwitchWeapon", "shoot_Heli_Panel": p + "ShootHeli", "airstrike_tut": p + "AirStrike",
-        "medic_tut": p + "Medic", "destroy_tank": p + "DestroyTank",
+        "medic_tut": p + "Medic", "destroy_tank": END + "/DestroyTank",
         "main_camera": VIEW, "mouse_look_script": PLAYER, "testing": False,
     }
     return canvas(T, hints, sort_order=5, tag="tutorial", extra=[comp])
+
+
+def tutorial_end_canvas():
+    """The card the medic step ends the tutorial on: outside the tutorial's canvas,
+    which that step switches off, and gone again after a few seconds."""
+    card = hint("DestroyTank", "NOW DESTROY THE TANK", at(0, 230, 600, 120))
+    card["components"].append({"type": "diable_after", "disable_after": 3})
+    return canvas(END, [card], sort_order=5)
 
 
 def tut_manager():
