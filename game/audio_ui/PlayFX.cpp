@@ -37,6 +37,7 @@ VARNOK_REGISTER(PlayFX) {
         .field("play_sound", &PlayFX::play_sound)
         .handler("GameStart", &PlayFX::GameStart)
         .handler("Click", &PlayFX::Click)
+        .handler("coins_increased", &PlayFX::coins_increased)
         .handler("play_btn_pressed", &PlayFX::play_btn_pressed)
         .handler("play_air_strike_sound", &PlayFX::play_air_strike_sound)
         .handler("play_request_air_strike", &PlayFX::play_request_air_strike)

@@ -22,6 +22,8 @@ public:
 
     void GameStart();
     void Click();
+    // Coins credited by a purchase in the menus: the click's cue, so the credit is heard.
+    void coins_increased() { Click(); }
     void play_btn_pressed();
     void play_air_strike_sound();
     void play_request_air_strike();

@@ -392,6 +392,7 @@ VARNOK_REGISTER(InGameGUI) {
         .field("rocket_sprite", &InGameGUI::rocket_sprite)
         .field("ads_obj", &InGameGUI::ads_obj)
         .handler("paused_btn_pressed", &InGameGUI::paused_btn_pressed)
+        .handler("coins_increased", &InGameGUI::coins_increased)
         .handler("resume_pressed", &InGameGUI::resume_pressed)
         .handler("restart_btn_pressed", &InGameGUI::restart_btn_pressed)
         .handler("home_btn_pressed", &InGameGUI::home_btn_pressed)

@@ -110,6 +110,8 @@ public:
     void make_game_end_mode();
     void oprn_rate_check();
     void check_is_heyzap_avail();
+    // Coins credited by a purchase during the level: the coin text is written again.
+    void coins_increased() { show_coins(); }
 
 private:
     void send_to_ads(std::string_view message, const engine::Value& value = {});

@@ -4,7 +4,7 @@
 // finished tutorial is stored.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +62,7 @@ TEST(Tutorial, a_new_player_plays_it_through_and_it_is_stored_as_finished) {
     EXPECT_EQ(order, expected) << "every card, in the order of the steps";
     ASSERT_FALSE(tut.empty());
     EXPECT_EQ(tut.front(), 1) << "the first card stores the start";
+    EXPECT_NE(std::find(tut.begin(), tut.end(), 2), tut.end()) << "the shot stores the fire step";
     EXPECT_EQ(tut.back(), 3) << "the weapon switch finishes it";
     EXPECT_GE(shots_at_soldier, 1);
     EXPECT_TRUE(heli_down);

@@ -122,7 +122,8 @@ VARNOK_REGISTER(enemy_damage) {
         .handler("die_with_barrel_explosion", &enemy_damage::die_with_barrel_explosion)
         .handler("die_with_air_strike", &enemy_damage::die_with_air_strike)
         .handler("start_shooting", &enemy_damage::start_shooting)
-        .handler("golden_shot_stop_navmesh_agent", &enemy_damage::golden_shot_stop_navmesh_agent);
+        .handler("golden_shot_stop_navmesh_agent", &enemy_damage::golden_shot_stop_navmesh_agent)
+        .handler("text_no", &enemy_damage::set_text_no);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ public:
 
     int health_value = 100;
     bool is_dead = false;
+    int text_no = -1;  // the texture variant the soldier's look was given ("text_no")
+    void set_text_no(int no) { text_no = no; }
     engine::TemplateRef blood_prefab;
     engine::TemplateRef explosion_prefeb;
     engine::TemplateRef barrel_explosion;
