@@ -201,11 +201,16 @@ TEST_F(Kit, the_rifle_form_hands_the_shot_to_a_player_bullet_aimed_where_the_scr
         auto bullets = log.spawns("kit_bullet");
         ASSERT_EQ(bullets.size(), 1u);
         EXPECT_EQ(game_test::spawn_position(bullets[0]), vec3(0.5, 0.5, 0));
-        const vec3 target = any("bullet")->get_component<game::player_bullet_mover>()->target;
+        auto* mover = any("bullet")->get_component<game::player_bullet_mover>();
+        const vec3 target = mover->target;
+        // The bullet carries what it strikes and the rifle's damage, as the gun's do.
+        EXPECT_FLOAT_EQ(mover->damage_is, 30.f);
         if (wall) {
             EXPECT_NEAR(target.z, 29.5f, 1e-3f) << "the hit point";
+            EXPECT_EQ(mover->target_object.get(), world.find("Wall"));
         } else {
             EXPECT_EQ(target, vec3(0, 1, 150)) << "the camera plus 150 along the launcher";
+            EXPECT_FALSE(mover->target_object);
         }
     }
 }

@@ -157,6 +157,29 @@ class Tags(unittest.TestCase):
             self.assertIn(tag, TAGS)
 
 
+class GameplayScene(unittest.TestCase):
+    def setUp(self):
+        with open(os.path.join(CONTENT, "scenes", "1.json"), encoding="utf-8") as f:
+            self.objects = json.load(f)["objects"]
+
+    def component(self, type_name):
+        found = []
+        walk(self.objects, lambda n: found.append(n) if n.get("type") == type_name else None)
+        return found
+
+    def test_the_main_camera_carries_its_shake_switched_off(self):
+        cams = []
+        walk(self.objects, lambda n: cams.append(n) if n.get("tag") == "MainCamera" else None)
+        self.assertEqual(len(cams), 1)
+        shakes = [c for c in cams[0]["components"] if c["type"] == "CameraShake"]
+        self.assertEqual(len(shakes), 1)
+        self.assertFalse(shakes[0].get("enabled", True), "a landing rocket switches it on")
+
+    def test_the_medic_steps_closing_card_lies_outside_the_tutorial_it_switches_off(self):
+        (tut,) = self.component("tutorial")
+        self.assertFalse(tut["destroy_tank"].startswith("Tutorial/"))
+
+
 class Components(unittest.TestCase):
     def test_every_registered_component_is_placed_or_listed_with_its_reason(self):
         registered = set()

@@ -24,14 +24,16 @@ def hint(name, lines, place, ok=None, arrow=None, active=False):
 def tutorial_object():
     p = T + "/"
     hints = [
-        hint("CameraMove", "DRAG ANYWHERE TO LOOK AROUND", at(0, 230, 620, 170), ok="camera_move_tut_complete"),
-        # Press zoom and then slide to zoom in: one card for both steps.
-        hint("Zoom", "TAP ZOOM, THEN SLIDE TO ZOOM IN", at(180, -120, 560, 170, anchor=(0.5, 0.5)),
-             ok="zoom_slider_tut_complete", arrow=(300, -60)),
+        hint("CameraMove", "DRAG ANYWHERE TO LOOK AROUND", at(0, 150, 620, 170), ok="camera_move_tut_complete"),
+        # Press zoom and then slide to zoom in: one card for both steps. The cards
+        # keep clear of the controls they point at, of the crosshair and of the
+        # subtitle line at the top.
+        hint("Zoom", "TAP ZOOM, THEN SLIDE TO ZOOM IN", at(-200, -150, 560, 170, anchor=(0.5, 0.5)),
+             ok="zoom_slider_tut_complete", arrow=(300, -80)),
         hint("AimAtSoldier", "PUT THE CROSSHAIR ON THE SOLDIER", at(0, 230, 680, 120)),
-        hint("ShootButton", "TAP FIRE!", at(-330, 150, 360, 120, anchor=(1, 0)), arrow=(200, -40)),
-        hint("SwitchWeapon", "A HELICOPTER! SWAP TO THE ROCKET LAUNCHER", at(-420, 340, 560, 130, anchor=(1, 0)),
-             arrow=(300, 0)),
+        hint("ShootButton", "TAP FIRE!", at(-420, 300, 360, 120, anchor=(1, 0)), arrow=(230, -110)),
+        hint("SwitchWeapon", "A HELICOPTER! SWAP TO THE ROCKET LAUNCHER", at(-520, 460, 560, 130, anchor=(1, 0)),
+             arrow=(330, 10)),
         hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 230, 600, 120)),
         hint("AirStrike", "CALL AN AIR STRIKE TO HIT THEM ALL", at(0, 230, 640, 170), ok="airstrike_tut_complete"),
         hint("Medic", "LOW ON HEALTH? USE A MEDIC KIT", at(0, 230, 640, 170), ok="medic_btn_complte"),

@@ -160,6 +160,34 @@ TEST_F(Impact, heavy_projectile_sends_explode_with_its_position_to_every_soldier
     }
 }
 
+// A seeker that strikes or burns out is seen going off: an explosive shows its
+// effect whenever it goes off, once, even when a contact and "show_explosion" meet;
+// a projectile that is not explosive shows nothing of itself.
+TEST_F(Impact, an_explosive_that_goes_off_shows_its_effect_once) {
+    for (bool explosive : {true, false}) {
+        SCOPED_TRACE(explosive ? "explosive" : "plain");
+        scene({projectile("rocket", "Bullet",
+                          std::string(R"(, "Effect": "imp_effect", "ExplosionRadius": 1, "Explosive": )") +
+                              (explosive ? "true" : "false"),
+                          2.f, 0.f)});
+        log.events.clear();
+        step();
+        world.find("rocket")->send_message("Active");
+        world.find("rocket")->send_message("show_explosion");
+        step();
+        EXPECT_EQ(log.spawns("imp_effect").size(), 1u) << "once, whichever set it off first";
+        log.events.clear();
+        scene({projectile("rocket", "Bullet",
+                          std::string(R"(, "Effect": "imp_effect", "ExplosionRadius": 1, "Explosive": )") +
+                              (explosive ? "true" : "false"),
+                          2.f, 0.f)});
+        step();
+        world.find("rocket")->send_message("Active");
+        step();
+        EXPECT_EQ(log.spawns("imp_effect").size(), explosive ? 1u : 0u);
+    }
+}
+
 TEST_F(Impact, show_explosion_leaves_the_effect_for_three_seconds) {
     scene({projectile("rocket", "Bullet", R"(, "Effect": "imp_effect")", 2.f, 0.f)});
     step();
