@@ -23,11 +23,7 @@ const std::map<std::string_view, std::string_view> kReceivedOutside = {
 
 // Sent today with nothing to receive them, kept so the event log and the tests
 // still see them; each is an open question, not a receiver.
-const std::map<std::string_view, std::string_view> kNothingReceivesYet = {
-    {"coins_increased", "a purchase tells the menu's camera or the HUD; neither handles it"},
-    {"SetTerm", "the loading caption asks a localisation term component that no scene places"},
-    {"text_no", "a soldier's texture pick tells its root, where no damage component keeps it"},
-};
+const std::map<std::string_view, std::string_view> kNothingReceivesYet = {};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """What the game's code relies on is there in the content it ships, as tables over
-that content: a message sent with a receiver required has a handler; a tag the code
+that content: a message sent by a literal name, or by a shipped button, has a
+handler (the named messages of game/shared/names.h have tests/shared/names_test.cpp); a tag the code
 looks up is carried by a shipped object (or given by the component that sits on it);
 a registered component is placed by a scene or template, or stands in the short list
 below with its reason; the cover controller has a way to a firing state for every
@@ -138,17 +139,31 @@ class Messages(unittest.TestCase):
         self.assertEqual(missing, [])
 
 
+def tag_name(constant, tag_block):
+    m = re.search(r'std::string_view\s+%s\s*=\s*"([^"]+)"' % constant, tag_block)
+    return m.group(1) if m else constant
+
+
 class Tags(unittest.TestCase):
     def test_every_tag_the_code_looks_up_is_carried_by_shipped_content(self):
+        # The tags objects are found by, named once in game/shared/names.h, and any
+        # still looked up by a literal.
+        with open(os.path.join(ROOT, "game", "shared", "names.h"), encoding="utf-8") as f:
+            names = f.read()
+        tag_block = names[names.index("namespace game::tags"):]
         looked_up = set()
         self_given = set()
+        finders = r'(?:find_with_tag|find_all_with_tag|for_each_with_tag|count_with_tag|tagged_component<[^>]*>|broadcast)'
         for text in GAME.values():
+            looked_up |= {tag_name(n, tag_block) for n in re.findall(finders + r'\(\s*tags::(\w+)', text)}
             looked_up |= set(re.findall(
                 r'(?:find_with_tag|find_all_with_tag|for_each_with_tag|count_with_tag|tagged_component<[^>]*>)\(\s*"([^"]+)"',
                 text))
             looked_up |= set(re.findall(r'broadcast\(\s*"([^"]+)"', text))
             # A component that tags its own object, placed in the content, gives it the tag.
             self_given |= set(re.findall(r'game_object\(\)\.set_tag\(\s*"([^"]+)"', text))
+            self_given |= {tag_name(n, tag_block) for n in re.findall(r'game_object\(\)\.set_tag\(\s*tags::(\w+)', text)}
+        self.assertIn("enemy_soldier", looked_up)
         self.assertEqual(sorted(looked_up - TAGS - self_given), [])
 
     def test_the_tags_the_parts_give_are_on_the_shipped_objects(self):
@@ -236,8 +251,9 @@ class Captions(unittest.TestCase):
         for path in placed_files:
             text = GAME[path]
             words |= set(re.findall(r'(?:->|\.)text\s*=\s*"([^"]*)"', text))
-            words |= set(re.findall(r'"SetTerm"\s*,\s*std::string\(\s*(\w+)\s*\)', text) and
-                         re.findall(r'constexpr const char\* kTerm = "([^"]+)"', text))
+            # A term handed to the caption's translation ("SetTerm") by a named constant.
+            for constant in re.findall(r'SetTerm\s*,\s*std::string\(\s*(\w+)\s*\)', text):
+                words |= set(re.findall(r'constexpr const char\* %s = "([^"]+)"' % constant, text))
         words = {w for w in words if w not in NOT_WORDS and sum(ch.isalpha() for ch in w) >= 2}
         self.assertTrue(words, "the loading caption at least")
         for w in sorted(words):
