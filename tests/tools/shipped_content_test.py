@@ -55,6 +55,12 @@ UNPLACED = {
 # Literal captions the code writes that are not words a player reads.
 NOT_WORDS = {"100%", "99%", "+"}
 
+# Captions this table found untranslated, each waiting on its owner; an entry that
+# becomes a key of every table must come off the list.
+NOT_TRANSLATED_YET = {
+    "Your progress will not be saved: ": "the unsaved-profile notice joins it to the platform's own English reason",
+}
+
 
 def read_sources(*tops):
     out = {}
@@ -256,7 +262,10 @@ class Captions(unittest.TestCase):
                 words |= set(re.findall(r'constexpr const char\* %s = "([^"]+)"' % constant, text))
         words = {w for w in words if w not in NOT_WORDS and sum(ch.isalpha() for ch in w) >= 2}
         self.assertTrue(words, "the loading caption at least")
-        for w in sorted(words):
+        for w in NOT_TRANSLATED_YET:
+            self.assertIn(w, words, "no longer written: take it off the list")
+            self.assertFalse(all(w in keys for keys in tables), "translated now: take it off the list")
+        for w in sorted(words - set(NOT_TRANSLATED_YET)):
             for i, keys in enumerate(tables):
                 self.assertIn(w, keys, "'%s' is not in language table %d" % (w, i))
 
