@@ -58,20 +58,36 @@ Bounds SkinnedMeshRenderer::world_bounds() const {
     if (!m || m->inverse_bind.empty()) return MeshRenderer::world_bounds();
     std::vector<mat4> palette;
     bone_palette(palette);
-    // Each bone carries the whole bind box: loose, but never too small.
+    // Each bone carries the bind box of the vertices it moves: a shot's aim and the
+    // culling see the figure, not the whole bind box lifted to the head.
+    if (joint_bounds_for_ != m) {
+        joint_bounds_.assign(m->joint_names.size(), Bounds{});
+        joint_moves_.assign(m->joint_names.size(), false);
+        for (std::size_t i = 0; i < m->skin.size() && i < m->vertices.size(); ++i)
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t j = m->skin[i].joints[k];
+                if (m->skin[i].weights[k] <= 0.f || j >= joint_bounds_.size()) continue;
+                const vec3 v = m->vertices[i].position;
+                joint_bounds_[j].min = joint_moves_[j] ? glm::min(joint_bounds_[j].min, v) : v;
+                joint_bounds_[j].max = joint_moves_[j] ? glm::max(joint_bounds_[j].max, v) : v;
+                joint_moves_[j] = true;
+            }
+        joint_bounds_for_ = m;
+    }
     Bounds out;
     bool first = true;
-    for (const mat4& p : palette) {
+    for (std::size_t j = 0; j < palette.size() && j < joint_bounds_.size(); ++j) {
+        if (!joint_moves_[j]) continue;
+        const Bounds& b = joint_bounds_[j];
         for (int i = 0; i < 8; ++i) {
-            vec3 corner{i & 1 ? m->bounds.max.x : m->bounds.min.x, i & 2 ? m->bounds.max.y : m->bounds.min.y,
-                        i & 4 ? m->bounds.max.z : m->bounds.min.z};
-            vec3 w = vec3(p * vec4(corner, 1.f));
+            vec3 corner{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+            vec3 w = vec3(palette[j] * vec4(corner, 1.f));
             out.min = first ? w : glm::min(out.min, w);
             out.max = first ? w : glm::max(out.max, w);
             first = false;
         }
     }
-    return out;
+    return first ? MeshRenderer::world_bounds() : out;
 }
 
 vec3 skin_position(const Mesh& mesh, std::size_t i, const std::vector<mat4>& palette) {

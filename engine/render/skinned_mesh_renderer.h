@@ -19,7 +19,8 @@ public:
     // world: the bone's world pose x its inverse bind matrix. A joint with no
     // bone object stays in its bind pose, carried by this renderer's object.
     void bone_palette(std::vector<mat4>& out) const;
-    // Bounds of the bent mesh: the bind bounds carried by each bone.
+    // Bounds of the bent mesh: each bone carries the bind bounds of the vertices it
+    // moves (a blended vertex lies within the boxes of all its bones).
     Bounds world_bounds() const override;
     // The bone objects in joint order (null for a missing one); looked up again
     // when one is destroyed or the mesh changes.
@@ -29,6 +30,9 @@ private:
     mutable std::vector<Ref<GameObject>> bones_;
     mutable const Mesh* bones_for_ = nullptr;
     mutable bool missing_logged_ = false;
+    mutable std::vector<Bounds> joint_bounds_;  // per joint; empty box for a joint that moves nothing
+    mutable std::vector<bool> joint_moves_;
+    mutable const Mesh* joint_bounds_for_ = nullptr;
 };
 
 // Where vertex `i` of a skinned mesh lands under `palette`: the weighted sum of

@@ -203,6 +203,20 @@ class Files(unittest.TestCase):
                     self.assertLessEqual(max(w, h), edge)
                     self.assertEqual(w & (w - 1), 0, "an atlas edge that is not a power of two")
 
+    def test_a_levels_textures_fit_the_phones_memory(self):
+        """At most every model but the other terrain kinds' places in one level:
+        RGBA8 with mipmaps (4/3 of the picture) within the level's 96 MB."""
+        kinds = ["valley", "desert", "snowfield", "harbour"]
+        sizes = {}
+        for name in models():
+            g = Glb(os.path.join(MODELS, name + ".glb"))
+            sizes[name] = sum(4 * w * h * 4 / 3 for w, h in
+                              (image_size(g.view(i["bufferView"])[1]) for i in g.json.get("images", [])))
+        for kind in kinds:
+            total = sum(v for n, v in sizes.items() if n not in kinds or n == kind)
+            with self.subTest(kind=kind):
+                self.assertLessEqual(total, 96 * 1024 * 1024)
+
     def test_content_fits_its_download(self):
         total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CONTENT) for f in fs)
         self.assertLessEqual(total, CONTENT_LIMIT)
@@ -306,6 +320,69 @@ class Names(unittest.TestCase):
                 self.assertTrue(all(head_only[i] for i in inside))
                 far = max(math.dist(p, centre) for p, h in zip(pos, head_only) if h)
                 self.assertLess(far, 2.5 * radius, "head bone vertices far from the head collider")
+
+
+def content_json():
+    for d, _, fs in os.walk(CONTENT):
+        for f in sorted(fs):
+            if f.endswith(".json"):
+                with open(os.path.join(d, f)) as fh:
+                    yield os.path.relpath(os.path.join(d, f), CONTENT), json.load(fh)
+
+
+def model_references(data):
+    """(model, node) pairs that mesh fields ("NAME.glb#NODE") and Model components name."""
+    out = []
+
+    def walk(v):
+        if isinstance(v, dict):
+            if v.get("type") in ("MeshRenderer", "SkinnedMeshRenderer") and ".glb#" in str(v.get("mesh", "")):
+                model, node = v["mesh"].split("#", 1)
+                out.append((model[:-4], node))
+            if v.get("type") == "Model":
+                out.append((v["model"][:-4] if v["model"].endswith(".glb") else v["model"], v.get("node", "")))
+            for x in v.values():
+                walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+    walk(data)
+    return out
+
+
+class References(unittest.TestCase):
+    def test_every_reference_names_a_node_of_a_committed_model(self):
+        seen = 0
+        for path, data in content_json():
+            for model, node in model_references(data):
+                seen += 1
+                with self.subTest(file=path, model=model, node=node):
+                    self.assertTrue(os.path.exists(os.path.join(MODELS, model + ".glb")))
+                    g = Glb(os.path.join(MODELS, model + ".glb"))
+                    if node:
+                        self.assertIn(node, [n["name"] for n in g.nodes()])
+        self.assertGreater(seen, 0, "no content draws a model")
+
+    def test_every_model_is_drawn_and_names_only_what_content_names(self):
+        """Each committed model is used, and each of its nodes is one the content
+        names: by a mesh field, or inside the tree a Model component makes."""
+        refs = [r for _, d in content_json() for r in model_references(d)]
+        named = {n for _, n in refs}
+        for name in models():
+            g = Glb(os.path.join(MODELS, name + ".glb"))
+            nodes = g.nodes()
+            for model, node in refs:
+                if model == name and node:
+                    top = next(n for n in nodes if n["name"] == node)
+                    stack = list(top.get("children", []))
+                    while stack:
+                        n = nodes[stack.pop()]
+                        named.add(n["name"])
+                        stack += n.get("children", [])
+            with self.subTest(model=name):
+                self.assertIn(name, {m for m, _ in refs}, "a model nothing draws")
+                for n in nodes:
+                    self.assertIn(n["name"], named)
 
 
 if __name__ == "__main__":

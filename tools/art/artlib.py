@@ -474,6 +474,13 @@ def _srgb(linear):
     return np.where(a <= 0.0031308, a * 12.92, 1.055 * np.power(a, 1 / 2.4) - 0.055)
 
 
+def _half(a):
+    """A picture at half its edge (2 x 2 averages): the normal and packed maps are
+    stored at half the colour's size, which keeps a level's textures in budget."""
+    h, w = a.shape[0] // 2, a.shape[1] // 2
+    return a[:h * 2, :w * 2].reshape(h, 2, w, 2, -1).mean(axis=(1, 3))
+
+
 def _save_jpeg(array, path, quality=88):
     from PIL import Image
     rgb = (np.clip(array[::-1, :, :3], 0, 1) * 255 + 0.5).astype(np.uint8)  # Blender's rows run bottom-up
@@ -511,9 +518,9 @@ def bake(o, size, name, ao_samples=16, ao_strength=0.3, apart=False):
     files["colour"] = os.path.join(tmp, name + "_colour.jpg")
     _save_jpeg(_srgb(base_ao), files["colour"])
     files["normal"] = os.path.join(tmp, name + "_normal.jpg")
-    _save_jpeg(normal[:, :, :3], files["normal"], quality=92)
+    _save_jpeg(_half(normal[:, :, :3]), files["normal"], quality=92)
     files["orm"] = os.path.join(tmp, name + "_orm.jpg")
-    _save_jpeg(np.dstack([ao, rough, metal]), files["orm"])
+    _save_jpeg(_half(np.dstack([ao, rough, metal])), files["orm"])
     bpy.data.images.remove(lin)
     if apart:
         for x in _objects(o):

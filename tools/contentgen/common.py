@@ -47,6 +47,36 @@ def mesh(kind, c, shadows=True):
     return m
 
 
+def model_mesh(model, node, shadows=True):
+    """A mesh drawn from a node of content/models/<model>.glb, in its baked colours."""
+    m = {"type": "MeshRenderer", "mesh": "%s.glb#%s" % (model, node), "color": [1, 1, 1, 1]}
+    if not shadows:
+        m["cast_shadows"] = False
+    return m
+
+
+def undress(o, keep=()):
+    """Takes the primitive meshes off a tree a model now draws: a piece that was
+    only a mesh goes, a collider or a joint stays (without its mesh)."""
+    kids = []
+    for c in o.get("children", []):
+        comps = c.get("components", [])
+        if c["name"] not in keep:
+            undress(c, keep)
+            if comps and all(x["type"] == "MeshRenderer" for x in comps) and not c.get("children"):
+                continue
+        kids.append(c)
+    if "children" in o:
+        o["children"] = kids
+        if not kids:
+            del o["children"]
+    if "components" in o:
+        o["components"] = [x for x in o["components"] if x["type"] != "MeshRenderer"]
+        if not o["components"]:
+            del o["components"]
+    return o
+
+
 def solid(kind, c, walkable=None):
     """A mesh with a box collider matching it; optionally a navigation source."""
     comps = [mesh(kind, c), {"type": "BoxCollider"}]

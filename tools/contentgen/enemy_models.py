@@ -10,7 +10,7 @@ to any other never leaves a limb where an earlier clip put it.
 
 import math
 
-from .common import obj, mesh, vec, r2
+from .common import obj, mesh, model_mesh, undress, vec, r2
 
 # Starting-enemy templates, by the index the layouts' level_elements use.
 # Index 0 is the infantry soldier (the only kind told its spawn point).
@@ -284,10 +284,14 @@ def agent(speed=3.5):
     return {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "angular_speed": 360}
 
 
-def animated_model(look, ragdoll, controller=None, default_clip="idle"):
-    model = rig(look, ragdoll)
+def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
+    """The rig of a kind, drawn by its skinned model (content/models/<kind>.glb):
+    the joints and colliders stay as the rig makes them, the model's bones are
+    those joints, and its clips are these same clips."""
+    model = undress(rig(LOOKS[kind], ragdoll))
     comps = [{"type": "Animation", "clips": clips(), "default_clip": default_clip,
-              "play_automatically": controller is None and default_clip != ""}]
+              "play_automatically": controller is None and default_clip != ""},
+             {"type": "Model", "model": kind + ".glb", "node": "Model", "clips": False}]
     if controller:
         comps.insert(0, {"type": "Animator", "controller": controller})
         comps[1]["play_automatically"] = False
@@ -306,7 +310,7 @@ def second_kind(name):
         {"type": "enemy_attacking_1", "enabled": False, "animtor_obj": "Model", "anim_controller": "Model",
          "bullet_prefab": "enemy_bullet", "bullet_fire_pos": "Model/Torso/Rifle/FirePos"},
         {"type": "enemy_properties"},
-    ], children=[animated_model(LOOKS[name], True, "soldier_second_kind"), health_bar()])
+    ], children=[animated_model(name, True, "soldier_second_kind"), health_bar()])
 
 
 def first_kind(name):
@@ -319,7 +323,7 @@ def first_kind(name):
         {"type": "enemy_movement1", "anim": "Model"},
         {"type": "firing_stand_shooter", "anim": "Model", "bullet_prefab": "enemy_bullet",
          "bullet_fire_pos": "Model/Torso/Rifle/FirePos", "interval": 0.3},
-    ], children=[animated_model(LOOKS[name], True, "soldier_first_kind"), health_bar()])
+    ], children=[animated_model(name, True, "soldier_first_kind"), health_bar()])
 
 
 def clip_soldier(name, paratrooper=False):
@@ -340,16 +344,9 @@ def clip_soldier(name, paratrooper=False):
     ]
     if not paratrooper:
         del comps[2]["parachute_obj"]
-    children = [animated_model(LOOKS[name], False, default_clip=""), health_bar(), arrow()]
+    children = [animated_model(name, False, default_clip=""), health_bar(), arrow()]
     if paratrooper:
-        canopy = (0.86, 0.84, 0.76)
-        cords = [obj("Cord_%d" % i, (0.9 * math.cos(a), -1.7, 0.9 * math.sin(a)), rotation=(0, 0, 0),
-                     scale=(0.015, 3.0, 0.015), components=[mesh("box", (0.3, 0.3, 0.3), shadows=False)])
-                 for i, a in enumerate([k * math.pi / 3 for k in range(6)])]
-        children.append(obj("Parachute", (0, 4.6, 0), children=[
-            obj("Canopy", scale=(4.2, 1.3, 4.2), components=[mesh("sphere", canopy, shadows=False)]),
-            obj("Vent", (0, 0.6, 0), scale=(0.8, 0.2, 0.8), components=[mesh("cylinder", (0.7, 0.3, 0.2), shadows=False)]),
-        ] + cords))
+        children.append(obj("Parachute", (0, 4.6, 0), components=[model_mesh("parachute", "Parachute", shadows=False)]))
     return obj(name, tag="enemy_soldier", components=comps, children=children)
 
 

@@ -3,7 +3,7 @@
 import math
 import random
 
-from .common import obj, mesh, solid, vec, r2, colour
+from .common import obj, mesh, model_mesh, solid, vec, r2, colour
 from .sight import Sight, LANDING_BELOW
 
 # ---------------------------------------------------------------------------
@@ -69,15 +69,16 @@ SKY_AMBIENT = [(0.62, 0.64, 0.66), (0.62, 0.48, 0.40), (0.50, 0.52, 0.55), (0.22
 SKY_FOG = [(0.70, 0.76, 0.82), (0.72, 0.52, 0.40), (0.58, 0.60, 0.62), (0.10, 0.12, 0.20)]
 RANDOM_AFTER = 20  # levels above this get a random sky
 
-# Colours of each terrain kind: ground, floors, walls, roofs, accents, far hills.
+# Colours of each terrain kind: ground, floors, walls, roofs, accents, far hills; and
+# the models of its buildings and cover (content/models/<models>.glb).
 THEMES = [
-    {"name": "green valley", "ground": (0.33, 0.48, 0.24), "floor": (0.46, 0.42, 0.33), "wall": (0.74, 0.68, 0.56),
+    {"name": "green valley", "models": "valley", "ground": (0.33, 0.48, 0.24), "floor": (0.46, 0.42, 0.33), "wall": (0.74, 0.68, 0.56),
      "roof": (0.55, 0.26, 0.18), "accent": (0.40, 0.30, 0.20), "hill": (0.28, 0.42, 0.22), "water": (0.22, 0.36, 0.42)},
-    {"name": "desert", "ground": (0.80, 0.70, 0.50), "floor": (0.72, 0.62, 0.44), "wall": (0.84, 0.76, 0.58),
+    {"name": "desert", "models": "desert", "ground": (0.80, 0.70, 0.50), "floor": (0.72, 0.62, 0.44), "wall": (0.84, 0.76, 0.58),
      "roof": (0.66, 0.56, 0.40), "accent": (0.52, 0.42, 0.30), "hill": (0.78, 0.66, 0.46), "water": (0.30, 0.42, 0.44)},
-    {"name": "snowfield", "ground": (0.88, 0.90, 0.93), "floor": (0.62, 0.64, 0.66), "wall": (0.55, 0.57, 0.60),
+    {"name": "snowfield", "models": "snowfield", "ground": (0.88, 0.90, 0.93), "floor": (0.62, 0.64, 0.66), "wall": (0.55, 0.57, 0.60),
      "roof": (0.35, 0.37, 0.40), "accent": (0.30, 0.33, 0.36), "hill": (0.82, 0.85, 0.90), "water": (0.62, 0.72, 0.80)},
-    {"name": "harbour", "ground": (0.50, 0.50, 0.46), "floor": (0.42, 0.42, 0.40), "wall": (0.70, 0.62, 0.52),
+    {"name": "harbour", "models": "harbour", "ground": (0.50, 0.50, 0.46), "floor": (0.42, 0.42, 0.40), "wall": (0.70, 0.62, 0.52),
      "roof": (0.30, 0.36, 0.44), "accent": (0.62, 0.30, 0.16), "hill": (0.36, 0.44, 0.30), "water": (0.14, 0.30, 0.40)},
 ]
 
@@ -301,18 +302,20 @@ class Site:
             return x, z
         return None
 
-    def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None):
-        """A solid on the ground: it reaches below the lowest ground under it."""
+    def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None, node=None):
+        """A solid on the ground: it reaches below the lowest ground under it. A
+        `node` of a model ((model, node), a unit box) draws it and its roof."""
         box = self.block_box(x, z, w, d, h)
         self.solids.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
         self.sight.add_box(box)
         bottom, top = box[1], box[4]
         height = top - bottom
-        comps = [mesh(mesh_kind, colour_of), {"type": "BoxCollider"}, {"type": "NavMeshSource", "walkable": False}]
+        comps = [model_mesh(*node) if node else mesh(mesh_kind, colour_of), {"type": "BoxCollider"},
+                 {"type": "NavMeshSource", "walkable": False}]
         kids = None
         if roof:
             kids = [obj("Roof", (0, 0.5 + 0.3 / height, 0), scale=(1.06, 0.6 / height, 1.06),
-                        components=[mesh("box", roof)])]
+                        components=[model_mesh(node[0], "Roof") if node else mesh("box", roof)])]
             self.sight.add_box((x - 0.53 * w, top, z - 0.53 * d, x + 0.53 * w, top + 0.6, z + 0.53 * d))
         o = obj(name, (x, (bottom + top) / 2, z), scale=(w, height, d), tag=tag, components=comps, children=kids)
         (into if into is not None else self.geometry).append(o)
@@ -330,7 +333,7 @@ class Site:
             at = self.spot(xs, zs, wi, di, margin, flat=flat, check=check)
             if at:
                 self.block("%s_%d" % (prefix, i), at[0], at[1], wi, di, self.rng.uniform(*h), "wall", colour_of,
-                           mesh_kind="sphere")
+                           mesh_kind="sphere", node=("props", "Rock"))
 
     def buildings(self, count, xs, zs, w, d, h, margin=4, flat=2.0, check=None):
         for i in range(count):
@@ -340,10 +343,12 @@ class Site:
                 self.building(i, at[0], at[1], wi, di, self.rng.uniform(*h))
 
     def building(self, i, x, z, w, d, h):
-        self.block("Building_%d" % i, x, z, w, d, h, "wall", self.theme["wall"], roof=self.theme["roof"])
+        self.block("Building_%d" % i, x, z, w, d, h, "wall", self.theme["wall"], roof=self.theme["roof"],
+                   node=(self.theme["models"], "Building"))
 
     def wall(self, i, x, z, w, d, h):
-        self.block("Wall_%d" % i, x, z, w, d, h, "wall", self.theme["accent"])
+        self.block("Wall_%d" % i, x, z, w, d, h, "wall", self.theme["accent"],
+                   node=(self.theme["models"], "Wall" if w >= d else "WallAlongZ"))
 
     def pillar_box(self, x, z, look):
         lo, hi = self.relief.span(x - 0.6, z - 0.6, x + 0.6, z + 0.6)
@@ -352,12 +357,13 @@ class Site:
     def pillar_cover(self, x, z, side, look):
         """A firing point beside something tall: a pillar, rock, crate stack or tree stump."""
         k = len(self.pillars)
-        mesh_kind, size, c = look
+        mesh_kind = look[0]
         box = self.pillar_box(x, z, look)
         height = box[4] - box[1]
         unit = 2 if mesh_kind == "cylinder" else 1  # the cylinder primitive is 2 high
+        drawn = model_mesh("props", {"cylinder": "Column", "box": "CrateStack", "sphere": "Boulder"}[mesh_kind])
         self.pillars.append(obj("Pillar_%d" % k, (x, box[1] + height / 2, z), scale=(1.2, height / unit, 1.2),
-                                tag="wall", components=[mesh(mesh_kind, c), {"type": "BoxCollider", "size": vec(1, unit, 1)},
+                                tag="wall", components=[drawn, {"type": "BoxCollider", "size": vec(1, unit, 1)},
                                                         {"type": "NavMeshSource", "size": vec(1, unit, 1), "walkable": False}]))
         self.sight.add_box(box)
         self.take_firing("pillar", x, z + 1.4, side)
@@ -365,7 +371,8 @@ class Site:
 
     def blocker_cover(self, x, z, w=3.0):
         k = len(self.blockers)
-        self.block("Blocker_%d" % k, x, z, w, 0.8, 1.1, "blocker", self.theme["accent"], tag="blocker", into=self.blockers)
+        self.block("Blocker_%d" % k, x, z, w, 0.8, 1.1, "blocker", self.theme["accent"], tag="blocker", into=self.blockers,
+                   node=(self.theme["models"], "Blocker"))
         self.take_firing("blocker", x, z + 1.1, 0)
         self.floor.take(x - 1, z + 0.7, x + 1, z + 1.5)
 
@@ -504,7 +511,8 @@ def village(rng, n):
         tz = rng.uniform(150, 165)
         tx = sx + bend * math.sin(tz / 60.0) + rng.choice((-1, 1)) * 14
         site.floor.take(tx - 3, tz - 3, tx + 3, tz + 3)
-        top = site.block("ChurchTower", tx, tz, 5, 5, 18, "wall", site.theme["wall"], roof=site.theme["roof"])
+        top = site.block("ChurchTower", tx, tz, 5, 5, 18, "wall", site.theme["wall"], roof=site.theme["roof"],
+                         node=(site.theme["models"], "Tower"))
         site.birds_at = (tx, top + 6, tz)
         for k in range(3):
             z = rng.uniform(45, 140)
@@ -551,7 +559,8 @@ def compound(rng, n):
         for j, (sx, sz) in enumerate([(-1, -1), (1, -1), (1, 1), (-1, 1)]):
             x, z = cx + sx * hw, cz + sz * hd
             site.floor.take(x - 2, z - 2, x + 2, z + 2)
-            site.block("GuardTower_%d" % j, x, z, 3, 3, 9, "wall", site.theme["accent"], roof=site.theme["roof"])
+            site.block("GuardTower_%d" % j, x, z, 3, 3, 9, "wall", site.theme["accent"], roof=site.theme["roof"],
+                       node=(site.theme["models"], "Tower"))
         site.buildings(3 + n // 8, (cx - hw + 6, cx + hw - 6), (cz - hd + 6, cz + hd - 6), (6, 9), (5, 7), (3.5, 6),
                        margin=3, flat=None)
         site.birds_at = (cx, 24, cz)
@@ -767,7 +776,7 @@ def level_layout(n, row):
     post_x, post_h = plan["post"]
     post_x, post_h = r2(post_x), r2(post_h)
     site.floor.take(post_x - 3, -4, post_x + 3, 4)
-    top = site.block("PostTower", post_x, 0, 4, 4, post_h, "wall", theme["accent"])
+    top = site.block("PostTower", post_x, 0, 4, 4, post_h, "wall", theme["accent"], node=(theme["models"], "Tower"))
     children.append(site.geometry.pop())
     children.append(obj("PostRail", (post_x, top + 0.45, 1.9), scale=(4, 0.9, 0.2), tag="blocker",
                         components=solid("box", theme["wall"])))

@@ -2,7 +2,7 @@
 (main, level grid and missions, weapon cards with upgrades, settings,
 languages, store, coin packs, rate and exit prompts, loading screen)."""
 
-from .common import obj, rect, colour, mesh, text, image
+from .common import obj, rect, colour, mesh, model_mesh, text, image
 from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
 from . import loading_screen, audio_objects, store_ui
@@ -70,27 +70,24 @@ def back_button(method, target=MENU, component="main_menu_1"):
 # ---- 3D backdrop ---------------------------------------------------------------------------
 
 def backdrop():
-    sand = (0.55, 0.5, 0.38)
+    """The menu's scene, built from the levels' models."""
     parts = [
         obj("Ground", (0, 0, 20), scale=(120, 1, 120), components=[mesh("plane", (0.42, 0.4, 0.3))]),
         obj("Hill1", (-40, -6, 70), scale=(60, 22, 30), components=[mesh("sphere", (0.36, 0.38, 0.28))]),
         obj("Hill2", (35, -8, 80), scale=(70, 26, 34), components=[mesh("sphere", (0.33, 0.35, 0.26))]),
-        obj("Tower", (9, 4, 26), scale=(1.2, 8, 1.2), components=[mesh("box", (0.35, 0.27, 0.18))]),
-        obj("TowerHut", (9, 8.8, 26), scale=(3.4, 2, 3.4), components=[mesh("box", (0.4, 0.31, 0.2))]),
-        obj("TowerRoof", (9, 10.1, 26), scale=(4.2, 0.4, 4.2), components=[mesh("box", (0.25, 0.2, 0.14))]),
-        obj("Bunker", (-8, 1, 22), scale=(7, 2, 4), components=[mesh("box", (0.45, 0.44, 0.4))]),
-        obj("BunkerSlit", (-8, 1.3, 19.95), scale=(4, 0.35, 0.1), components=[mesh("box", (0.08, 0.08, 0.08))]),
-        obj("Tank", (3, 0.8, 34), rotation=(0, -25, 0), scale=(5, 1.6, 3), components=[mesh("box", OLIVE)]),
-        obj("TankTurret", (3, 2.0, 34), rotation=(0, 10, 0), scale=(2.4, 1, 2), components=[mesh("box", OLIVE)]),
-        obj("TankGun", (0.6, 2.1, 32.6), rotation=(0, 55, 0), scale=(0.25, 0.25, 4),
-            components=[mesh("cylinder", (0.2, 0.23, 0.14))]),
+        obj("Tower", (9, 5, 26), scale=(3.4, 10, 3.4), components=[model_mesh("valley", "Tower")]),
+        obj("TowerRoof", (9, 10.3, 26), scale=(3.6, 0.6, 3.6), components=[model_mesh("valley", "Roof")]),
+        obj("Bunker", (-8, 1.2, 22), scale=(7, 2.8, 5), components=[model_mesh("valley", "Building")]),
+        obj("Humvee", (3, 0, 30), rotation=(0, -25, 0), children=[
+            obj("Body", components=[model_mesh("humvee", "Body")]),
+            obj("Weapon", (0, 2.3, -0.4), rotation=(0, 35, 0), components=[model_mesh("humvee", "Weapon")])] +
+            [obj("Wheel_%d" % i, (x, 0.45, z), rotation=(0, 0, 90), components=[model_mesh("humvee", "Wheel_%d" % i)])
+             for i, (x, z) in enumerate([(-1.05, 1.4), (1.05, 1.4), (-1.05, -1.4), (1.05, -1.4)])]),
+        obj("Sandbags", (-1, 0.55, 8), scale=(9, 1.1, 0.8), components=[model_mesh("valley", "Blocker")]),
+        obj("Crates", (6.6, 1.2, 11.2), rotation=(0, 17, 0), scale=(2.6, 2.4, 2.6),
+            components=[model_mesh("props", "CrateStack")]),
+        obj("Barrel", (4.6, 0, 9.5), components=[model_mesh("props", "ExplosiveBarrel")]),
     ]
-    for i in range(7):
-        parts.append(obj("Sandbag%d" % i, (-4 + i * 1.3, 0.5, 8 + (i % 2) * 0.2), scale=(1.3, 0.7, 0.8),
-                         components=[mesh("capsule", sand)]))
-    for i in range(4):
-        parts.append(obj("Crate%d" % i, (6 + (i % 2) * 1.3, 0.6 + (i // 2) * 1.2, 11 + (i % 2) * 0.4),
-                         rotation=(0, i * 17, 0), scale=(1.2, 1.2, 1.2), components=[mesh("box", (0.5, 0.38, 0.2))]))
     return obj("Backdrop", active=False, children=parts)
 
 

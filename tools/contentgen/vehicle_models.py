@@ -6,7 +6,7 @@ roll, flames flicker, smoke rises. Rotation keys are Euler degrees, a quarter
 turn apart so each step interpolates the short way round.
 """
 
-from .common import obj, mesh, vec
+from .common import obj, mesh, model_mesh, undress, vec
 
 BLACK = (0.08, 0.08, 0.08)
 CHAR = (0.12, 0.11, 0.10)
@@ -161,6 +161,10 @@ def helicopter():
         {"path": "Airframe", "time": 0, "position": vec(0, 0, 0), "rotation": vec(0, 0, 0)},
         {"path": "Airframe", "time": 1.2, "position": vec(0, 0.5, 0), "rotation": vec(2, 0, 1.5)},
         {"path": "Airframe", "time": 2.4, "position": vec(0, 0, 0), "rotation": vec(0, 0, 0)}]
+    undress(airframe)
+    airframe["components"] = [model_mesh("helicopter", "Airframe")]
+    for rotor in airframe["children"]:
+        rotor["components"] = [model_mesh("helicopter", rotor["name"], shadows=False)]
     return obj("helicopter", tag="Enemy", components=[
         {"type": "BoxCollider", "center": vec(0, 0, -1), "size": vec(3, 2.6, 9)},
         {"type": "Animation", "clips": [clip("rotor_spin", 0.24, spin), clip("heli_animation", 2.4, hover)],
@@ -170,24 +174,19 @@ def helicopter():
         engine_sound("rotor_loop", 45, 1.0),
     ], children=[
         airframe,
-        obj("Weapon", (0, -1.3, 2.6), components=[mounted_weapon(0.12, rockets=True)], children=[
-            obj("Barrel", scale=(0.2, 0.2, 1.2), components=[mesh("box", BLACK)]),
-            obj("FirePos", (0, 0, 0.8)),
-        ]),
+        obj("Weapon", (0, -1.3, 2.6), components=[mounted_weapon(0.12, rockets=True), model_mesh("helicopter", "Weapon")],
+            children=[obj("FirePos", (0, 0, 0.8))]),
         obj("Arrow", (0, 4.5, 0), scale=(1.5, 1.5, 1.5), active=False,
             components=[mesh("quad", (1.0, 0.2, 0.1), shadows=False)]),
     ])
 
 
 def humvee():
-    sand = (0.52, 0.48, 0.34)
     wheels = []
     roll = []
     for i, (x, z) in enumerate([(-1.05, 1.4), (1.05, 1.4), (-1.05, -1.4), (1.05, -1.4)]):
         name = "Wheel_%d" % i
-        wheels.append(obj(name, (x, 0.45, z), rotation=(0, 0, 90), children=[
-            obj("Tyre", scale=(0.9, 0.18, 0.9), components=[mesh("cylinder", BLACK)]),
-            obj("Hub", (0, 0.1, 0), scale=(0.45, 0.02, 0.12), components=[mesh("box", (0.4, 0.4, 0.38))])]))
+        wheels.append(obj(name, (x, 0.45, z), rotation=(0, 0, 90), components=[model_mesh("humvee", name)]))
         roll += spin_keys(name, "x", 0.4, base=(0, 0, 90))
     return obj("humvee", tag="Enemy", components=[
         {"type": "BoxCollider", "center": vec(0, 1.0, 0), "size": vec(2.3, 1.8, 4.6)},
@@ -197,26 +196,18 @@ def humvee():
          "air_strike_explosion": "air_strike_explosion"},
         engine_sound("engine_loop", 25, 0.9),
     ], children=[
-        obj("Body", (0, 0.95, 0), scale=(2.2, 0.9, 4.5), components=[mesh("box", sand)]),
-        obj("Cabin", (0, 1.7, -0.3), scale=(2.0, 0.7, 2.2), components=[mesh("box", sand)]),
-        obj("Glass", (0, 1.7, 0.82), scale=(1.8, 0.5, 0.05), components=[mesh("box", (0.15, 0.2, 0.25))]),
-        obj("Weapon", (0, 2.3, -0.4), components=[mounted_weapon(0.15)], children=[
-            obj("Turret", scale=(0.6, 0.4, 0.6), components=[mesh("cylinder", (0.2, 0.2, 0.18))]),
-            obj("Barrel", (0, 0.1, 0.7), scale=(0.12, 0.12, 1.2), components=[mesh("box", BLACK)]),
-            obj("FirePos", (0, 0.1, 1.35)),
-        ]),
+        obj("Body", components=[model_mesh("humvee", "Body")]),
+        obj("Weapon", (0, 2.3, -0.4), components=[mounted_weapon(0.15), model_mesh("humvee", "Weapon")],
+            children=[obj("FirePos", (0, 0.1, 1.35))]),
     ] + wheels)
 
 
 def drone():
-    grey = (0.30, 0.32, 0.34)
     rotors = []
     keys = []
     for i, (x, z) in enumerate([(-0.7, 0.7), (0.7, 0.7), (-0.7, -0.7), (0.7, -0.7)]):
         name = "Rotor_%d" % i
-        rotors.append(obj(name, (x, 0.18, z), children=[
-            obj("Disc", scale=(0.7, 0.02, 0.7), components=[mesh("cylinder", (0.1, 0.1, 0.1), shadows=False)]),
-            obj("Blade", scale=(0.66, 0.03, 0.08), components=[mesh("box", BLACK, shadows=False)])]))
+        rotors.append(obj(name, (x, 0.18, z), components=[model_mesh("drone", name, shadows=False)]))
         keys += spin_keys(name, "y", 0.12 if i % 2 == 0 else 0.14)
     return obj("drone", tag="Enemy", components=[
         {"type": "BoxCollider", "size": vec(2.0, 0.6, 2.0)},
@@ -225,14 +216,9 @@ def drone():
         {"type": "drone_moving", "enabled": False},
         engine_sound("drone_loop", 15, 0.8),
     ], children=[
-        obj("Body", scale=(0.8, 0.3, 1.0), components=[mesh("box", grey)]),
-        obj("ArmA", (0, 0.1, 0), rotation=(0, 45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
-        obj("ArmB", (0, 0.1, 0), rotation=(0, -45, 0), scale=(2.0, 0.08, 0.12), components=[mesh("box", grey)]),
-        obj("Eye", (0, -0.12, 0.5), scale=(0.18, 0.18, 0.1), components=[mesh("sphere", (0.8, 0.1, 0.1))]),
-        obj("Weapon", (0, -0.25, 0.3), components=[mounted_weapon(0.3)], children=[
-            obj("Barrel", scale=(0.1, 0.1, 0.5), components=[mesh("box", (0.05, 0.05, 0.05))]),
-            obj("FirePos", (0, 0, 0.35)),
-        ]),
+        obj("Body", components=[model_mesh("drone", "Body")]),
+        obj("Weapon", (0, -0.25, 0.3), components=[mounted_weapon(0.3), model_mesh("drone", "Weapon")],
+            children=[obj("FirePos", (0, 0, 0.35))]),
     ] + rotors)
 
 
@@ -262,19 +248,19 @@ def wrecks():
         {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
         {"type": "effect_lifetime", "seconds": 20},
     ], children=[
-        obj("Hull", rotation=(0, 0, 12), scale=(3, 2.2, 5.5), components=[mesh("box", CHAR)]),
-        obj("TailStump", (0.3, 0.4, -4.2), rotation=(8, 14, 0), scale=(0.7, 0.7, 3), components=[mesh("box", CHAR)]),
-        obj("BentBlade", (0, 1.5, 0.5), rotation=(12, 30, 18), scale=(6, 0.08, 0.4), components=[mesh("box", BLACK)]),
+        obj("Hull", rotation=(0, 0, 12), components=[model_mesh("wreck_heli", "Hull")]),
+        obj("TailStump", (0.3, 0.4, -4.2), rotation=(8, 14, 0), components=[model_mesh("wreck_heli", "TailStump")]),
+        obj("BentBlade", (0, 1.5, 0.5), rotation=(12, 30, 18), components=[model_mesh("wreck_heli", "BentBlade")]),
     ] + fire)
     fire, fire_keys = fire_and_smoke((0, 1.9, 0.2), 1.8)
     t["destroyed_humvee"] = obj("destroyed_humvee", components=[
         {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
         {"type": "effect_lifetime", "seconds": 30},
     ], children=[
-        obj("Body", (0, 0.75, 0), rotation=(0, 0, 4), scale=(2.2, 0.8, 4.4), components=[mesh("box", CHAR)]),
-        obj("Cabin", (0.1, 1.4, -0.4), rotation=(0, 0, -6), scale=(1.9, 0.6, 2.0), components=[mesh("box", (0.16, 0.14, 0.12))]),
-        obj("Wheel_0", (-1.05, 0.35, 1.4), rotation=(0, 0, 90), scale=(0.8, 0.16, 0.8), components=[mesh("cylinder", BLACK)]),
-        obj("Wheel_1", (1.05, 0.35, -1.4), rotation=(0, 0, 90), scale=(0.8, 0.16, 0.8), components=[mesh("cylinder", BLACK)]),
+        obj("Body", rotation=(0, 0, 4), components=[model_mesh("wreck_humvee", "Body")]),
+        obj("Cabin", (0.1, 1.4, -0.4), rotation=(0, 0, -6), components=[model_mesh("wreck_humvee", "Cabin")]),
+        obj("Wheel_0", (-1.05, 0.35, 1.4), rotation=(0, 0, 90), components=[model_mesh("wreck_humvee", "Wheel_0")]),
+        obj("Wheel_1", (1.05, 0.35, -1.4), rotation=(0, 0, 90), components=[model_mesh("wreck_humvee", "Wheel_1")]),
     ] + fire)
     return t
 
@@ -285,8 +271,7 @@ def barrels():
         {"type": "CapsuleCollider", "center": vec(0, 0.6, 0), "radius": 0.4, "height": 1.2},
         {"type": "on_barrel_explode", "destroy_prefab": "exploded_barrel"},
     ], children=[
-        obj("Drum", (0, 0.6, 0), scale=(0.8, 0.6, 0.8), components=[mesh("cylinder", (0.70, 0.12, 0.08))]),
-        obj("Band", (0, 0.6, 0), scale=(0.82, 0.06, 0.82), components=[mesh("cylinder", (0.85, 0.75, 0.15))]),
+        obj("Drum", components=[model_mesh("props", "ExplosiveBarrel")]),
     ])
     burst = blast("Blast", 8, 600, "debris_piece", "barrel_blast", life=2.5, smoke=3)
     fire, fire_keys = fire_and_smoke((0, 0.6, 0), 0.5, plumes=2)
@@ -315,16 +300,10 @@ def jet():
     right and 14 up, in front of the post, where the player sees it pass. The bombs under
     the wings and the belly are the bay's drop points: each drops as a falling bomb onto
     a group of enemies."""
-    grey = (0.46, 0.50, 0.52)
     racks = [(-2.6, -0.7, 0.4), (-1.6, -0.7, 0.4), (1.6, -0.7, 0.4), (2.6, -0.7, 0.4), (0, -0.9, 1.2), (0, -0.9, -1.2)]
     bombs = [obj("Bomb_%d" % i, at, scale=(0.35, 0.7, 0.35), components=[mesh("capsule", BOMB)], rotation=(90, 0, 0))
              for i, at in enumerate(racks)]
-    airframe = obj("Airframe", (40, 14, 0), children=[
-        obj("Fuselage", scale=(1.3, 5.5, 1.3), components=[mesh("capsule", grey)], rotation=(90, 0, 0)),
-        obj("Canopy", (0, 0.7, 2.6), scale=(0.8, 0.6, 2.2), components=[mesh("sphere", (0.15, 0.2, 0.28))]),
-        obj("Wings", (0, -0.1, -0.6), scale=(10, 0.15, 2.8), components=[mesh("box", grey)]),
-        obj("Tailplane", (0, 0.1, -4.8), scale=(4, 0.12, 1.2), components=[mesh("box", grey)]),
-        obj("Fin", (0, 1.2, -4.8), scale=(0.15, 2.0, 1.4), components=[mesh("box", grey)]),
+    airframe = obj("Airframe", (40, 14, 0), components=[model_mesh("jet", "Airframe")], children=[
         obj("Exhaust", (0, 0, -5.8), scale=(0.8, 0.8, 0.8), components=[clear(FIRE, 0.8)]),
     ] + bombs)
     bay = {"type": "air_strike_bombs", "bomb": "air_strike_bomb",
@@ -357,7 +336,6 @@ def bomb():
 
 
 def bird():
-    brown = (0.36, 0.26, 0.18)
     flap = []
     for side, sign in (("WingLeft", 1), ("WingRight", -1)):
         flap += [{"path": side, "time": 0, "rotation": vec(0, 0, sign * 25)},
@@ -388,13 +366,10 @@ def bird():
         {"type": "Animation", "clips": clips, "default_clip": "fly"},
         {"type": "bird_movement_1", "animations": ["", "fly", "dive", "lunge", "fly_off"], "anim": "."},
     ], children=[
-        obj("Body", scale=(0.45, 0.4, 1.1), components=[mesh("sphere", brown)]),
-        obj("Head", (0, 0.12, 0.55), scale=(0.28, 0.28, 0.3), components=[mesh("sphere", (0.9, 0.9, 0.85))]),
-        obj("Beak", (0, 0.08, 0.75), scale=(0.08, 0.08, 0.16), components=[mesh("sphere", (0.9, 0.7, 0.1))]),
-        obj("Tail", (0, 0.05, -0.65), scale=(0.4, 0.04, 0.35), components=[mesh("box", brown)]),
-        obj("WingLeft", children=[obj("Feathers", (-0.9, 0.05, 0), scale=(1.6, 0.05, 0.5), components=[mesh("box", brown)])]),
-        obj("WingRight", children=[obj("Feathers", (0.9, 0.05, 0), scale=(1.6, 0.05, 0.5), components=[mesh("box", brown)])]),
-        obj("Talons", (0, -0.3, 0.2), scale=(0.2, 0.1, 0.2), components=[mesh("box", (0.85, 0.7, 0.2))]),
+        obj("Body", components=[model_mesh("bird", "Body")]),
+        obj("WingLeft", components=[model_mesh("bird", "WingLeft")]),
+        obj("WingRight", components=[model_mesh("bird", "WingRight")]),
+        obj("Talons", (0, -0.3, 0.2), components=[model_mesh("bird", "Talons")]),
     ])
 
 

@@ -1,10 +1,13 @@
 // Soldiers' health, hit reactions and deaths, for the rigged soldier and the
 // clip soldier, driven by the messages other subsystems send them.
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "game/enemies/damage/enemy_damage.h"
 #include "game/enemies/damage/enemy_damage_manager.h"
 #include "game/enemies/impact/Damage.h"
@@ -298,6 +301,49 @@ TEST_F(SoldierDamage, spawn_ids_reach_the_clip_soldier_and_the_property_holder) 
     EXPECT_TRUE(lines.contains("afjhasj"));
 }
 
+
+TEST_F(SoldierDamage, every_shipped_infantry_kinds_drawn_head_stays_on_its_head_collider_through_every_clip) {
+    // The skinned model draws the soldier; the shot meets the collider tagged
+    // "head". The head's vertices must ride with that collider in every pose, or
+    // a shot at the head one sees would miss it.
+    const char* const kinds[] = {"soldier", "soldier_cover", "soldier_heavy", "paratrooper", "tutorial_enemy"};
+    for (const char* kind : kinds) {
+        auto* s = spawn(kind);
+        auto* model = s->transform().find("Model");
+        ASSERT_NE(model, nullptr) << kind;
+        auto* anim = model->get_component<engine::Animation>();
+        auto* body = model->transform().find("Body");
+        ASSERT_NE(body, nullptr) << kind << ": no skinned body";
+        auto* skinned = body->get_component<engine::SkinnedMeshRenderer>();
+        ASSERT_NE(skinned, nullptr) << kind;
+        ASSERT_NE(skinned->mesh_data(), nullptr) << kind;
+        const engine::Mesh& mesh = *skinned->mesh_data();
+        const auto head_joint = std::find(mesh.joint_names.begin(), mesh.joint_names.end(), "Head") - mesh.joint_names.begin();
+        ASSERT_LT(static_cast<std::size_t>(head_joint), mesh.joint_names.size()) << kind;
+        std::vector<std::size_t> head;
+        for (std::size_t i = 0; i < mesh.skin.size(); ++i)
+            if (mesh.skin[i].joints[0] == head_joint && mesh.skin[i].weights[0] > 0.99f) head.push_back(i);
+        ASSERT_GT(head.size(), 100u) << kind;
+        engine::GameObject* face = nullptr;
+        for (auto* c : s->get_components_in_children<engine::Collider>())
+            if (c->game_object().compare_tag("head")) face = &c->game_object();
+        ASSERT_NE(face, nullptr) << kind;
+        std::vector<engine::mat4> palette;
+        for (const auto& clip : anim->clips) {
+            anim->stop();
+            ASSERT_TRUE(anim->play(clip.name));
+            for (int k = 0; k <= 8; ++k) {
+                if (k > 0) anim->step(clip.length / 8.f);
+                skinned->bone_palette(palette);
+                engine::vec3 centre{0.f};
+                for (std::size_t i : head) centre += engine::skin_position(mesh, i, palette);
+                centre /= static_cast<float>(head.size());
+                EXPECT_LT(glm::distance(centre, face->transform().position()), 0.06f)
+                    << kind << " " << clip.name << " at " << k << "/8";
+            }
+        }
+    }
+}
 
 TEST_F(SoldierDamage, every_shipped_infantry_kind_shows_its_head_to_the_shot) {
     // The gun scores a head shot only when its ray meets the collider tagged
