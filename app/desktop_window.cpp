@@ -17,7 +17,10 @@
 #include "engine/platform/application.h"
 #include "app/lifecycle.h"
 #include "engine/render/gl_api.h"
+#include "engine/platform/settings.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
 
@@ -194,6 +197,15 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     SDL_GL_SetSwapInterval(loop.frames > 0 ? 0 : 1);
     ui.set_drawing(true);
     d.renderer->set_baseline(loop.render_baseline);
+    // The quality level for weaker phones: shadow map size and particle budget.
+    std::string quality = engine::settings().get_text("render_quality", "high");
+    auto level = engine::render_quality(quality);
+    if (!level) {
+        engine::log_error("settings: render_quality '" + quality + "' is not low, medium or high; high is used");
+        level = engine::render_quality("high");
+    }
+    d.renderer->set_shadow_size(level->shadow_size);
+    engine::ParticleEmitter::set_budget_scale(level->particle_budget);
     if (loop.no_shadows) d.renderer->set_shadow_size(0);
     std::FILE* stats_file = nullptr;
     if (!loop.render_stats.empty()) {

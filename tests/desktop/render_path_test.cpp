@@ -53,6 +53,7 @@ protected:
         baseline_ = draw(dir_, "baseline", level + " --render-baseline");
         figure_ = draw(dir_, "figure", "--scene model_test --frames 20");
         unshaded_ = draw(dir_, "unshaded", "--scene model_test --frames 20 --no-shadows");
+        low_ = draw(dir_, "low", "--scene model_test --frames 20 --set render_quality=low");
     }
     static void TearDownTestSuite() {
         std::error_code ec;
@@ -60,7 +61,7 @@ protected:
     }
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
-        for (const DrawnRun* r : {&fast_, &baseline_, &figure_, &unshaded_}) {
+        for (const DrawnRun* r : {&fast_, &baseline_, &figure_, &unshaded_, &low_}) {
             ASSERT_EQ(r->shot.exit_code, 0) << r->shot.output;
             ASSERT_NE(r->shot.picture, nullptr) << r->shot.output;
             ASSERT_FALSE(r->last.empty()) << r->shot.output;
@@ -68,7 +69,7 @@ protected:
     }
     static inline fs::path dir_;
     static inline std::string skip_;
-    static inline DrawnRun fast_, baseline_, figure_, unshaded_;
+    static inline DrawnRun fast_, baseline_, figure_, unshaded_, low_;
 };
 
 // One test, so ctest starts the programs once.
@@ -104,6 +105,10 @@ TEST_F(RenderPath, draws_the_same_picture_in_far_fewer_draws_and_binds_and_a_fig
         }
     EXPECT_GT(darker, 1000);
     EXPECT_LT(lighter, darker / 20);
+
+    // The low quality level draws no shadow map, and the figure as without one.
+    EXPECT_EQ(low_.last["draw_calls"], 5.);
+    EXPECT_EQ(unshaded_.last["draw_calls"], 5.);
 }
 
 }  // namespace

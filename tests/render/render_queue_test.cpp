@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_queue.h"
 
 namespace engine {
@@ -115,6 +116,28 @@ TEST(RenderQueue, another_mesh_starts_a_batch_and_the_same_mesh_joins_it) {
     q.build(*cam, gl_view_projection(*cam, kAspect));
     EXPECT_EQ(q.batches.size(), 1u);
     EXPECT_EQ(q.batches[0].count, 6u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RenderQuality, each_level_sets_the_shadow_map_and_the_particle_budget) {
+    struct Case {
+        const char* name;
+        int shadow_size;
+        float particles;
+    } cases[] = {{"low", 0, 0.35f}, {"medium", 1024, 0.7f}, {"high", 2048, 1.f}};
+    for (const Case& c : cases) {
+        auto q = render_quality(c.name);
+        ASSERT_TRUE(q) << c.name;
+        EXPECT_EQ(q->shadow_size, c.shadow_size) << c.name;
+        EXPECT_FLOAT_EQ(q->particle_budget, c.particles) << c.name;
+    }
+    EXPECT_FALSE(render_quality("ultra"));
+    EXPECT_FALSE(render_quality(""));
 }
 
 }  // namespace

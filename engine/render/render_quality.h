@@ -1,0 +1,17 @@
+#pragma once
+// Quality levels for weaker phones, chosen by the "render_quality" setting:
+// the sun's shadow map size and the share of each emitter's particles.
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+struct RenderQuality {
+    int shadow_size = 2048;       // texels a side; 0: no shadows
+    float particle_budget = 1.f;  // share of each emitter's max_particles
+};
+
+// "low", "medium" or "high"; nullopt for any other name.
+std::optional<RenderQuality> render_quality(std::string_view name);
+
+}  // namespace engine
