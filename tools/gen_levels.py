@@ -8,12 +8,13 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
   content/templates/*.json                         infantry, its projectiles and effects
                                                    (enemy_models.py), vehicles, barrel and
                                                    bird (vehicle_models.py), shot effects
-                                                   (weapon_models.py), the ads object, house
-                                                   banner and more-games panel (ads_objects.py),
+                                                   (weapon_models.py), the ads object and the
+                                                   house banner (ads_objects.py),
                                                    the golden bullet (kill_cam.py), the
                                                    player's ragdoll (player_health.py)
                                                    the tutorial's hint marker (tutorial_hints.py)
   content/controllers/soldier_*.json               the soldiers' animation controllers
+  content/controllers/privacy_slide.json           the more-games panel's privacy button slide
   content/sprites/damage_vignette.png, scratches.png  the player's damage overlays
   content/scenes/1.json                            the gameplay scene (scene1.py, with
                                                    hud.py and player_rig.py)
@@ -48,7 +49,7 @@ def main():
         for name, t in module.templates().items():
             audio_objects.localise([t])
             write(os.path.join(args.content, "templates", name + ".json"), t)
-    for name, c in enemy_models.controllers().items():
+    for name, c in list(enemy_models.controllers().items()) + list(ads_objects.controllers().items()):
         write(os.path.join(args.content, "controllers", name + ".json"), c)
     player_health.write_sprites(args.content)
     lock_marker.write_sprites(args.content)

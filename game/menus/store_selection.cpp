@@ -4,6 +4,7 @@
 #include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/purchase_meta.h"
+#include "game/menus/weapon_selection.h"
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"
 #include "game/shared/names.h"
@@ -105,21 +106,31 @@ void store_selection::buy_medic_pack(std::string obj_clicked) { buy(Item::medic,
 void store_selection::buy_air_strike_pack(std::string obj_clicked) { buy(Item::air_strike, obj_clicked); }
 void store_selection::buy_armour_pack(std::string obj_clicked) { buy(Item::armour, obj_clicked); }
 
+// Play leads on from where the store was opened, never to a frozen or an empty
+// screen. In a level: back to the fight with the world running again, or, once
+// the level is over, back to the result panel that opened the store. In the main
+// menu: back to the panel that opened it, and from the weapon cards on into the
+// level with the rifle on show there.
 void store_selection::play_btn_pressed() {
-    if (is_game_play) {
-        auto* manager = tagged_component<GameManager>(tags::ingamegui);
-        if (!manager || !manager->is_game_ended()) menu::set_active(prev_panel, true);
+    leave();
+    if (is_game_play) return;
+    if (auto* panel = prev_panel.get()) {
+        if (auto* weapons = panel->get_component<weapon_selection>(); weapons && panel->active_in_hierarchy()) {
+            weapons->play_btn_pressed();
+        }
     }
-    game_object().set_active(false);
-    menu::click();
 }
 
 void store_selection::back_pressed() {
+    if (prev_panel && prev_panel == main_menu_panel) Hide_Banner();
+    leave();
+}
+
+void store_selection::leave() {
     if (is_game_play) {
         engine::world().set_time_scale(1.f);
         if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::Hide_Banner);
     }
-    if (prev_panel && prev_panel == main_menu_panel) Hide_Banner();
     menu::set_active(prev_panel, true);
     game_object().set_active(false);
     menu::click();

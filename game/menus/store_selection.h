@@ -39,6 +39,8 @@ private:
     enum class Item { medic, air_strike, armour };
     void buy(Item item, const std::string& obj_clicked);
     void refresh_counts();
+    // Back to prev_panel; in a level the world runs again and the banner goes.
+    void leave();
     // False (and the coin-pack panel opens) when the coins do not reach the price.
     bool pay(int price);
 };

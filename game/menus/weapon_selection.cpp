@@ -86,6 +86,8 @@ void weapon_selection::next_pressed() {
     set_game_data_values();
     game_object().set_active(false);
     menu::set_active(store_panel, true);
+    // The store's play comes back here and goes on into the level with this rifle.
+    if (auto* store = store_panel.get()) store->send_message(msg::set_prev_panel, engine::Value(&game_object()));
 }
 
 void weapon_selection::back_pressed() {

@@ -128,27 +128,32 @@ TEST_F(Store, in_a_level_it_freezes_the_world_and_refreshes_the_item_controller)
     EXPECT_FALSE(log.messages("calculate_variable_values").empty());
 }
 
-TEST_F(Store, opened_from_the_fail_panel_play_closes_it_and_back_shows_the_panel_again) {
-    auto* store = open(true);
-    at("HUD")->get_component<game::GameManager>()->player_dead();  // the level has ended
-    store->set_prev_panel(at("FailPanel"));
-    store->play_btn_pressed();
-    EXPECT_FALSE(shown("Store"));
-    EXPECT_FALSE(shown("FailPanel")) << "play does not show the fail panel again";
-    EXPECT_EQ(world.time().time_scale, 0.f) << "play leaves the time scale alone";
-    at("Store")->set_active(true);
-    store->back_pressed();
-    EXPECT_TRUE(shown("FailPanel"));
-    EXPECT_FALSE(shown("Store"));
-    EXPECT_EQ(world.time().time_scale, 1.f);
-    EXPECT_EQ(log.messages("Hide_Banner").size(), 1u);
-}
-
-TEST_F(Store, during_play_the_play_button_returns_to_the_panel_that_opened_it) {
-    auto* store = open(true);
-    store->set_prev_panel(at("MainPanel"));
-    store->play_btn_pressed();
-    EXPECT_TRUE(shown("MainPanel"));
+// In a level neither button leaves a frozen world or an empty screen: play and
+// back both go back to the panel that opened the store, with the world running
+// and the banner hidden, during play and after the end of the level.
+TEST_F(Store, in_a_level_play_and_back_return_to_the_panel_that_opened_it_with_the_world_running) {
+    struct Case {
+        const char* name;
+        bool ended;
+        const char* panel;
+        bool play;  // else back
+    };
+    for (Case c : {Case{"play_during_play", false, "MainPanel", true}, Case{"back_during_play", false, "MainPanel", false},
+                   Case{"play_after_the_end", true, "FailPanel", true}, Case{"back_after_the_end", true, "FailPanel", false}}) {
+        SCOPED_TRACE(c.name);
+        auto* store = open(true);
+        if (c.ended) at("HUD")->get_component<game::GameManager>()->player_dead();
+        at(c.panel)->set_active(false);
+        store->set_prev_panel(at(c.panel));
+        ASSERT_EQ(world.time().time_scale, 0.f);
+        const auto hidden = log.messages("Hide_Banner").size();
+        if (c.play) store->play_btn_pressed();
+        else store->back_pressed();
+        EXPECT_FALSE(shown("Store"));
+        EXPECT_TRUE(shown(c.panel));
+        EXPECT_EQ(world.time().time_scale, 1.f);
+        EXPECT_EQ(log.messages("Hide_Banner").size(), hidden + 1);
+    }
 }
 
 // ---- coin packs and the purchase handler --------------------------------------------------

@@ -1,9 +1,9 @@
 """The ads object (catalogue, ad counting, store links, house interstitial,
-network-ad panel), the house banner and the "more games" panel, as templates;
+network-ad panel) and the house banner, as templates; the "more games" panel of the menus;
 and the gameplay scene's ads pieces (an ads object for runs that start there,
 the house banner, level-start analytics)."""
 
-from .common import obj, rect, text, label, image
+from .common import obj, rect, text, label, image, vec
 
 DARK = (0.06, 0.07, 0.09)
 ACCENT = (0.95, 0.72, 0.2)
@@ -96,12 +96,46 @@ def ads_obj():
     return root
 
 
-def more_games_panel():
-    """Icon ad, top new games, rate button and the privacy info, for the menus."""
+PRIVACY_SHOWN_X, PRIVACY_HIDDEN_X = -250, 200  # the privacy button, in from the right edge or out past it
+PRIVACY_Y = 60
+
+
+def privacy_slide(name, from_x, to_x):
+    return {"name": name, "length": 0.3,
+            "keys": [{"path": "", "time": 0, "position": vec(from_x, PRIVACY_Y, 0)},
+                     {"path": "", "time": 0.3, "position": vec(to_x, PRIVACY_Y, 0)}]}
+
+
+def privacy_controller():
+    """The info button's slide of the privacy button (content/controllers/privacy_slide.json)."""
+    return {
+        "parameters": [{"name": "move_out", "type": "bool", "default": False},
+                       {"name": "move_back", "type": "bool", "default": False}],
+        "default_state": "hidden",
+        "states": [{"name": "hidden", "length": 0.3, "clip": "privacy_hidden"},
+                   {"name": "shown", "length": 0.3, "clip": "privacy_in"},
+                   {"name": "gone", "length": 0.3, "clip": "privacy_out"}],
+        "transitions": [
+            {"from": "hidden", "to": "shown", "conditions": [{"param": "move_back", "mode": "if"}]},
+            {"from": "gone", "to": "shown", "conditions": [{"param": "move_back", "mode": "if"}]},
+            {"from": "shown", "to": "gone", "conditions": [{"param": "move_out", "mode": "if"}]},
+        ],
+    }
+
+
+MORE_GAMES_CANVAS = "MoreGamesCanvas"
+
+
+def more_games_canvas(banner):
+    """The publisher's other games for the menus: the icon ad, top new games, the
+    rate button that turns into MORE GAMES once the player declined to rate, and the
+    info button that slides the privacy button in and out. Opened by the menu's MORE
+    GAMES button; the house banner (at the scene path `banner`) gives way while it is up."""
+    root = MORE_GAMES_CANVAS + "/MoreGamesPanel/"
     icon_ad = obj("IconAd", components=[
-        rect((0.5, 0.62), (0.5, 0.62), (300, 330)), image((0.12, 0.14, 0.18), 0.95),
-        {"type": "native_icon_ad", "icon": "MoreGamesPanel/IconAd/Icon", "game_name": "MoreGamesPanel/IconAd/Name"},
-        {"type": "Button", "on_click": [bind("MoreGamesPanel/IconAd", "native_icon_ad", "open_link")]}], children=[
+        rect((0.5, 0.6), (0.5, 0.6), (300, 330)), image((0.12, 0.14, 0.18), 0.95),
+        {"type": "native_icon_ad", "icon": root + "IconAd/Icon", "game_name": root + "IconAd/Name"},
+        {"type": "Button", "on_click": [bind(root + "IconAd", "native_icon_ad", "open_link")]}], children=[
         obj("Icon", components=[rect((0.5, 1), (0.5, 1), (220, 220), (0, -130)), {"type": "RawImage"}]),
         obj("Name", components=[rect((0, 0), (1, 0), (0, 70), (0, 50)), text("", 28)]),
         obj("AdTag", components=[rect((0, 1), (0, 1), (48, 24), (28, -16)), image(ACCENT, 1.0)],
@@ -109,27 +143,39 @@ def more_games_panel():
     ])
     top_new = obj("TopNewGames", components=[
         rect((0.5, 0.27), (0.5, 0.27), (380, 90)), image(BUTTON, 0.95), {"type": "Top_new_games"},
-        {"type": "Button", "on_click": [bind("MoreGamesPanel/TopNewGames", "Top_new_games", "open_top_new_game")]}],
+        {"type": "Button", "on_click": [bind(root + "TopNewGames", "Top_new_games", "open_top_new_game")]}],
         children=[label("TOP NEW GAMES", 30)])
     rate = obj("RateButton", components=[
         rect((0.5, 0.14), (0.5, 0.14), (380, 80)), image((0.25, 0.45, 0.8), 0.95), {"type": "Button"},
         {"type": "rate_us_check", "more_Games": ""}], children=[label("RATE US", 30)])
-    privacy = button("PrivacyButton", "PRIVACY POLICY", (300, 64), (-180, 60), (1, 0),
-                     [bind("MoreGamesPanel", "i_button_listner_script", "i_button_listner")],
-                     colour=(0.2, 0.2, 0.2), font=22)
+    privacy = obj("PrivacyButton", components=[
+        rect((1, 0), (1, 0), (300, 64), (PRIVACY_HIDDEN_X, PRIVACY_Y)), image((0.2, 0.2, 0.2), 0.92),
+        {"type": "Button", "on_click": [bind(root[:-1], "links", "open_link", "privacy")]},
+        {"type": "Animation", "play_automatically": False, "clips": [
+            privacy_slide("privacy_hidden", PRIVACY_HIDDEN_X, PRIVACY_HIDDEN_X),
+            privacy_slide("privacy_in", PRIVACY_HIDDEN_X, PRIVACY_SHOWN_X),
+            privacy_slide("privacy_out", PRIVACY_SHOWN_X, PRIVACY_HIDDEN_X)]},
+        {"type": "Animator", "controller": "privacy_slide"}], children=[label("PRIVACY POLICY", 22)])
     info = button("InfoButton", "i", (64, 64), (-50, 60), (1, 0),
-                  [bind("MoreGamesPanel", "i_button_listner_script", "i_button_listner")], colour=(0.2, 0.2, 0.2))
+                  [bind(root[:-1], "i_button_listner_script", "i_button_listner")], colour=(0.2, 0.2, 0.2))
+    close = button("CloseButton", "X", (84, 84), (-60, -60), (1, 1), [bind(root[:-1], "panel_toggle", "close_panel")],
+                   colour=(0.2, 0.2, 0.2), font=40)
     title = obj("Title", components=[rect((0.5, 0.92), (0.5, 0.92), (900, 80)), text("MORE GAMES", 52, ACCENT)])
-    panel = obj("MoreGamesPanel", components=[
-        rect((0, 0), (1, 1)), image(DARK, 0.9),
-        {"type": "i_button_listner_script", "privacy_policy_button": "MoreGamesPanel/PrivacyButton"},
-        {"type": "BannerHandlerScript", "hideOnThisPanel": True}],
-        children=[title, icon_ad, top_new, rate, privacy, info])
-    return obj("MoreGamesCanvas", components=[{"type": "Canvas", "sort_order": 20}], children=[panel])
+    panel = obj("MoreGamesPanel", active=False, components=[
+        rect((0, 0), (1, 1)), image(DARK, 0.94),
+        {"type": "i_button_listner_script", "privacy_policy_button": root + "PrivacyButton"},
+        {"type": "BannerHandlerScript", "hideOnThisPanel": True, "banner_script": banner}, {"type": "panel_toggle"},
+        {"type": "links", "plate_form": "android"}],
+        children=[title, icon_ad, top_new, rate, privacy, info, close])
+    return obj(MORE_GAMES_CANVAS, components=[{"type": "Canvas", "sort_order": 20}], children=[panel])
+
+
+def controllers():
+    return {"privacy_slide": privacy_controller()}
 
 
 def templates():
-    return {"ads_obj": ads_obj(), "house_banner": house_banner_canvas(), "more_games_panel": more_games_panel()}
+    return {"ads_obj": ads_obj(), "house_banner": house_banner_canvas()}
 
 
 def objects():

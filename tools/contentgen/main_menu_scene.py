@@ -5,7 +5,7 @@ languages, store, coin packs, rate and exit prompts, loading screen)."""
 from .common import obj, rect, colour, mesh, model_mesh, text, image
 from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
-from . import loading_screen, audio_objects, store_ui
+from . import loading_screen, audio_objects, store_ui, ads_objects
 from .language_table import LANGUAGES as LANGUAGE_FILES
 
 C = "MenuCanvas"
@@ -16,6 +16,7 @@ STORE = C + "/" + store_ui.STORE
 PACKS = C + "/" + store_ui.PACKS
 NOT_ENOUGH = C + "/NotEnoughCoins"
 UNSAVED = C + "/ProfileNotice"
+MORE_GAMES = "MoreGamesCanvas/MoreGamesPanel"  # the more-games panel (ads_objects.py)
 
 LEVELS = 30
 GRID_ROWS = 3
@@ -48,6 +49,8 @@ UPGRADE_LEVELS = 5
 AD_BUTTONS = {
     "RemoveAds": [{"type": "can_enable", "is_remove_button": True}],
     "MoreGames": [{"type": "can_enable", "can_show_without_date": True}],
+    # RATE US until the player declines to rate, then MORE GAMES.
+    "Rate": [{"type": "rate_us_check", "more_Games": ""}],
     "Language": [{"type": "can_enable", "is_language_changer_button": True}],
 }
 
@@ -119,16 +122,32 @@ def main_panel():
     buttons = [button(n, label, at(250, 95 - i * 88, 380, 76, anchor=(0, 0.5)),
                       EXIT_CALLS if n == "Exit" else [menu_call(m)], c, 34, extra=AD_BUTTONS.get(n))
                for i, (n, label, m, c) in enumerate(col)]
-    small = [("Rate", "RATE US", "rate_us_btn_pressed"), ("MoreGames", "MORE GAMES", "more_game_pressed"),
-             ("RemoveAds", "NO ADS", "remove_ads"), ("Privacy", "PRIVACY", "privacy_btn"),
-             ("Share", "SHARE", "share_game")]
-    buttons += [button(n, label, at(-120, 170 - i * 80, 200, 64, anchor=(1, 0.5)), [menu_call(m)], GREY, 22,
+    small = [("Rate", "RATE US", [menu_call("rate_us_btn_pressed")]),
+             ("MoreGames", "MORE GAMES", [bind(MORE_GAMES, "open_panel", "panel_toggle")]),
+             ("RemoveAds", "NO ADS", [menu_call("remove_ads")]), ("Privacy", "PRIVACY", [menu_call("privacy_btn")]),
+             ("Share", "SHARE", [menu_call("share_game")])]
+    buttons += [button(n, label, at(-120, 170 - i * 80, 200, 64, anchor=(1, 0.5)), clicks, GREY, 22,
                        extra=AD_BUTTONS.get(n))
-                for i, (n, label, m) in enumerate(small)]
+                for i, (n, label, clicks) in enumerate(small)]
     return group("MainPanel", [
         caption("Title", "VARNOK", 96, at(360, -140, 600, 110, anchor=(0, 1)), GOLD, "middle_left"),
         caption("Subtitle", "SNIPER  ·  30 LEVELS", 28, at(365, -205, 600, 40, anchor=(0, 1)), WHITE, "middle_left"),
+        icon_ad(),
     ] + buttons, active=False)
+
+
+def icon_ad():
+    """One of the publisher's games, changing every few seconds; it hides itself offline."""
+    me = C + "/MainPanel/IconAd"
+    return obj("IconAd", components=[
+        at(190, -60, 200, 230), image((0.12, 0.14, 0.18), 0.9),
+        {"type": "native_icon_ad", "icon": me + "/Icon", "game_name": me + "/Name"},
+        {"type": "Button", "on_click": [bind(me, "open_link", "native_icon_ad")]}], children=[
+        obj("Icon", components=[rect((0.5, 1), (0.5, 1), (150, 150), (0, -90)), {"type": "RawImage"}]),
+        caption("Name", "", 22, rect((0, 0), (1, 0), (-10, 50), (0, 36)), WHITE),
+        obj("AdTag", components=[rect((0, 1), (0, 1), (44, 22), (26, -15)), image(GOLD)],
+            children=[caption("Label", "AD", 16, fill(), DARK)]),
+    ])
 
 
 def offers_button_and_panel():
@@ -190,7 +209,8 @@ def level_selection():
     return panel("LevelSelection", [
         caption("Title", "SELECT A LEVEL", 44, at(0, -125, 600, 60, anchor=(0.5, 1)), GOLD),
         missions, grid, back_button("back_of_level_selection_pressed"),
-    ], alpha=0.55, active=False)
+    ], alpha=0.55, active=False,
+        extra=[{"type": "BannerHandlerScript", "hideOnThisPanel": False, "banner_script": "HouseBannerCanvas"}])
 
 
 # ---- weapon selection ----------------------------------------------------------------------
@@ -332,8 +352,7 @@ def languages_panel():
 # ---- store, coin packs, prompts ------------------------------------------------------------
 
 def store_panel():
-    # From the main menu the store's play goes on into the level, as the weapon panel's play does.
-    return store_ui.store_panel(C, C + "/MainPanel", [bind(WS, "play_btn_pressed", "weapon_selection")])
+    return store_ui.store_panel(C, C + "/MainPanel")
 
 
 def prompts():
@@ -394,6 +413,7 @@ def scene():
         # For runs that start here; one kept from the boot scene makes it give way.
         obj("AdsObject", template="ads_obj"),
         obj("HouseBannerCanvas", template="house_banner"),
+        ads_objects.more_games_canvas("HouseBannerCanvas"),
         obj("Share", components=[{"type": "Share"}]),
         obj("Purchases", components=[{"type": "purchase_succeeded", "scene_no": 0}]),
         menu_canvas,

@@ -35,8 +35,9 @@ def holdings():
     return group("Holdings", rows, at(-200, -110, 360, 120, anchor=(1, 1)))
 
 
-def store_panel(canvas, main_panel=None, more_on_play=()):
-    """The store under `canvas`; `more_on_play`: bindings its play button calls after its own."""
+def store_panel(canvas, main_panel=None):
+    """The store under `canvas`. Its play goes back where the store was opened from
+    (and on into the level from the weapon cards); in a level the fight goes on."""
     store, packs = canvas + "/" + STORE, canvas + "/" + PACKS
     tabs, pages = [], []
     for t, (title, method, offers) in enumerate(STORE_TABS):
@@ -66,10 +67,12 @@ def store_panel(canvas, main_panel=None, more_on_play=()):
         button("Back", "BACK", at(100, -125, 160, 70, anchor=(0, 1)), [bind(store, "back_pressed", "store_selection")],
                GREY, 28),
         button("Play", "PLAY", at(-150, 80, 220, 80, anchor=(1, 0)),
-               [bind(store, "play_btn_pressed", "store_selection")] + list(more_on_play), GREEN, 36),
+               [bind(store, "play_btn_pressed", "store_selection")], GREEN, 36),
         button("Coins", "GET COINS", at(150, 80, 240, 70, anchor=(0, 0)), [bind(packs, "open_panel", "panel_toggle")],
                BUTTON, 28),
-    ], tag="store", alpha=0.94, active=False, extra=[comp])
+    ], tag="store", alpha=0.94, active=False,
+        # Its play and coin buttons sit where the house banner would.
+        extra=[comp, {"type": "BannerHandlerScript", "hideOnThisPanel": True, "banner_script": "HouseBannerCanvas"}])
 
 
 def coin_packs(canvas):
