@@ -216,9 +216,15 @@ void main_menu_1::share_game() { send_to_component("Share", "share_game"); }
 void main_menu_1::close_main_menu_pressed() { quit(); }
 
 void main_menu_1::back_key() {
-    auto* prompt = rate_us_panel.get();
-    bool prompt_up = prompt && prompt->active_in_hierarchy();
-    game_object().send_message(prompt_up ? "close_main_menu_pressed" : "exit");
+    // With a prompt up the key leaves, as the prompt's quit does (the question
+    // stays unanswered); otherwise it is EXIT: asked first, as exit_rate says.
+    for (auto* prompt : {rate_us_panel.get(), want_to_rate.get()}) {
+        if (prompt && prompt->active_in_hierarchy()) {
+            quit();
+            return;
+        }
+    }
+    exit_rate();
 }
 void main_menu_1::open_nec_panel() { menu::set_active(nec_panel, true); }
 

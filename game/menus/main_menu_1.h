@@ -50,7 +50,7 @@ public:
     void fb_link();
     void share_game();
     void close_main_menu_pressed();
-    // The phone's back key on the menu: closes the rate prompt if it is up, else leaves.
+    // The phone's back key on the menu: with a rate prompt up it leaves, else it is EXIT (exit_rate).
     void back_key();
     void open_nec_panel();
     void open_store_panel();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/lifecycle.h"
 #include "app/shell.h"
@@ -134,17 +135,30 @@ TEST_F(LifecycleRun, back_key_is_the_pause_button_in_a_level) {
 }
 
 TEST_F(LifecycleRun, back_key_in_the_main_menu_asks_first_then_quits) {
-    start("main_menu");
-    auto* menu = world_.find_object_of_type<game::main_menu_1>();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(menu->rate_us_panel);
-    ASSERT_FALSE(menu->rate_us_panel->active_in_hierarchy());
-    life_->back_key();
-    frames(1);
-    EXPECT_TRUE(menu->rate_us_panel->active_in_hierarchy());
-    EXPECT_FALSE(engine::application().quit_requested());
-    life_->back_key();
-    EXPECT_TRUE(engine::application().quit_requested());
+    // A profile never asked gets the want-to-rate question; one that agreed to
+    // rate gets the rate panel; the key again leaves from either.
+    struct Case {
+        std::optional<int> answer;  // "yes_no_rate_us" before the menu; none: never asked
+        bool want_to_rate, rate_panel;
+    };
+    for (Case c : {Case{std::nullopt, true, false}, Case{1, false, true}}) {
+        SCOPED_TRACE(c.answer ? "agreed" : "never asked");
+        engine::application().clear_quit_request();
+        start("main_menu");
+        if (c.answer) engine::prefs().set_int("yes_no_rate_us", *c.answer);
+        auto* menu = world_.find_object_of_type<game::main_menu_1>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->rate_us_panel);
+        ASSERT_TRUE(menu->want_to_rate);
+        ASSERT_FALSE(menu->rate_us_panel->active_in_hierarchy());
+        life_->back_key();
+        frames(1);
+        EXPECT_EQ(menu->want_to_rate->active_in_hierarchy(), c.want_to_rate);
+        EXPECT_EQ(menu->rate_us_panel->active_in_hierarchy(), c.rate_panel);
+        EXPECT_FALSE(engine::application().quit_requested());
+        life_->back_key();
+        EXPECT_TRUE(engine::application().quit_requested());
+    }
 }
 
 TEST_F(LifecycleRun, low_memory_releases_what_nothing_holds_and_it_comes_back) {
