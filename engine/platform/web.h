@@ -79,9 +79,17 @@ private:
 using WebRequestPtr = std::shared_ptr<WebRequest>;
 
 // Routines: `co_await web_done(request)` resumes at the first routine step at
-// which the request is done.
-inline WaitUntil web_done(WebRequestPtr request) {
-    return wait_until([r = std::move(request)] { return r->done(); });
+// which the request is done. A request that is done already (an offline device
+// fails it at once) still waits for that step, as an answer from the network
+// would: the code after the await never runs inside the call that made it.
+struct WebDone {
+    WaitUntil wait;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { wait.await_suspend(h); }
+    void await_resume() const noexcept {}
+};
+inline WebDone web_done(WebRequestPtr request) {
+    return {wait_until([r = std::move(request)] { return r->done(); })};
 }
 
 class WebClient {

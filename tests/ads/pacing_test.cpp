@@ -61,6 +61,22 @@ TEST_F(Pacing, the_release_gate_opens_on_the_release_date_and_stays_open) {
     }
 }
 
+// The boot scene's order: the ads object (whose country request an offline device
+// fails at once) before the gate. The fallback country comes at the routine step,
+// as a network answer would, so the first start finds it still unknown and opens.
+TEST_F(Pacing, an_offline_first_start_opens_the_gate_before_the_fallback_country_is_stored) {
+    engine::settings().set_override("today_utc", "2024-01-01");
+    engine::settings().set_override("network_reachable", "false");
+    load(R"({"objects": [
+      {"name": "ads", "components": [{"type": "Get_Data_From_Server"}]},
+      {"name": "DateChecker", "components": [{"type": "read_date"}]}]})");
+    EXPECT_TRUE(read_date::dev_release);
+    EXPECT_EQ(engine::prefs().get_int("dev_rel", -1), 1);
+    step();
+    EXPECT_EQ(engine::prefs().get_string("which_country", ""), "Pakistan") << "the fallback comes a step later";
+    EXPECT_TRUE(read_date::dev_release);
+}
+
 TEST_F(Pacing, gated_requests_wait_for_the_gate_and_the_country) {
     engine::settings().set_override("ads_interstitial_loaded", "unity");
     read_date::dev_release = false;

@@ -290,6 +290,27 @@ TEST_F(Web, a_routine_resumes_when_its_request_is_done) {
     world.set_event_sink(nullptr);
 }
 
+// A request an offline device fails at once still resumes its routine at the
+// frame's routine step, as an answer would: code that starts the routine and then
+// reads what the routine writes sees it unwritten.
+class OfflineFetcher : public Fetcher {
+public:
+    void start() override {}  // started by the test, in the middle of its own code
+};
+
+TEST(Reachability, an_offline_failure_resumes_its_routine_at_the_routine_step) {
+    settings().set_override("network_reachable", "false");
+    World world;
+    auto* f = world.create_object("fetcher")->add_component<OfflineFetcher>();
+    f->url = "https://example.invalid/links.html";
+    world.start_routine(*f, f->fetch());
+    EXPECT_EQ(f->resumed_at, -1) << "not inside the call that started it";
+    world.step(1.f / 60.f);
+    EXPECT_EQ(f->resumed_at, static_cast<int>(world.time().frame_count)) << "at the next routine step";
+    EXPECT_EQ(f->got, "");
+    settings().set_override("network_reachable", "true");
+}
+
 TEST(Reachability, the_setting_decides_when_given) {
     settings().set_override("network_reachable", "false");
     EXPECT_FALSE(network_reachable());
