@@ -257,15 +257,16 @@ TEST(MenuPanels, more_games_panel_shows_the_catalogue_games_online_and_hides_the
     const std::string panel = "MoreGamesCanvas/MoreGamesPanel/";
     const std::vector<std::string> names = {panel + "IconAd/Name", "MenuCanvas/MainPanel/IconAd/Name"};
     constexpr int kLater = 2000, kDraw = 180, kDraws = 20;
-    constexpr int kClose = kLater + 10 + kDraw * kDraws;
+    constexpr int kClose = kLater + 40 + kDraw * kDraws;
     for (bool online : {true, false}) {
         SCOPED_TRACE(online ? "online" : "offline");
         json a = menu_actions(online);
         a.push_back(press(kLater, "MenuCanvas/MainPanel/Settings"));
         a.push_back(press(kLater + 2, "MenuCanvas/Settings/Back"));
         a.push_back(press(kLater + 4, "MenuCanvas/MainPanel/MoreGames"));
-        for (auto& path : names) a.push_back({{"frame", kLater + 10}, {"every", kDraw}, {"read", path}});
-        a.push_back(read(kLater + 10, panel + "TopNewGames"));
+        // From when the main panel has slid back in (its icon ad comes near the end of the slide).
+        for (auto& path : names) a.push_back({{"frame", kLater + 40}, {"every", kDraw}, {"read", path}});
+        a.push_back(read(kLater + 40, panel + "TopNewGames"));
         a.push_back(press(kClose, panel + "CloseButton"));
         a.push_back(read(kClose + 2, "MoreGamesCanvas/MoreGamesPanel"));
         auto r = play(std::string("more_games_") + (online ? "on" : "off"), a,

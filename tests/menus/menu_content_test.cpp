@@ -148,3 +148,35 @@ INSTANTIATE_TEST_SUITE_P(Builds, FirstRunLanguage, ::testing::Values(true, false
                          [](const auto& info) { return info.param ? "testing" : "release"; });
 
 }  // namespace
+
+// Panels in as shipped: the main panel's column slides in from the left and settles
+// where it was placed; a dialog box pops in from a smaller size, also while the
+// world is held still (time scale 0), where its step gains a fixed amount a frame.
+TEST_F(MenuContent, the_main_panel_slides_in_and_dialogs_pop_in_even_with_the_world_held_still) {
+    engine::prefs().set_int("language_selected", 1);
+    load_real("main_menu");
+    step(2);  // the menu's start shows the panel; the panel's effect begins with its own start
+    auto* column = at("MenuCanvas/MainPanel");
+    const float placed_x = 0.f;  // the panel fills the canvas: its anchored x is 0 when it rests
+    EXPECT_LT(column->transform().local_position().x, placed_x - 100.f) << "it starts off to the left";
+    step(90);
+    EXPECT_NEAR(column->transform().local_position().x, placed_x, 1.f) << "and comes to rest where it was placed";
+
+    struct Case {
+        const char* message;
+        const char* box;
+        float time_scale;
+    };
+    for (Case c : {Case{"exit", "MenuCanvas/RatePanel/Box", 1.f}, Case{"exit_rate", "MenuCanvas/WantToRate/Box", 0.f}}) {
+        SCOPED_TRACE(c.box);
+        world.set_time_scale(c.time_scale);
+        at("Menu")->send_message(c.message);
+        step(2);
+        const float early = at(c.box)->transform().local_scale().x;
+        EXPECT_GT(early, 0.6f);
+        EXPECT_LT(early, 0.95f) << "mid pop-in two frames after it opens";
+        step(45);
+        EXPECT_NEAR(at(c.box)->transform().local_scale().x, 1.f, 0.01f);
+        world.set_time_scale(1.f);
+    }
+}

@@ -4,6 +4,7 @@ and the gameplay scene's ads pieces (an ads object for runs that start there,
 the house banner, level-start analytics)."""
 
 from .common import obj, rect, text, label, image, vec
+from . import ui_motion
 
 DARK = (0.06, 0.07, 0.09)
 ACCENT = (0.95, 0.72, 0.2)
@@ -37,7 +38,7 @@ def house_interstitial():
               children=[obj("Label", components=[rect((0, 0), (1, 1)), text("AD", 24, DARK)])])
     # The panel is the picture itself: a tap anywhere but its buttons opens the game.
     return obj("HouseInterstitial", active=False, components=[
-        rect((0, 0), (1, 1)), {"type": "RawImage", "texture": "house_interstitial"},
+        rect((0, 0), (1, 1)), {"type": "RawImage", "texture": "house_interstitial"}, ui_motion.fade_in(),
         {"type": "Button", "on_click": [bind("AdsCanvas", "Custom_Interstitial", "open_game")]}],
         children=[tag, privacy, close, timer])
 

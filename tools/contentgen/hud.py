@@ -5,6 +5,7 @@ phone screen (19.5:9) the corner groups move apart and nothing is cut off.
 """
 
 from .common import obj, rect, text, label, image, vec
+from . import ui_motion
 
 BUTTON_COLOUR = (0.78, 0.55, 0.12)
 PANEL_COLOUR = (0.06, 0.07, 0.06)
@@ -275,6 +276,12 @@ def start_canvas():
 
 P = "PanelCanvas/"
 S = P + "LevelSuccessPanel/Box/"
+
+# The pause, result and notice boxes pop in (the pause and store panels hold the
+# world still; the effects finish all the same), the rate prompt drops in from the top.
+MOTION = dict([(P + name + "/Box", ui_motion.pop_in()) for name in
+               ("PausePanel", "LevelSuccessPanel", "LevelFailPanel", "WantToRate", "DoubledPanel", "ShareAddedCoins")]
+              + [(P + "RateUsPanel", ui_motion.slide_in((0, 160, 0)))])
 F = P + "LevelFailPanel/Box/"
 
 GUI_FIELDS = {

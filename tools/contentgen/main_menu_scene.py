@@ -5,7 +5,7 @@ languages, store, coin packs, rate and exit prompts, loading screen)."""
 from .common import obj, rect, colour, mesh, model_mesh, text, image
 from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
-from . import loading_screen, audio_objects, store_ui, ads_objects
+from . import loading_screen, audio_objects, store_ui, ads_objects, ui_motion
 from .language_table import LANGUAGES as LANGUAGE_FILES
 
 C = "MenuCanvas"
@@ -396,10 +396,23 @@ def menu_object():
         "store_button": p + "StoreButton", "header_panel": p + "Header", "env_obj": "Backdrop"}])
 
 
+# Panels in, as a player expects: the main panel's column slides in from the left and
+# brings the icon ad when it is nearly there; the mission row drops in; dialog boxes
+# and the more-games icon ad pop in.
+MOTION = {
+    C + "/MainPanel": ui_motion.slide_in((-260, 0, 0), next_obj=[C + "/MainPanel/IconAd"]),
+    LS + "/Missions": ui_motion.slide_in((0, 120, 0)),
+    C + "/RatePanel/Box": ui_motion.pop_in(),
+    C + "/WantToRate/Box": ui_motion.pop_in(),
+    C + "/NotEnoughCoins/Box": ui_motion.pop_in(),
+    MORE_GAMES + "/IconAd": ui_motion.pop_in(0.7),
+}
+
+
 def scene():
     menu_canvas = canvas(C, [main_panel(), level_selection(), weapon_selection(), settings_panel(), languages_panel(),
                              header()] + offers_button_and_panel() + [store_panel(), store_ui.coin_packs(C)] + prompts())
-    return {"objects": audio_objects.add_to_menu_scene([
+    return {"objects": ui_motion.place(audio_objects.add_to_menu_scene([
         obj("MainCamera", (0, 3.2, -6), rotation=(6, 8, 0), tag="MainCamera",
             components=[{"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 600}]),
         obj("Sun", (0, 60, 0), rotation=(35, -40, 0),
@@ -418,4 +431,4 @@ def scene():
         obj("Purchases", components=[{"type": "purchase_succeeded", "scene_no": 0}]),
         menu_canvas,
         loading_screen.loading_canvas([C]),
-    ])}
+    ]), MOTION)}

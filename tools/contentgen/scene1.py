@@ -3,7 +3,7 @@
 from .common import obj, colour
 from . import ads_objects, audio_objects, hud, player_rig, support_items
 from . import kill_cam, player_health, lock_marker
-from . import loading_screen, tutorial_hints, store_ui
+from . import loading_screen, tutorial_hints, store_ui, ui_motion
 from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
@@ -82,4 +82,5 @@ def scene():
         loading_screen.loading_canvas(["HudCanvas"]),
         store_ui.level_store_canvas(),
     ]
-    return {"objects": ads_objects.add_to_scene(audio_objects.add_to_scene(kill_cam.add_to_scene(player_health.add_to_scene(objects))))}
+    made = ads_objects.add_to_scene(audio_objects.add_to_scene(kill_cam.add_to_scene(player_health.add_to_scene(objects))))
+    return {"objects": ui_motion.place(made, hud.MOTION)}

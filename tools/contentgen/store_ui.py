@@ -2,6 +2,7 @@
 panel, the same in the main menu and in the gameplay scene."""
 
 from .common import obj, rect, image
+from . import ui_motion
 from .ui_kit import (panel, caption, button, at, bind, group, value_display, GOLD, OLIVE, DARK, GREY, GREEN, BUTTON,
                      WHITE)
 
@@ -54,7 +55,8 @@ def store_panel(canvas, main_panel=None):
                                 children=[caption("Name", label, 30, at(0, 50, 270, 60), WHITE),
                                           caption("Price", str(price), 40, at(0, -40, 200, 60), GOLD),
                                           caption("Unit", "COINS", 18, at(0, -80, 200, 30), (0.8, 0.8, 0.7))]))
-        pages.append(group("Page%d" % t, cards, at(0, -60, 1000, 260), active=False))
+        # Each tab's offers pop in as the tab opens, in a level too (the store holds the world still).
+        pages.append(group("Page%d" % t, cards, at(0, -60, 1000, 260), active=False, extra=[ui_motion.pop_in(0.85)]))
     comp = {"type": "store_selection",
             "btn_active": ["%s/Tab%d/Active" % (store, t) for t in range(len(STORE_TABS))],
             "panels": ["%s/Page%d" % (store, t) for t in range(len(STORE_TABS))],
@@ -85,7 +87,7 @@ def coin_packs(canvas):
                                       caption("Money", money, 32, at(0, -50, 190, 60), WHITE)]))
     return panel(PACKS, [
         caption("Title", "COIN PACKS", 48, at(0, 220, 600, 70), GOLD),
-        group("Packs", packs, at(0, 0, 1100, 260)),
+        group("Packs", packs, at(0, 0, 1100, 260), extra=[ui_motion.pop_in(0.8)]),
         button("Ok", "OK", at(0, -230, 200, 70), [bind(packs_path, "ok_pressed", "nec_selection")], GREY, 30),
     ], c=DARK, alpha=0.96, active=False, extra=[{"type": "nec_selection"}, {"type": "panel_toggle"}])
 
