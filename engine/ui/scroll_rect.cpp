@@ -45,6 +45,10 @@ void ScrollRect::scroll_by_pixels(vec2 delta) {
     c->set_anchored_position(c->current_anchored_position() + local);
 }
 
+void ScrollRect::late_update() {
+    if (!dragging_) scroll_by_pixels(vec2{0.f});
+}
+
 void ScrollRect::begin_drag(const PointerEvent&) {
     dragging_ = true;
     call(on_begin_drag);

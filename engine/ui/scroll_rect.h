@@ -31,6 +31,9 @@ public:
     void drag(const PointerEvent& e) override;
     void end_drag(const PointerEvent& e) override;
     void on_disable() override { dragging_ = false; }
+    // Content moved by code (a scroll to a chosen item) is held inside the view too,
+    // after the frame's updates: at an end it stops where the view is still full.
+    void late_update() override;
 
 private:
     bool dragging_ = false;

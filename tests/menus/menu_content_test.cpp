@@ -180,3 +180,27 @@ TEST_F(MenuContent, the_main_panel_slides_in_and_dialogs_pop_in_even_with_the_wo
         world.set_time_scale(1.f);
     }
 }
+
+// The shipped level grid with many levels open: the scroll brings the highest
+// open level into view and the view stays full of buttons (the grid's content,
+// moved by the scroll, is held inside the view at its end).
+TEST_F(MenuContent, the_level_grid_scrolls_to_a_late_level_and_the_view_stays_full) {
+    engine::UiSystem ui(world);
+    engine::prefs().set_int("language_selected", 1);
+    const std::string view = "MenuCanvas/LevelSelection/Grid/View";
+    for (int unlocked : {1, 20, 30}) {
+        SCOPED_TRACE(unlocked);
+        engine::prefs().set_int("levels_unlocked", unlocked);
+        load_real("main_menu");
+        step();
+        at("Menu")->send_message("play_btn_presssed");
+        step(40);
+        auto rect_of = [&](const std::string& path) { return at(path)->get_component<engine::RectTransform>()->rect(); };
+        const auto v = rect_of(view), c = rect_of(view + "/Content");
+        EXPECT_LE(c.min.x, v.min.x + 0.5f) << "no gap at the left";
+        EXPECT_GE(c.max.x, v.max.x - 0.5f) << "no gap at the right";
+        const auto b = rect_of(view + "/Content/Level_" + std::to_string(unlocked) + "/Open");
+        EXPECT_GE(b.min.x, v.min.x - 0.5f) << "the highest open level is in view";
+        EXPECT_LE(b.max.x, v.max.x + 0.5f) << "the highest open level is in view";
+    }
+}
