@@ -204,3 +204,26 @@ TEST_F(MenuContent, the_level_grid_scrolls_to_a_late_level_and_the_view_stays_fu
         EXPECT_LE(b.max.x, v.max.x + 0.5f) << "the highest open level is in view";
     }
 }
+
+// A right-to-left language lays the shipped main menu out from the right: the
+// main panel's column of big buttons and the header's coins change sides, and a
+// caption stands to the right of its value; other languages keep the authored side.
+TEST_F(MenuContent, arabic_lays_the_main_panel_and_the_header_out_right_to_left) {
+    engine::UiSystem ui(world);
+    for (int language : {1, 5}) {
+        SCOPED_TRACE(language);
+        const bool rtl = language == 5;
+        engine::prefs().set_int("language_selected", language);
+        load_real("main_menu");
+        step(90);  // the main panel has slid in
+        auto centre_x = [&](const char* path) {
+            return at(path)->get_component<engine::RectTransform>()->rect().center().x;
+        };
+        const float middle = centre_x("MenuCanvas/Header");  // the header fills the canvas
+        EXPECT_EQ(centre_x("MenuCanvas/MainPanel/Play") > middle, rtl) << "the column of big buttons";
+        EXPECT_EQ(centre_x("MenuCanvas/MainPanel/Rate") < middle, rtl) << "the column of small buttons";
+        EXPECT_EQ(centre_x("MenuCanvas/Header/Coins") < middle, rtl) << "the coins";
+        EXPECT_EQ(centre_x("MenuCanvas/Header/CoinIcon") > centre_x("MenuCanvas/Header/Coins"), rtl)
+            << "the caption to the right of its value";
+    }
+}

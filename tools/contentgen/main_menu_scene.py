@@ -106,7 +106,7 @@ def header():
         value_display("Medic", "medic", at(500, -40, 80, 44, anchor=(0, 1)), 30),
         caption("StrikeIcon", "STRIKES", 22, at(600, -40, 110, 40, anchor=(0, 1)), (0.6, 0.75, 1)),
         value_display("Strikes", "airstrike", at(710, -40, 80, 44, anchor=(0, 1)), 30),
-    ], rect((0, 0), (1, 1)))
+    ], rect((0, 0), (1, 1)), extra=[RTL])
 
 
 # EXIT asks for the date-checked interstitial, as leaving the menu does, then the
@@ -133,7 +133,7 @@ def main_panel():
         caption("Title", "VARNOK", 96, at(360, -140, 600, 110, anchor=(0, 1)), GOLD, "middle_left"),
         caption("Subtitle", "SNIPER  ·  30 LEVELS", 28, at(365, -205, 600, 40, anchor=(0, 1)), WHITE, "middle_left"),
         icon_ad(),
-    ] + buttons, active=False)
+    ] + buttons, active=False, extra=[RTL])
 
 
 def icon_ad():
@@ -310,7 +310,7 @@ def slider_row(name, label, component, y):
             "on_value_changed": [bind(row, "value_changed", component)]}], children=[
             obj("Fill", components=[rect((0, 0), (0.5, 1)), image(GOLD)]),
             obj("Handle", components=[rect((0.5, 0.5), (0.5, 0.5), (34, 50)), image(WHITE)])]),
-    ], at(0, y, 900, 70), extra=[{"type": component, "sen_slider": s}])
+    ], at(0, y, 900, 70), extra=[{"type": component, "sen_slider": s}, RTL])
 
 
 def switch(name, place, click):
@@ -332,7 +332,7 @@ def settings_panel():
         caption("SoundLabel", "SOUND", 28, at(110, -170, 200, 50), WHITE, "middle_right"),
         switch("Sound", at(330, -170, 200, 70), menu_call("sound_clicked", st + "/Sound")),
         back_button("back_of_setting_pressed"),
-    ], alpha=0.85, active=False)
+    ], alpha=0.85, active=False, extra=[RTL])
 
 
 def languages_panel():
@@ -399,6 +399,11 @@ def menu_object():
 # Panels in, as a player expects: the main panel's column slides in from the left and
 # brings the icon ad when it is nearly there; the mission row drops in; dialog boxes
 # and the more-games icon ad pop in.
+# Laid out right to left for a right-to-left language: the header's captions and
+# values, the main panel's columns and the settings rows change sides.
+RTL = {"type": "rtl_mirror"}
+
+
 MOTION = {
     C + "/MainPanel": ui_motion.slide_in((-260, 0, 0), next_obj=[C + "/MainPanel/IconAd"]),
     LS + "/Missions": ui_motion.slide_in((0, 120, 0)),
@@ -411,7 +416,8 @@ MOTION = {
 
 def scene():
     menu_canvas = canvas(C, [main_panel(), level_selection(), weapon_selection(), settings_panel(), languages_panel(),
-                             header()] + offers_button_and_panel() + [store_panel(), store_ui.coin_packs(C)] + prompts())
+                             header()] + offers_button_and_panel() + [store_panel(), store_ui.coin_packs(C)] + prompts(),
+                         extra=[RTL])  # the offers drawer changes sides with the header's coins button
     return {"objects": ui_motion.place(audio_objects.add_to_menu_scene([
         obj("MainCamera", (0, 3.2, -6), rotation=(6, 8, 0), tag="MainCamera",
             components=[{"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 600}]),

@@ -11,13 +11,13 @@
 namespace game {
 
 namespace {
-constexpr int kHealth = 700;
-constexpr int kSpeed = 8;
-constexpr float kTurnToPlayer = 0.06f;
+constexpr int kDroneHealth = 700;
+constexpr int kDroneSpeed = 8;
+constexpr float kDroneTurnToPlayer = 0.06f;
 constexpr float kFacingDot = 0.1f;
 }  // namespace
 
-drone_controller::drone_controller() : flying_vehicle("drone", kHealth, kSpeed, GameManager::drone_destroyed) {}
+drone_controller::drone_controller() : flying_vehicle("drone", kDroneHealth, kDroneSpeed, GameManager::drone_destroyed) {}
 
 void drone_controller::start() { begin_flight("drone_dest_first_pos"); }
 
@@ -27,7 +27,7 @@ void drone_controller::update() {
     if (!p) return;
     player = *p;
     auto& t = transform();
-    turn_toward(t, player, kTurnToPlayer);
+    turn_toward(t, player, kDroneTurnToPlayer);
     const engine::vec3 to = player - t.position();
     if (glm::dot(to, to) < 1e-12f || glm::dot(t.forward(), glm::normalize(to)) <= kFacingDot) return;
     t.look_at(player);
