@@ -179,6 +179,13 @@ TEST_F(MenuContent, the_main_panel_slides_in_and_dialogs_pop_in_even_with_the_wo
         EXPECT_NEAR(at(c.box)->transform().local_scale().x, 1.f, 0.01f);
         world.set_time_scale(1.f);
     }
+
+    // Notices out: the not-enough-coins notice goes by itself after three seconds.
+    at("MenuCanvas/NotEnoughCoins")->set_active(true);
+    step(170);
+    EXPECT_TRUE(shown("MenuCanvas/NotEnoughCoins"));
+    step(20);
+    EXPECT_FALSE(shown("MenuCanvas/NotEnoughCoins"));
 }
 
 // The shipped level grid with many levels open: the scroll brings the highest

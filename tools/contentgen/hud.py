@@ -281,7 +281,9 @@ S = P + "LevelSuccessPanel/Box/"
 # world still; the effects finish all the same), the rate prompt drops in from the top.
 MOTION = dict([(P + name + "/Box", ui_motion.pop_in()) for name in
                ("PausePanel", "LevelSuccessPanel", "LevelFailPanel", "WantToRate", "DoubledPanel", "ShareAddedCoins")]
-              + [(P + "RateUsPanel", ui_motion.slide_in((0, 160, 0)))])
+              + [(P + "RateUsPanel", ui_motion.slide_in((0, 160, 0)))]
+              # The coins notices go by themselves if not dismissed.
+              + [(P + name, ui_motion.leave_after()) for name in ("DoubledPanel", "ShareAddedCoins")])
 F = P + "LevelFailPanel/Box/"
 
 GUI_FIELDS = {

@@ -410,6 +410,7 @@ MOTION = {
     C + "/RatePanel/Box": ui_motion.pop_in(),
     C + "/WantToRate/Box": ui_motion.pop_in(),
     C + "/NotEnoughCoins/Box": ui_motion.pop_in(),
+    C + "/NotEnoughCoins": ui_motion.leave_after(),
     MORE_GAMES + "/IconAd": ui_motion.pop_in(0.7),
 }
 

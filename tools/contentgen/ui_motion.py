@@ -53,3 +53,8 @@ def place(objects, motions):
     missing = sorted(set(motions) - found)
     assert not missing, "motion for objects that are not there: %s" % ", ".join(missing)
     return objects
+
+
+def leave_after(seconds=3.0):
+    """A notice goes by itself after `seconds` of game time if it is not dismissed."""
+    return {"type": "diable_after", "disable_after": seconds}
