@@ -144,7 +144,7 @@ TEST_F(Catalogue, a_native_entry_without_a_second_hyphen_asks_with_an_empty_dire
     EXPECT_NE(std::find(urls.begin(), urls.end(), url("/g//solo.jpg")), urls.end());
     EXPECT_EQ(g->native_names[1], "Solo");
     EXPECT_FALSE(g->native_images[1]);
-    EXPECT_TRUE(g->native_images[2]);
+    EXPECT_EQ(Get_Data_From_Server::native_counter, 4) << "the other four icons are kept";
 }
 
 TEST_F(Catalogue, a_list_with_one_link_per_line_fills_links_but_not_top_new_games) {
@@ -264,3 +264,33 @@ TEST_F(Catalogue, the_ads_object_is_kept_across_scene_loads_and_a_second_one_giv
 }
 
 }  // namespace
+
+// What a server sends is kept to what the game uses: a native game's name is
+// one short line for the house banner, a native icon larger than its use
+// needs is refused, and a list is read only in its head (a megabyte of commas
+// was split whole on the game thread).
+TEST_F(Catalogue, server_answers_are_kept_to_what_the_game_uses) {
+    serve_catalogue("/g/");
+    serve_country();
+    const std::string hebrew_word = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ";  // four letters and a space
+    std::string hebrew;
+    for (int i = 0; i < 2000; ++i) hebrew += hebrew_word;
+    server.put("/g/dir1/game-1.html", store_link("com.pub.native1") + "," + std::string(1000000, 'N'));
+    server.put("/g/dir2/game-2.html", store_link("com.pub.native2") + "," + hebrew);
+    server.put("/g/dir3/game-3.jpg", {test_support::make_jpeg(512, 512, 60, 40, 40), 200, 0, "image/jpeg"});
+    std::string list = inst_link(1) + ",";
+    list.append(1000000, ',');
+    list += inst_link(2);
+    server.put("/g/inst/inst_links.html", list);
+    auto* g = start_with_first_picture(1);
+    settle();
+    EXPECT_EQ(g->native_names[1], std::string(game::catalogue::kMaxNameBytes, 'N'));
+    EXPECT_LE(g->native_names[2].size(), game::catalogue::kMaxNameBytes);
+    EXPECT_GT(g->native_names[2].size(), 0u);
+    EXPECT_EQ(hebrew.rfind(g->native_names[2], 0), 0u);
+    EXPECT_NE(static_cast<unsigned char>(hebrew[g->native_names[2].size()]) & 0xC0, 0x80) << "cut inside a letter";
+    EXPECT_FALSE(g->native_images[3]) << "a 512 x 512 icon was kept";
+    EXPECT_EQ(Get_Data_From_Server::native_counter, 4) << "the other four icons are kept";
+    EXPECT_EQ(g->top_new_games_links[1], inst_link(1));
+    EXPECT_EQ(g->top_new_games_links[2], "") << "a piece past the head of the answer was read";
+}

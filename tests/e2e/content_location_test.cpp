@@ -40,6 +40,13 @@ const fs::path& damaged_content() {
             }
             std::ofstream(d / "sounds" / e.path().filename(), std::ios::binary) << bytes;
         }
+        // And one damage known to break a decoder: bolt.ogg as it shipped, with the
+        // byte of its setup header the probe changed (163, 0x00 to 0x55).
+        std::ifstream in(fs::path(VARNOK_CONTENT_DIR) / ".." / "tests" / "fuzz" / "sound_corpus" / "bolt.ogg",
+                         std::ios::binary);
+        std::string bolt(std::istreambuf_iterator<char>(in), {});
+        if (bolt.size() > 163 && bolt[163] == 0x00) bolt[163] = 0x55;
+        std::ofstream(d / "sounds" / "bolt.ogg", std::ios::binary | std::ios::trunc) << bolt;
         return d;
     }();
     return dir;

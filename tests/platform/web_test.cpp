@@ -210,6 +210,12 @@ TEST_F(Web, redirects_are_followed_within_the_site_and_never_down_to_http) {
         EXPECT_NE(r->error().find(c.says), std::string::npos) << r->error();
         EXPECT_EQ(r->text(), "");
     }
+    // A post is never sent on: the body would go where the first address did not say.
+    auto post = client.post(server.base() + "/hop", "{\"a\":1}", "application/json", limits);
+    ASSERT_TRUE(wait_done(post));
+    EXPECT_TRUE(post->failed());
+    EXPECT_NE(post->error().find("a post is not redirected"), std::string::npos) << post->error();
+    EXPECT_EQ(post->text(), "");
     struct Rule {
         const char* from;
         const char* to;

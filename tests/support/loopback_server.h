@@ -52,6 +52,12 @@ public:
             std::lock_guard lock(mutex_);
             paths_.push_back(req.path);
             posts_.push_back(req.body);
+            // A redirect put at the path answers a post too.
+            if (auto it = answers_.find(req.path); it != answers_.end() && !it->second.location.empty()) {
+                res.status = it->second.status;
+                res.set_header("Location", it->second.location);
+                return;
+            }
             res.set_content("ok", "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
