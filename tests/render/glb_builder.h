@@ -42,12 +42,13 @@ public:
         while (json.size() % 4) json.push_back(' ');
         std::string bin = bin_;
         while (bin.size() % 4) bin.push_back('\0');
-        std::vector<std::uint8_t> out;
+        // Starts with the magic: inserting it into an empty vector is taken by GCC 12
+        // at -O3 for a write into nothing (a false -Wstringop-overflow).
+        std::vector<std::uint8_t> out{'g', 'l', 'T', 'F'};
         auto u32 = [&out](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         };
         std::size_t total = 12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size());
-        out.insert(out.end(), {'g', 'l', 'T', 'F'});
         u32(2);
         u32(static_cast<std::uint32_t>(total));
         u32(static_cast<std::uint32_t>(json.size()));
