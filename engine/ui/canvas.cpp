@@ -26,7 +26,10 @@ float Canvas::scale_factor(vec2 screen) const {
     // Blends in log space, so matching half-way between two sizes is fair to both.
     float w = std::log2(screen.x / reference_resolution.x);
     float h = std::log2(screen.y / reference_resolution.y);
-    return std::exp2(w + (h - w) * glm::clamp(match, 0.f, 1.f));
+    const float blended = std::exp2(w + (h - w) * glm::clamp(match, 0.f, 1.f));
+    // A screen narrower than the reference (a 4:3 tablet under a height-matched
+    // canvas) would cut the reference's sides off: keep its width, grow its height.
+    return keep_reference_width ? std::min(blended, screen.x / reference_resolution.x) : blended;
 }
 
 UiLayout Canvas::root_layout() const {
@@ -59,6 +62,7 @@ std::vector<Canvas*> Canvas::drawing_order() {
 VARNOK_REGISTER(Canvas) {
     reg.field("reference_resolution", &Canvas::reference_resolution)
         .field("match", &Canvas::match)
+        .field("keep_reference_width", &Canvas::keep_reference_width)
         .field("sort_order", &Canvas::sort_order);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A screen-space canvas: its rect is the whole screen, measured in units of a
 // reference resolution (1280 x 720) scaled to the screen by width, height or a
-// blend of both (match 1 = height). Later canvases and higher sort orders draw on top.
+// blend of both (match 1 = height), never cutting the reference's width. Later
+// canvases and higher sort orders draw on top.
 #include <vector>
 
 #include "engine/core/object.h"
@@ -13,6 +14,9 @@ class Canvas : public Component {
 public:
     vec2 reference_resolution{1280.f, 720.f};
     float match = 1.f;  // 0 = match width, 1 = match height
+    // The reference width always fits: on a screen narrower than the reference's
+    // aspect the canvas is scaled by width whatever the match.
+    bool keep_reference_width = true;
     int sort_order = 0;
 
     Canvas();

@@ -34,7 +34,9 @@ TEST_P(RectLayout, places_the_rect_by_anchors_and_pivot_on_two_screens) {
     const LayoutCase& c = GetParam();
     World w;
     GameObject* canvas = w.create_object("Canvas");
-    canvas->add_component<Canvas>();
+    // Height-matched on both screens, so the 4:3 one shows the anchors in a canvas
+    // narrower than the reference (kept wide by default: see CanvasScale).
+    canvas->add_component<Canvas>()->keep_reference_width = false;
     GameObject* o = w.create_object("Rect", canvas);
     auto* rt = o->add_component<RectTransform>();
     rt->anchor_min = c.anchor_min;
@@ -102,7 +104,9 @@ TEST(RectLayoutNesting, children_follow_the_parent_rect_scale_and_position) {
 TEST(RectLayoutNesting, scene_data_may_place_a_rect_by_its_position) {
     World w;
     GameObject* canvas = w.create_object("Canvas");
-    canvas->add_component<Canvas>();
+    // Height-matched on both screens, so the 4:3 one shows the anchors in a canvas
+    // narrower than the reference (kept wide by default: see CanvasScale).
+    canvas->add_component<Canvas>()->keep_reference_width = false;
     GameObject* o = w.create_object("Rect", canvas);
     o->transform().set_local_position({-100.f, 20.f, 0.f});
     auto* rt = o->add_component<RectTransform>();  // awakes with anchored_position (0, 0)
@@ -120,6 +124,12 @@ TEST(CanvasScale, matches_height_by_default_and_width_when_asked) {
     EXPECT_FLOAT_EQ(c->scale_factor({2400, 1080}), 2400.f / 1280.f);
     c->match = 0.5f;
     EXPECT_NEAR(c->scale_factor({2560, 720}), std::sqrt(2.f), 1e-5f);
+    // A 4:3 tablet under the height-matched default: the reference's width is kept,
+    // and the canvas grows taller instead (1280 x 960 units).
+    c->match = 1.f;
+    EXPECT_FLOAT_EQ(c->scale_factor({2048, 1536}), 1.6f);
+    c->keep_reference_width = false;
+    EXPECT_NEAR(c->scale_factor({2048, 1536}), 1536.f / 720.f, 1e-5f);
 }
 
 }  // namespace

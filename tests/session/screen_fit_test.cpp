@@ -1,0 +1,132 @@
+// Every shipped canvas fits every phone and tablet screen: no control leaves the
+// screen, and no two controls shown together cover each other.
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "game/session/game_manager.h"
+#include "tests/support/game_test_support.h"
+
+namespace {
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+
+const ScreenShape kScreens[] = {{"4:3 tablet", 2048, 1536}, {"4:3 small tablet", 1024, 768}, {"16:9 phone", 1920, 1080},
+                           {"16:9 small phone", 1280, 720}, {"19.5:9 phone", 2340, 1080}, {"20:9 phone", 2400, 1080},
+                           {"21:9 phone", 2520, 1080}, {"20:9 small phone", 1600, 720}};
+
+std::string path_of(const engine::GameObject* o) {
+    std::string p = o->name();
+    for (auto* t = o->transform().parent(); t; t = t->transform().parent()) p = t->name() + "/" + p;
+    return p;
+}
+
+bool is_control(const engine::GameObject* o) {
+    return o->get_component<engine::Button>() || o->get_component<engine::Slider>();
+}
+
+class ScreenFit : public game_test::GameWorld {
+protected:
+    void TearDown() override { engine::Input::instance().set_screen_size(1280, 720); }
+
+    std::vector<engine::GameObject*> shown_controls() {
+        std::vector<engine::GameObject*> out;
+        world.for_each_object([&](engine::GameObject* o) {
+            if (o->active_in_hierarchy() && is_control(o) && o->get_component<engine::RectTransform>()) out.push_back(o);
+        });
+        return out;
+    }
+    // Problems of the controls shown now: off the screen, or covering one another.
+    void check(const ScreenShape& s, const std::string& what, std::vector<std::string>& problems) {
+        const auto controls = shown_controls();
+        const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        std::vector<engine::PixelRect> rects;
+        for (auto* c : controls) {
+            auto r = c->get_component<engine::RectTransform>()->rect();
+            rects.push_back(r);
+            if (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > w + 0.5f || r.max.y > h + 0.5f)
+                problems.push_back(what + ": " + path_of(c) + " leaves the screen");
+        }
+        auto holds = [](const engine::GameObject* outer, const engine::GameObject* inner) {
+            for (auto* t = inner->transform().parent(); t; t = t->transform().parent())
+                if (t == outer) return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                // A control that holds others (an ad's picture with its close button) is one whole.
+                if (holds(controls[i], controls[j]) || holds(controls[j], controls[i])) continue;
+                // A full-screen control is a modal page over everything under it.
+                auto full = [&](const engine::PixelRect& r) { return r.size().x * r.size().y >= 0.9f * w * h; };
+                if (full(rects[i]) || full(rects[j])) continue;
+                // Meant to cover: the house page's countdown sits on its close button until it runs out.
+                auto named = [](const engine::GameObject* o, const char* n) { return o->name() == n; };
+                if ((named(controls[i], "CloseButton") && named(controls[j], "Timer")) ||
+                    (named(controls[i], "Timer") && named(controls[j], "CloseButton")))
+                    continue;
+                auto in = rects[i].intersect(rects[j]);
+                if (in.size().x > 1.f && in.size().y > 1.f)
+                    problems.push_back(what + ": " + path_of(controls[i]) + " covers " + path_of(controls[j]));
+            }
+    }
+};
+
+TEST_F(ScreenFit, every_canvas_of_every_scene_at_every_aspect) {
+    std::vector<std::string> problems;
+    for (const char* scene : {"boot", "main_menu", "1"}) {
+        for (const ScreenShape& s : kScreens) {
+            engine::Input::instance().set_screen_size(s.width, s.height);
+            game::GameManager::level_no = 3;
+            std::string err;
+            ASSERT_TRUE(world.load_scene(scene, &err)) << err;
+            step(2);
+            const std::string base = std::string(scene) + " at " + s.name;
+            // Panels: what starts hidden and holds controls; each is shown alone.
+            std::vector<engine::GameObject*> panels;
+            world.for_each_object([&](engine::GameObject* o) {
+                if (!o->active_self() && o->get_component<engine::RectTransform>()) panels.push_back(o);
+            });
+            check(s, base, problems);
+            for (auto* p : panels) {
+                // Show the panel and what holds it; hide what was shown for the last one.
+                std::vector<engine::GameObject*> switched;
+                for (auto* t = p; t; t = t->transform().parent())
+                    if (!t->active_self()) {
+                        t->set_active(true);
+                        switched.push_back(t);
+                    }
+                bool has = false;
+                for (auto* c : shown_controls())
+                    for (auto* t = c; t; t = t->transform().parent())
+                        if (t == p) has = true;
+                if (has) {
+                    // Only the panel's own controls count: it covers what lies under it.
+                    std::vector<std::string> mine;
+                    check(s, base + ", " + path_of(p), mine);
+                    const std::string inside = path_of(p) + "/";
+                    for (auto& m : mine) {
+                        const auto colon = m.find(": ");
+                        const std::string detail = m.substr(colon + 2);
+                        const auto first = detail.find(inside), second = detail.find(inside, first + 1);
+                        const bool leaves = detail.find(" leaves ") != std::string::npos;
+                        if (first == 0 && (leaves || second != std::string::npos)) problems.push_back(m);
+                    }
+                }
+                for (auto* o : switched) o->set_active(false);
+            }
+        }
+    }
+    std::ostringstream all;
+    for (auto& p : problems) all << p << "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << all.str();
+}
+
+}  // namespace
