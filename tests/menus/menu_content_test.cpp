@@ -9,6 +9,7 @@
 #include "engine/core/assets.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -37,6 +38,9 @@ protected:
 
 TEST_F(MenuContent, the_scenes_load_without_an_error_line) {
     engine::LogCapture capture;
+    // Offline for certain: with the machine's own route the country request went out
+    // and had to fail within three frames of wall time (it did not once, under load).
+    engine::settings().set_override("network_reachable", "false");
     load_real("boot");
     step(3);
     load_real("main_menu");
