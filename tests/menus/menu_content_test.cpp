@@ -23,7 +23,12 @@ namespace {
 
 class MenuContent : public menu_test::MenuWorld {
 protected:
-    MenuContent() { world.set_background_loading(false); }
+    // Offline for certain: with the machine's own route the first-run country request
+    // went out and had to fail within a few frames of wall time (once it did not, under load).
+    MenuContent() {
+        world.set_background_loading(false);
+        engine::settings().set_override("network_reachable", "false");
+    }
     void load_real(const char* scene) {
         std::string err;
         ASSERT_TRUE(world.load_scene(scene, &err)) << err;
@@ -38,9 +43,6 @@ protected:
 
 TEST_F(MenuContent, the_scenes_load_without_an_error_line) {
     engine::LogCapture capture;
-    // Offline for certain: with the machine's own route the country request went out
-    // and had to fail within three frames of wall time (it did not once, under load).
-    engine::settings().set_override("network_reachable", "false");
     load_real("boot");
     step(3);
     load_real("main_menu");

@@ -35,6 +35,7 @@ bool is_control(const engine::GameObject* o) {
 
 class ScreenFit : public game_test::GameWorld {
 protected:
+    ScreenFit() { world.set_background_loading(false); }
     void TearDown() override { engine::Input::instance().set_screen_size(1280, 720); }
 
     std::vector<engine::GameObject*> shown_controls() {
@@ -52,7 +53,10 @@ protected:
         for (auto* c : controls) {
             auto r = c->get_component<engine::RectTransform>()->rect();
             rects.push_back(r);
-            if (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > w + 0.5f || r.max.y > h + 0.5f)
+            // Cut by an edge; a control wholly off the screen is parked there by its
+            // motion (a button that slides in when asked) and is not shown.
+            const bool outside = r.max.x <= 0.f || r.max.y <= 0.f || r.min.x >= w || r.min.y >= h;
+            if (!outside && (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > w + 0.5f || r.max.y > h + 0.5f))
                 problems.push_back(what + ": " + path_of(c) + " leaves the screen");
         }
         auto holds = [](const engine::GameObject* outer, const engine::GameObject* inner) {
@@ -87,7 +91,7 @@ TEST_F(ScreenFit, every_canvas_of_every_scene_at_every_aspect) {
             game::GameManager::level_no = 3;
             std::string err;
             ASSERT_TRUE(world.load_scene(scene, &err)) << err;
-            step(2);
+            step(90);  // panels that slide or pop in have settled
             const std::string base = std::string(scene) + " at " + s.name;
             // Panels: what starts hidden and holds controls; each is shown alone.
             std::vector<engine::GameObject*> panels;
@@ -103,6 +107,7 @@ TEST_F(ScreenFit, every_canvas_of_every_scene_at_every_aspect) {
                         t->set_active(true);
                         switched.push_back(t);
                     }
+                step(45);
                 bool has = false;
                 for (auto* c : shown_controls())
                     for (auto* t = c; t; t = t->transform().parent())
