@@ -43,11 +43,22 @@ bool part_of(const engine::GameObject* hit, const engine::GameObject& o) {
 // Where to aim at an object: the middle of what is drawn of it, or higher up
 // when only its top shows over what lies between; its position when nothing of
 // it is drawn. `seen` tells whether the shot's ray would meet it there.
+// The renderers drawn of `o` and below it (the order and set of
+// get_components_in_children), each with its object's local_to_world(), made on
+// the way down instead of from each renderer up to the root.
+template <class F>
+void for_each_renderer(const engine::GameObject& o, const engine::mat4& to_world, F&& f) {
+    if (!o.active_in_hierarchy()) return;
+    for (auto& c : o.components())
+        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()); r && !c->is_being_destroyed()) f(*r, to_world);
+    for (auto* ch : o.transform().children()) for_each_renderer(*ch, to_world * ch->transform().local_matrix(), f);
+}
+
 engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* seen = nullptr) {
     bool any = false;
     engine::Bounds all;
-    for (auto* r : o.get_components_in_children<engine::MeshRenderer>()) {
-        auto b = r->world_bounds();
+    for_each_renderer(o, o.transform().local_to_world(), [&](const engine::MeshRenderer& r, const engine::mat4& to_world) {
+        auto b = r.world_bounds(to_world);
         if (!any) {
             all = b;
             any = true;
@@ -55,7 +66,7 @@ engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* see
             all.min = glm::min(all.min, b.min);
             all.max = glm::max(all.max, b.max);
         }
-    }
+    });
     if (seen) *seen = false;
     if (!any) return o.transform().position();
     for (float height : {0.5f, 0.7f, 0.85f}) {

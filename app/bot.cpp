@@ -291,10 +291,10 @@ void Bot::play(engine::World& world) {
     if (!player || !cam) return;
     game::Gun* gun = nullptr;
     bool has_launcher = false;
-    for (auto* g : player->get_components_in_children<game::Gun>(true)) {
+    player->for_each_component_in_children<game::Gun>(true, [&](game::Gun* g) {
         if (g->game_object().active_in_hierarchy() && g->Active && !gun) gun = g;
         if (g->is_rocket_launcher) has_launcher = true;
-    }
+    });
     if (!gun) return;
     // In the levels that play the kit, the launcher slot's own gun is switched off
     // and the kit's seeker launcher answers FIRE.

@@ -96,9 +96,12 @@ void Transform::look_at(const vec3& target, const vec3& up) {
     set_rotation(look_rotation(d, up));
 }
 
+mat4 Transform::local_matrix() const {
+    return glm::translate(mat4(1.f), local_position_) * glm::mat4_cast(local_rotation_) * glm::scale(mat4(1.f), local_scale_);
+}
+
 mat4 Transform::local_to_world() const {
-    mat4 m = glm::translate(mat4(1.f), local_position_) * glm::mat4_cast(local_rotation_) *
-             glm::scale(mat4(1.f), local_scale_);
+    mat4 m = local_matrix();
     return parent_ ? parent_->transform_.local_to_world() * m : m;
 }
 

@@ -57,6 +57,8 @@ public:
     void look_at(const vec3& target, const vec3& up = kUp);
 
     mat4 local_to_world() const;
+    // The local position, rotation and scale as one matrix (local_to_world's own factor).
+    mat4 local_matrix() const;
     vec3 transform_point(const vec3& p) const;
     vec3 inverse_transform_point(const vec3& p) const;
     vec3 transform_direction(const vec3& d) const { return rotation() * d; }
@@ -127,6 +129,9 @@ public:
     template <class T, class P> T* find_component(P&& pred) const;
     template <class T> T* get_component_in_children(bool include_inactive = false) const;
     template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+    // The same components in the same order, handed to f(T*) without building a
+    // list; f must leave the hierarchy as it is.
+    template <class T, class F> void for_each_component_in_children(bool include_inactive, F&& f) const;
     template <class T> T* get_component_in_parent() const;
     Component* get_component(std::string_view type_name) const;
     // Adds a component; awake (and on_enable) run at once when the object is active.
@@ -250,6 +255,8 @@ public:
     std::uint64_t serial() const { return serial_; }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // Destroyed, and gone at the frame's end (the look-ups skip it already).
+    bool is_being_destroyed() const { return destroying_; }
 
 private:
     friend class World;
@@ -310,13 +317,18 @@ T* GameObject::get_component_in_children(bool include_inactive) const {
 template <class T>
 std::vector<T*> GameObject::get_components_in_children(bool include_inactive) const {
     std::vector<T*> out;
-    if (!include_inactive && !active_in_hierarchy_) return out;
-    get_components(out);
-    for (auto* ch : transform_.children_) {
-        auto sub = ch->get_components_in_children<T>(include_inactive);
-        out.insert(out.end(), sub.begin(), sub.end());
-    }
+    for_each_component_in_children<T>(include_inactive, [&](T* t) { out.push_back(t); });
     return out;
+}
+
+template <class T, class F>
+void GameObject::for_each_component_in_children(bool include_inactive, F&& f) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    for (auto& c : components_) {
+        if (c->destroying_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+    }
+    for (auto* ch : transform_.children_) ch->for_each_component_in_children<T>(include_inactive, f);
 }
 
 template <class T>

@@ -52,10 +52,11 @@ const std::shared_ptr<const TextureData>& MeshRenderer::texture_data() const {
 
 vec4 MeshRenderer::surface_color() const { return glm::clamp(color * tint * 2.f, vec4{0.f}, vec4{1.f}); }
 
-Bounds MeshRenderer::world_bounds() const {
+Bounds MeshRenderer::world_bounds() const { return world_bounds(transform().local_to_world()); }
+
+Bounds MeshRenderer::world_bounds(const mat4& to_world) const {
     Bounds out;
     const Mesh* m = mesh_data();
-    mat4 to_world = transform().local_to_world();
     if (!m) {
         out.min = out.max = vec3(to_world[3]);
         return out;

@@ -34,6 +34,9 @@ public:
     vec4 surface_color() const;
     // Axis-aligned bounds of the mesh in world space (empty at the object's position without a mesh).
     virtual Bounds world_bounds() const;
+    // The same for a given local_to_world() of its object (a walk down a tree has it
+    // at hand); a renderer whose bounds are not its mesh's under that matrix gives its own.
+    virtual Bounds world_bounds(const mat4& to_world) const;
 
     // Every live renderer (the renderer filters out inactive ones).
     static const std::vector<MeshRenderer*>& all();

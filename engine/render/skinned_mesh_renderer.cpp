@@ -90,6 +90,12 @@ Bounds SkinnedMeshRenderer::world_bounds() const {
     return first ? MeshRenderer::world_bounds() : out;
 }
 
+Bounds SkinnedMeshRenderer::world_bounds(const mat4& to_world) const {
+    const Mesh* m = mesh_data();
+    if (!m || m->inverse_bind.empty()) return MeshRenderer::world_bounds(to_world);
+    return world_bounds();
+}
+
 vec3 skin_position(const Mesh& mesh, std::size_t i, const std::vector<mat4>& palette) {
     const SkinWeights& s = mesh.skin[i];
     vec4 p(mesh.vertices[i].position, 1.f);

@@ -22,6 +22,7 @@ public:
     // Bounds of the bent mesh: each bone carries the bind bounds of the vertices it
     // moves (a blended vertex lies within the boxes of all its bones).
     Bounds world_bounds() const override;
+    Bounds world_bounds(const mat4& to_world) const override;
     // The bone objects in joint order (null for a missing one); looked up again
     // when one is destroyed or the mesh changes.
     const std::vector<Ref<GameObject>>& bones() const;
