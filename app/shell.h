@@ -40,6 +40,7 @@ struct Options {
     bool android = false;              // the Android shell (app/android/), no command line
     std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level
     float frame_time = 1.f / 60.f;     // headless real frame time
+    bool step_times = false;           // headless: print the frames' CPU times at the end
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 

@@ -125,3 +125,18 @@ TEST(Runner, a_run_repeats_exactly_for_a_seed) {
     EXPECT_GT(runs[0].size(), 50u);
     EXPECT_EQ(runs[0], runs[1]);
 }
+
+namespace {
+
+// --step-times: the frames' own CPU times, the world step apart from what runs before it.
+TEST(Runner, step_times_report_the_world_step_and_what_runs_before_it) {
+    auto r = run("--headless --scene 1 --level 2 --frames 40 --seed 3 --step-times --profile " + scratch("st.db").string());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    for (const char* line : {"varnok: world step over 39 frames: p50 ", "varnok: before the step (script, bot) over 39 frames: p50 "})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_NE(r.output.find(" us, p99 "), std::string::npos) << r.output;
+    auto plain = run("--headless --scene 1 --level 2 --frames 40 --seed 3 --profile " + scratch("st2.db").string());
+    EXPECT_EQ(plain.output.find("world step over"), std::string::npos) << "only when asked: " << plain.output;
+}
+
+}  // namespace
