@@ -245,7 +245,10 @@ void Script::run_due(engine::World& world, long long frame) {
 
 void Script::stop_aiming(engine::World& world, const char* why) {
     aim_.lift();
-    if (!aim_target_.empty()) world.emit("harness", {{"action", "aim_end"}, {"target", aim_target_}, {"why", why}});
+    if (!aim_target_.empty())
+        world.emit_with("harness", [&]() -> nlohmann::json {
+            return {{"action", "aim_end"}, {"target", aim_target_}, {"why", why}};
+        });
     aim_target_.clear();
     aimed_at_.clear();
 }
@@ -258,7 +261,7 @@ void Script::aim(engine::World& world) {
     }
     if (target->path() != aimed_at_) {
         aimed_at_ = target->path();
-        world.emit("harness", {{"action", "aim"}, {"target", aimed_at_}});
+        world.emit_with("harness", [&]() -> nlohmann::json { return {{"action", "aim"}, {"target", aimed_at_}}; });
     }
     aim_.follow(world, *target);
 }
@@ -316,11 +319,16 @@ void Script::perform(engine::World& world, const ScriptAction& a) {
         stop_aiming(world, "replaced");
         aim_target_ = a.target;
         aim_by_tag_ = a.verb == "aim_tag";
-        if (!aim_target_.empty()) world.emit("harness", {{"action", a.verb}, {"target", aim_target_}});
+        if (!aim_target_.empty())
+            world.emit_with("harness", [&]() -> nlohmann::json {
+                return {{"action", a.verb}, {"target", aim_target_}};
+            });
     } else if (a.verb == "destroy_tag") {
         auto objs = world.find_all_with_tag(a.target);
         for (auto* o : objs) world.destroy(o);
-        world.emit("harness", {{"action", "destroy_tag"}, {"tag", a.target}, {"count", objs.size()}});
+        world.emit_with("harness", [&]() -> nlohmann::json {
+            return {{"action", "destroy_tag"}, {"tag", a.target}, {"count", objs.size()}};
+        });
     }
 }
 

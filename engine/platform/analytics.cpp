@@ -22,7 +22,10 @@ void Analytics::custom_event(std::string_view name, const std::map<std::string, 
         if (out) out << line.dump() << '\n';
         else log("analytics: cannot append to " + file_.string());
     }
-    if (World::exists()) World::current().emit("analytics", {{"event", std::string(name)}, {"params", p}});
+    if (World::exists())
+        World::current().emit_with("analytics", [&]() -> nlohmann::json {
+            return {{"event", std::string(name)}, {"params", p}};
+        });
     std::string endpoint = settings().get_text("analytics_endpoint");
     // The service's answer is not looked at; the request only has to leave. It
     // goes as every request does: a "web" event, and not at all while offline.

@@ -86,7 +86,8 @@ bool Application::open_url(std::string_view url) {
             if (!opened) log("open_url: cannot open '" + link + "': " + SDL_GetError());
         }
     }
-    if (World::exists()) World::current().emit("url", {{"url", link}, {"opened", opened}});
+    if (World::exists())
+        World::current().emit_with("url", [&]() -> nlohmann::json { return {{"url", link}, {"opened", opened}}; });
     return opened;
 }
 

@@ -42,7 +42,9 @@ bool Haptics::vibrate(float strength, float seconds) {
                   SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(device_), strength,
                                        static_cast<Uint32>(seconds * 1000.f + 0.5f)) == 0;
     if (World::exists())
-        World::current().emit("vibrate", {{"strength", strength}, {"seconds", seconds}, {"played", played}});
+        World::current().emit_with("vibrate", [&]() -> nlohmann::json {
+            return {{"strength", strength}, {"seconds", seconds}, {"played", played}};
+        });
     return played;
 }
 

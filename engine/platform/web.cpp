@@ -380,7 +380,10 @@ WebClient& web() {
 
 namespace {
 void emit_started(std::string_view url, const char* kind) {
-    if (World::exists()) World::current().emit("web", {{"url", std::string(url)}, {"type", kind}});
+    if (World::exists())
+        World::current().emit_with("web", [&]() -> nlohmann::json {
+            return {{"url", std::string(url)}, {"type", kind}};
+        });
 }
 }  // namespace
 

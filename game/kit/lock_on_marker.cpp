@@ -40,7 +40,9 @@ void lock_on_marker::set_state(State s, engine::GameObject* on) {
     if (s == state_ && on == marked_.get()) return;
     state_ = s;
     marked_ = on;
-    engine::world().emit("lock_marker", {{"state", state_name(s)}, {"target", on ? on->path() : std::string()}});
+    engine::world().emit_with("lock_marker", [&]() -> nlohmann::json {
+        return {{"state", state_name(s)}, {"target", on ? on->path() : std::string()}};
+    });
 }
 
 void lock_on_marker::hide() {

@@ -37,7 +37,9 @@ engine::GameObject* object_at(const std::string& path, std::string_view who) {
 }
 
 void record_spend(std::string_view item, std::string_view key, int value, int price, int coins_left) {
-    engine::world().emit("coins_spent", {{"item", item}, {"key", key}, {"value", value}, {"price", price}, {"coins", coins_left}});
+    engine::world().emit_with("coins_spent", [&]() -> nlohmann::json {
+        return {{"item", item}, {"key", key}, {"value", value}, {"price", price}, {"coins", coins_left}};
+    });
 }
 
 bool parse_price(const std::string& text, int& out) {

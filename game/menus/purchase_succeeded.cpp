@@ -11,7 +11,7 @@ void purchase_succeeded::awake() { profile::create(profile::ads_bought, *profile
 
 void purchase_succeeded::set_coins_value(int coins) {
     profile::add(profile::total_coins, coins);
-    engine::world().emit("coins", {{"credited", coins}, {"from", "purchase"}});
+    engine::world().emit_with("coins", [&]() -> nlohmann::json { return {{"credited", coins}, {"from", "purchase"}}; });
     if (scene_no == 0) {
         if (auto* cam = engine::find_with_tag(tags::MainCamera)) cam->send_message(msg::coins_increased);
         else engine::log("Camera not found");

@@ -70,7 +70,9 @@ void GunHanddle::SwitchGun(int index) {
     CurrentGun = Guns[static_cast<std::size_t>(index)];
     CurrentGun->SetActive(true);
     if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::set_weapon_number, GunIndex);
-    engine::world().emit("weapon_switch", {{"index", GunIndex}, {"weapon", CurrentGun->name()}});
+    engine::world().emit_with("weapon_switch", [&]() -> nlohmann::json {
+        return {{"index", GunIndex}, {"weapon", CurrentGun->name()}};
+    });
 }
 
 void GunHanddle::hide_gun() {

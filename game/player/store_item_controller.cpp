@@ -49,7 +49,9 @@ void store_item_controller::bombard_enemies() {
     }
     air_strike_count -= 1;
     profile::set(profile::air_strike_count, air_strike_count);
-    engine::world().emit("item_used", {{"item", "air_strike"}, {"left", air_strike_count}});
+    engine::world().emit_with("item_used", [&]() -> nlohmann::json {
+        return {{"item", "air_strike"}, {"left", air_strike_count}};
+    });
     set_gui_values();
 }
 
@@ -58,7 +60,9 @@ void store_item_controller::use_medic_kit() {
     player->send_message(msg::use_medic_kit);
     medic_pack_count -= 1;
     profile::set(profile::medic_pack_count, medic_pack_count);
-    engine::world().emit("item_used", {{"item", "medic_kit"}, {"left", medic_pack_count}});
+    engine::world().emit_with("item_used", [&]() -> nlohmann::json {
+        return {{"item", "medic_kit"}, {"left", medic_pack_count}};
+    });
     set_gui_values();
 }
 

@@ -71,7 +71,9 @@ void GameManager::call_game_end() {
 
 void GameManager::send_msg_for_game_end() {
     if (auto* enemy = engine::find_with_tag(tags::Enemy)) engine::destroy(enemy);
-    engine::world().emit("level_end", {{"level", level_no}, {"won", is_game_status}});
+    engine::world().emit_with("level_end", [&]() -> nlohmann::json {
+        return {{"level", level_no}, {"won", is_game_status}};
+    });
     send_message(msg::game_is_ended, is_game_status);
 }
 

@@ -202,7 +202,9 @@ void InGameGUI::show_coins() {
 
 void InGameGUI::reward_video_add_coins() {
     profile::add(profile::total_coins, total_coins);
-    engine::world().emit("coins", {{"credited", total_coins}, {"reason", "double_coins"}});
+    engine::world().emit_with("coins", [&]() -> nlohmann::json {
+        return {{"credited", total_coins}, {"reason", "double_coins"}};
+    });
     show(doubled_panel, true);
     total_coins = profile::saturating_add(total_coins, total_coins);
     set_text(double_coins_text, total_coins);
@@ -220,7 +222,9 @@ void InGameGUI::simple_share() { send_to_ads("share_game"); }
 
 void InGameGUI::share_add_coins() {
     profile::add(profile::total_coins, kShareCoins);
-    engine::world().emit("coins", {{"credited", kShareCoins}, {"reason", "share"}});
+    engine::world().emit_with("coins", [&]() -> nlohmann::json {
+        return {{"credited", kShareCoins}, {"reason", "share"}};
+    });
     total_coins = profile::saturating_add(total_coins, kShareCoins);
     show_coins();
 }
@@ -328,7 +332,9 @@ void InGameGUI::calculate_scores() {
         return;
     }
     profile::add(profile::total_coins, total_coins);
-    engine::world().emit("coins", {{"credited", total_coins}, {"reason", "level_won"}, {"level", level_no}});
+    engine::world().emit_with("coins", [&]() -> nlohmann::json {
+        return {{"credited", total_coins}, {"reason", "level_won"}, {"level", level_no}};
+    });
     const int unlocked = profile::get(profile::levels_unlocked, *profile::levels_unlocked.first_run);
     const bool first_win_of_highest = level_no == unlocked;
     if (level_no >= unlocked) {

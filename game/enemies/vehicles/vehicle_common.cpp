@@ -66,7 +66,9 @@ void spawn_effect(const engine::TemplateRef& effect, const engine::vec3& positio
 
 void finish_vehicle(engine::GameObject& vehicle, std::string_view kind, int& counter) {
     counter += 1;
-    engine::world().emit("vehicle_destroyed", {{"vehicle", std::string(kind)}, {"count", counter}});
+    engine::world().emit_with("vehicle_destroyed", [&]() -> nlohmann::json {
+        return {{"vehicle", std::string(kind)}, {"count", counter}};
+    });
     engine::destroy(&vehicle);
 }
 

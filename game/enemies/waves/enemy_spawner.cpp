@@ -156,7 +156,9 @@ void enemy_spawner::raise_waves_completed() {
     GameManager::waves_completed = true;
     if (waves_reported_) return;
     waves_reported_ = true;
-    engine::world().emit("waves_completed", {{"level", level_no}, {"waves", current_wave}});
+    engine::world().emit_with("waves_completed", [&]() -> nlohmann::json {
+        return {{"level", level_no}, {"waves", current_wave}};
+    });
 }
 
 void enemy_spawner::release_soldier() {
