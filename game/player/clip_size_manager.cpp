@@ -1,10 +1,14 @@
 #include "game/player/clip_size_manager.h"
 
+#include <string>
+
+#include "engine/ui/text.h"
 #include "game/shared/game_data.h"
 
 namespace game {
 
 void clip_size_manager::start() {
+    if (counted_) return;
     auto* data = game_data::Instance();
     const int loaded = data ? data->ist_clip_size : 1;
     set_bullet_active(loaded);
@@ -17,9 +21,15 @@ void clip_size_manager::set_bullet_active(int numbers) {
         if (bullets[i]) bullets[i]->set_active(numbers >= static_cast<int>(i));
 }
 
+void clip_size_manager::show_count(int ready, int reserve) {
+    counted_ = true;
+    if (count_text) count_text->text = std::to_string(ready) + " | " + (reserve < 0 ? "\u221e" : std::to_string(reserve));
+}
+
 VARNOK_REGISTER(clip_size_manager) {
     reg.field("bullets", &clip_size_manager::bullets)
         .field("fired_bullet_anim", &clip_size_manager::fired_bullet_anim)
+        .field("count_text", &clip_size_manager::count_text)
         .handler("set_bullet_active", &clip_size_manager::set_bullet_active);
 }
 

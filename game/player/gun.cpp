@@ -16,6 +16,7 @@
 #include "engine/ui/slider.h"
 #include "game/enemies/waves/enemy_spawner.h"
 #include "game/player/bullet_manager.h"
+#include "game/player/clip_size_manager.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/player_bullet_mover.h"
@@ -26,6 +27,7 @@
 #include "game/shared/game_data.h"
 #include "game/shared/level_table.h"
 #include "game/shared/names.h"
+#include "game/shared/player_feedback.h"
 
 namespace game {
 
@@ -39,8 +41,6 @@ constexpr float kTargetSpread = 0.35f;
 constexpr float kBoltFade = 0.5f;
 constexpr float kBoltDone = 0.9f;
 constexpr int kLevelOneRockets = 9999999;
-const engine::vec4 kRed{1.f, 0.f, 0.f, 1.f};
-const engine::vec4 kGreen{0.f, 1.f, 0.f, 1.f};
 
 nlohmann::json point_json(const engine::vec3& p) { return {p.x, p.y, p.z}; }
 }  // namespace
@@ -90,6 +90,8 @@ void Gun::start() {
     screen_height_mid = static_cast<float>(static_cast<int>(screen.y) / 2);
     gun_damage = level <= 2 ? 150 : 30 * damage_level;
     zoom_threshold = 5.f * static_cast<float>(zoom_level) + 15.f;
+    // The display shows this rifle's rounds from the start, not the upgrade level's number.
+    if (Active) bullet_fired();
 }
 
 bool Gun::centre_ray(float distance, engine::RaycastHit& hit) const {
@@ -109,7 +111,7 @@ void Gun::tint_crosshair() {
     const bool foe = obj.transform().root().compare_tag(tags::enemy_soldier) || obj.compare_tag(tags::Enemy) ||
                      is_bird(obj) || obj.compare_tag(tags::explosion_barrel);
     for (auto& img : {crosshair, Small_crosshair})
-        if (img) img->color = foe ? kRed : kGreen;
+        if (img) img->color = foe ? feedback::foe_colour() : feedback::clear_colour();
 }
 
 void Gun::update() {
@@ -255,6 +257,9 @@ void Gun::Shoot() {
 
     if (FPSmotor) FPSmotor->Stun(KickPower);
     play_sound(SoundGunFire);
+    // The terrain's echo tail follows the report (the level's layout plays it).
+    if (auto* env = engine::find_with_tag(tags::env)) env->send_message(msg::play_shot_echo, {}, false);
+    feedback::vibrate(feedback::kShotStrength, feedback::kShotSeconds);
 
     engine::RaycastHit hit;
     if (!centre_ray(kShotRange, hit) || !hit.game_object) {
@@ -401,13 +406,32 @@ void Gun::Reload() {
 void Gun::SetActive(bool active) {
     Active = active;
     game_object().set_active(active);
+    // The cartridges are the rifles' business: hidden while the launcher is out.
+    if (is_rocket_launcher && clip_size_panel && (active || hid_cartridges_)) {
+        hid_cartridges_ = active && clip_size_panel->active_self();
+        if (active) clip_size_panel->set_active(false);
+        else clip_size_panel->set_active(true);
+    }
+    if (active && !is_rocket_launcher) bullet_fired();
     unzoom();
     if (zoom_panel) zoom_panel->set_active(false);
     if (NormalCamera) NormalCamera->field_of_view = fovTemp;
 }
 
+int Gun::rounds_ready() const {
+    // A semi-automatic fires from the magazine (its last round makes it reload);
+    // a bolt action fires what it holds before the next bolt.
+    return SemiAuto ? Clip + (AmmoIn >= 1 ? 1 : 0) : AmmoIn;
+}
+
 void Gun::bullet_fired() {
-    if (clip_size_panel) clip_size_panel->send_message(msg::set_bullet_active, AmmoIn, false);
+    if (!clip_size_panel || is_rocket_launcher) return;
+    const int ready = std::max(0, rounds_ready());
+    if (auto* display = clip_size_panel->get_component<clip_size_manager>()) {
+        const int reserve = SemiAuto ? AmmoPack : std::max(0, Clip) * clip_size_bullets + AmmoPack;
+        display->show_count(ready, InfinityAmmo ? -1 : reserve);
+    }
+    clip_size_panel->send_message(msg::set_bullet_active, ready, false);
 }
 
 engine::Routine Gun::make_rocket_active(float seconds) {

@@ -90,6 +90,8 @@ public:
     void unzoom();
     void Reload();
     void SetActive(bool active);
+    // Rounds the weapon can fire before it must bolt or reload.
+    int rounds_ready() const;
     void bullet_fired();
     engine::Routine make_rocket_active(float seconds);
 
@@ -102,6 +104,7 @@ private:
     void throw_shell(float lifetime);
     void show_zoom_panels();
     void play_sound(const engine::ClipRef& clip);
+    bool hid_cartridges_ = false;  // the launcher hid the cartridge display
     void send_to_hud(std::string_view message, int value) const;
     engine::Animation* animation() const;
 };

@@ -7,6 +7,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kHeadShotDamage = 10000.f;
+}  // namespace
+
 void player_bullet_mover::start() {
     if (target == engine::vec3{0.f}) {
         delivered = true;  // nothing to fly to
@@ -74,7 +78,12 @@ void player_bullet_mover::deliver_damage(engine::GameObject& root, float damage)
     engine::world().emit_with("bullet_delivered", [&]() -> nlohmann::json {
         return {{"to", root.path()}, {"message", "damage_is"}, {"damage", damage}, {"rocket", is_rocket}};
     });
+    const bool was_soldier = root.compare_tag(tags::enemy_soldier);
     root.send_message(msg::damage_is, damage);
+    // The hit marker: a head shot (the gun's 10000), a kill (the soldier fell to
+    // this bullet) or a body hit; every hit of the player's own shots shows one.
+    const int kind = damage >= kHeadShotDamage ? 1 : was_soldier && root.compare_tag("dead_soldier") ? 2 : 0;
+    if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::show_hit_marker, kind, false);
 }
 
 VARNOK_REGISTER(player_bullet_mover) {

@@ -9,6 +9,7 @@
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"
 #include "game/shared/names.h"
+#include "game/shared/player_feedback.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void player_damage_controller::make_damage(float current_damage) {
     }
     if (!can_damage || is_player_dead) return;
     can_damage = false;
+    feedback::vibrate(feedback::kHitStrength, feedback::kHitSeconds);
     overall_damage += current_damage;
     if (overall_damage >= kDeathDamage) {
         is_player_dead = true;
@@ -77,7 +79,12 @@ void player_damage_controller::make_damage(float current_damage) {
         if (auto* cam = engine::Camera::main())
             cam->game_object().send_message(msg::play_player_killed_sound, {}, false);
     }
-    if (damage_shower_texture) damage_shower_texture->game_object().set_active(true);
+    if (damage_shower_texture) {
+        // Each hit flashes at full strength: the overlay's opacity is zeroed while
+        // play is stopped (the start panel), which used to swallow the first hit's flash.
+        damage_shower_texture->color = {r, g, b, 1.f};
+        damage_shower_texture->game_object().set_active(true);
+    }
     health_report();
     recovery_ = start_routine(recover());
 }

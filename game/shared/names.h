@@ -54,6 +54,7 @@
     X(play_player_killed_sound) \
     X(play_request_air_strike) \
     X(play_request_air_support) \
+    X(play_shot_echo) \
     X(play_take_cover) \
     X(play_wave_sound) \
     X(play_you_spotted) \
@@ -75,6 +76,7 @@
     X(share_add_coins) \
     X(shoot_btn_complte) \
     X(show_explosion) \
+    X(show_hit_marker) \
     X(show_subtitle) \
     X(show_total_coins) \
     X(show_val) \

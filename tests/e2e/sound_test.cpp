@@ -40,12 +40,14 @@ TEST(Sound, a_headless_level_logs_its_music_voice_lines_and_clicks_with_source_a
 }
 
 // Level 8 (snowfield) sends a helicopter, a humvee and a drone once its first wave
-// is down: each runs its own loop from where it is, and the land has its ambience.
-TEST(Sound, vehicles_carry_their_engine_loops_and_the_level_its_terrain_ambience) {
+// is down: each runs its own loop from where it is, the land has its ambience and
+// its echo, and enemy fire sounds from its guns and as its rounds go by.
+TEST(Sound, vehicles_carry_their_engine_loops_the_level_its_ambience_and_echo_and_enemy_rounds_their_sounds) {
     auto script = e2e::scratch("sound_vehicles.json");
     std::ofstream(script) << R"({"actions": [
         {"frame": 2, "press": "StartCanvas/StartPanel/StartButton"},
-        {"frame": 30, "every": 20, "destroy_tag": "enemy_soldier"}]})";
+        {"frame": 30, "every": 20, "destroy_tag": "enemy_soldier"},
+        {"frame": 40, "hold": "HudCanvas/FireButton"}]})";
     auto events = e2e::scratch("sound_vehicles.jsonl");
     auto profile = e2e::scratch("sound_vehicles.db");
     std::filesystem::remove(profile);
@@ -60,4 +62,16 @@ TEST(Sound, vehicles_carry_their_engine_loops_and_the_level_its_terrain_ambience
     EXPECT_TRUE(heard.count("humvee:engine_loop"));
     EXPECT_TRUE(heard.count("drone:drone_loop"));
     EXPECT_TRUE(heard.count("Ambience:ambience_snow"));
+    // The player's reports ring back off the snowfield, from the level's layout.
+    EXPECT_TRUE(heard.count("level_08:echo_snow"));
+    // The vehicles' guns are heard from where they fire, and their rounds as they pass.
+    int reports = 0, passes = 0;
+    for (auto& e : r.events) {
+        if (e.value("kind", "") != "sound") continue;
+        const std::string clip = e.value("clip", "");
+        reports += clip.rfind("enemy_shot_", 0) == 0;
+        passes += clip.rfind("bullet_whizz_", 0) == 0;
+    }
+    EXPECT_GT(reports, 0);
+    EXPECT_GT(passes, 0);
 }

@@ -4,12 +4,14 @@
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/session/game_manager.h"
+#include "game/shared/profile_keys.h"
 #include "tests/support/game_test_support.h"
 
 namespace {
 
 struct Screen {
     int width, height;
+    bool left_handed = false;  // the HUD mirrored by the player's setting
 };
 
 class HudLayout : public game_test::GameWorld, public ::testing::WithParamInterface<Screen> {
@@ -32,6 +34,7 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
     const auto s = GetParam();
     engine::Input::instance().set_screen_size(s.width, s.height);
     game::GameManager::level_no = 3;
+    if (s.left_handed) game::profile::set(game::profile::left_handed, 1);
     std::string err;
     ASSERT_TRUE(world.load_scene("1", &err)) << err;
     step();
@@ -83,9 +86,10 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{1280, 720}, Screen{2340, 1080},
-                                                                   Screen{2520, 1080}),
+                                                                   Screen{2520, 1080}, Screen{2340, 1080, true}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    (info.param.left_handed ? "_left_handed" : "");
                          });
 
 }  // namespace

@@ -170,7 +170,7 @@ def _dress(objects, hud_click):
 def add_to_scene(objects):
     """The gameplay scene's objects with sound, music, languages and subtitles
     (their setting in the pause panel) added."""
-    _add_setting(objects, PAUSE_BOX, (0.5, 0), 422, ("play_fx", "play_click_sound"))
+    _add_setting(objects, PAUSE_BOX, (0.5, 0), 410, ("play_fx", "play_click_sound"))
     return _dress(objects, True) + [voice_player(), music(), subtitle_canvas()]
 
 

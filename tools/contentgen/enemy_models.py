@@ -360,9 +360,15 @@ def enemy_bullet():
         {"type": "BoxCollider", "is_trigger": True, "center": vec(0, 0, -1.5), "size": vec(0.12, 0.12, 3.0)},
         {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
         {"type": "enemy_bullet_mover"},
+        ROUND_SOUND,
     ], children=[
         obj("Tracer", (0, 0, -0.45), scale=(0.04, 0.04, 0.9), components=[mesh("box", (1.0, 0.85, 0.35), shadows=False)]),
     ])
+
+
+# An enemy round's sound: the report from its muzzle, the crack and whizz as it passes the player.
+ROUND_SOUND = {"type": "incoming_round_sound", "fire_sound": "enemy_shot_1", "fire_volume": 0.8,
+               "pass_sounds": ["bullet_whizz_1", "bullet_whizz_2"], "crack_sound": "bullet_crack", "pass_distance": 6}
 
 
 def blood():

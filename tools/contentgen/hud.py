@@ -6,6 +6,7 @@ phone screen (19.5:9) the corner groups move apart and nothing is cut off.
 
 from .common import obj, rect, text, label, image, vec
 from . import ui_motion
+from . import player_settings
 
 BUTTON_COLOUR = (0.78, 0.55, 0.12)
 PANEL_COLOUR = (0.06, 0.07, 0.06)
@@ -118,10 +119,14 @@ def cartridges():
         rect((0, 0.5), (0, 0.5), (60, 30), (40, 34)), text("-1", 22, (1, 0.5, 0.3)),
         {"type": "Animation", "clips": [pop_clip("fired_anim_1", 0.4, 1.3)], "play_automatically": False},
         {"type": "on_enable_text", "text_field": "HudCanvas/Cartridges/Fired"}])
+    # Rounds ready and the reserve, as the gun counts them.
+    count = obj("Count", components=[rect((1, 0.5), (1, 0.5), (120, 36), (70, 0)),
+                                     {**text("0", 26, align="middle_left"), "raycast_target": False}])
     return obj("Cartridges", components=[
         rect((0, 0), (0, 0), (220, 44), (180, 60)),
         {"type": "clip_size_manager", "bullets": ["HudCanvas/Cartridges/Bullet_%02d" % i for i in range(CARTRIDGE_ICONS + 1)],
-         "fired_bullet_anim": "HudCanvas/Cartridges/Fired"}], children=icons + [fired])
+         "fired_bullet_anim": "HudCanvas/Cartridges/Fired", "count_text": "HudCanvas/Cartridges/Count"}],
+        children=icons + [fired, count])
 
 
 def items():
@@ -144,7 +149,12 @@ def hud_canvas():
             obj("Fill", components=[rect((0, 0), (1, 1)), image((0.8, 0.15, 0.12), 0.9, fill_method="horizontal",
                                                                 fill_amount=1)]),
             obj("Value", components=[rect((0, 0), (1, 1)), {**text("100", 22), "raycast_target": False}])]),
-        obj("KillCount", components=[rect((1, 1), (1, 1), (200, 56), (-130, -44))], children=[
+        # The hit marker over the crosshair (the HUD's hit_marker shows and fades it).
+        obj("HitMarker", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (72, 72)),
+                                                   icon("hit_body", states=False, raycast_target=False)]),
+        obj("KillCount", components=[rect((1, 1), (1, 1), (200, 56), (-130, -44)),
+                                     {"type": "Animation", "clips": [pop_clip("kill_pop", 0.3, 1.35)],
+                                      "play_automatically": False}], children=[
             obj("Icon", components=[rect((0, 0.5), (0, 0.5), (52, 52), (60, 0)), icon("kills", states=False)]),
             obj("Value", components=[rect((0.5, 0), (1, 1)), text("0", 38, align="middle_left")])]),
         # The count is the object's own text, the first the HUD finds on it.
@@ -170,7 +180,7 @@ def hud_canvas():
         icon_button("PauseButton", "pause", (0, 1), MIN_TARGET, (82, -112), [hud_call("paused_btn_pressed")]),
         obj("Scratch", active=False, components=[rect((0, 0), (1, 1)), image((0.5, 0, 0), 0.25, raycast_target=False)]),
     ]
-    return obj("HudCanvas", components=[{"type": "Canvas", "sort_order": 0}], children=hud)
+    return obj("HudCanvas", components=[{"type": "Canvas", "sort_order": 0}, {"type": "hud_mirror"}], children=hud)
 
 
 def panel(name, title, title_colour, children, active=False, size=(760, 560)):
@@ -190,16 +200,22 @@ def box_button(name, caption, x, y, on_click, width=200, colour=BUTTON_COLOUR, f
     return button(name, caption, (0.5, 0), (width, 76), (x, y), on_click, colour=colour, font=font, extra=extra)
 
 
+CLICK = call("Player/Head/MainCamera", "play_fx", "play_click_sound")
+
+
 def pause_panel():
+    # Taller than the result panels: the controls and subtitles rows sit above the buttons.
     return panel("PausePanel", "PAUSED", GOLD, [
-        box_button("ResumeButton", "RESUME", 0, 330, [hud_call("resume_pressed")], width=320),
-        box_button("RestartButton", "RESTART", -170, 220, [hud_call("restart_btn_pressed")], width=300),
-        box_button("HomeButton", "HOME", 170, 220, [hud_call("home_btn_pressed")], width=300),
+        player_settings.open_button("ControlsButton", rect((0.5, 0), (0.5, 0), (320, 70), (0, 492)), "PanelCanvas",
+                                    CLICK),
+        box_button("ResumeButton", "RESUME", 0, 320, [hud_call("resume_pressed")], width=320),
+        box_button("RestartButton", "RESTART", -170, 210, [hud_call("restart_btn_pressed")], width=300),
+        box_button("HomeButton", "HOME", 170, 210, [hud_call("home_btn_pressed")], width=300),
         box_button("MoreGamesButton", "MORE GAMES", -170, 90, [hud_call("open_more_games")], width=300,
                    colour=(0.25, 0.3, 0.4), font=26),
         box_button("RemoveAdsButton", "REMOVE ADS", 170, 90, [hud_call("remove_ads")], width=300,
                    colour=(0.25, 0.3, 0.4), font=26),
-    ])
+    ], size=(760, 660))
 
 
 def success_panel():
@@ -259,7 +275,7 @@ def panel_canvas():
         pause_panel(), success_panel(), fail_panel(),
         notice("DoubledPanel", "COINS DOUBLED", "0", "ok_pressed_doubled"),
         notice("ShareAddedCoins", "THANKS FOR SHARING", "+100", "ok_pressed_share_added_coins"),
-    ] + rate_panels())
+    ] + rate_panels() + [player_settings.controls_panel("PanelCanvas", CLICK)])
 
 
 def start_canvas():
@@ -321,4 +337,7 @@ def hud_object():
     """The object tagged "ingamegui": session state and the HUD controller."""
     gui = {"type": "InGameGUI"}
     gui.update(GUI_FIELDS)
-    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}])
+    marker = {"type": "hit_marker", "marker": "HudCanvas/HitMarker", "audio": HUD, "body_sound": "hit_body",
+              "head_sound": "hit_head", "kill_sound": "hit_kill", "kill_count_pop": "HudCanvas/KillCount"}
+    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}, marker,
+                                                 {"type": "AudioSource", "bus": "sound"}])

@@ -868,7 +868,10 @@ def level_layout(n, row):
     children.append(obj("Ambience", components=[
         {"type": "AudioSource", "clip": "ambience_" + TERRAIN_SOUND[p["env"]], "loop": True, "play_on_awake": True,
          "volume": 0.55, "bus": "sound"}]))
-    return obj("level_%02d" % n, tag="env", components=[env, surface], children=children)
+    # The echo tail of the player's shots, the land's own.
+    echo = [{"type": "AudioSource", "bus": "sound"},
+            {"type": "shot_echo", "echo": "echo_" + TERRAIN_SOUND[p["env"]], "audio": "."}]
+    return obj("level_%02d" % n, tag="env", components=[env, surface] + echo, children=children)
 
 
 def vehicle_points(site, plan, rng):

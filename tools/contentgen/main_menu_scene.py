@@ -5,11 +5,12 @@ languages, store, coin packs, rate and exit prompts, loading screen)."""
 from .common import obj, rect, colour, mesh, model_mesh, text, image
 from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
-from . import loading_screen, audio_objects, store_ui, ads_objects, ui_motion
+from . import loading_screen, audio_objects, store_ui, ads_objects, ui_motion, player_settings
 from .language_table import LANGUAGES as LANGUAGE_FILES
 
 C = "MenuCanvas"
 MENU = "Menu"  # the object carrying main_menu_1
+MENU_CLICK = bind("MainCamera", "Click", "PlayFX")  # a menu button's sound
 WS = C + "/Weapon_Selection"
 LS = C + "/LevelSelection"
 STORE = C + "/" + store_ui.STORE
@@ -332,6 +333,8 @@ def settings_panel():
         caption("SoundLabel", "SOUND", 28, at(110, -170, 200, 50), WHITE, "middle_right"),
         switch("Sound", at(330, -170, 200, 70), menu_call("sound_clicked", st + "/Sound")),
         back_button("back_of_setting_pressed"),
+        # The look and HUD settings: a panel of their own, the same as the pause panel's.
+        player_settings.open_button("Controls", at(-140, -125, 240, 70, anchor=(1, 1)), C, MENU_CLICK, 26),
     ], alpha=0.85, active=False, extra=[RTL])
 
 
@@ -417,7 +420,8 @@ MOTION = {
 
 def scene():
     menu_canvas = canvas(C, [main_panel(), level_selection(), weapon_selection(), settings_panel(), languages_panel(),
-                             header()] + offers_button_and_panel() + [store_panel(), store_ui.coin_packs(C)] + prompts(),
+                             header()] + offers_button_and_panel() + [store_panel(), store_ui.coin_packs(C)] + prompts()
+                         + [player_settings.controls_panel(C, MENU_CLICK)],
                          extra=[RTL])  # the offers drawer changes sides with the header's coins button
     return {"objects": ui_motion.place(audio_objects.add_to_menu_scene([
         obj("MainCamera", (0, 3.2, -6), rotation=(6, 8, 0), tag="MainCamera",

@@ -6,6 +6,7 @@ roll, flames flicker, smoke rises. Rotation keys are Euler degrees, a quarter
 turn apart so each step interpolates the short way round.
 """
 
+from .enemy_models import ROUND_SOUND
 from .common import obj, mesh, model_mesh, undress, vec
 
 BLACK = (0.08, 0.08, 0.08)
@@ -123,6 +124,8 @@ def projectiles():
         {"type": "BoxCollider", "is_trigger": True, "size": vec(0.1, 0.1, 3), "center": vec(0, 0, -1.5)},
         {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
         {"type": "enemy_bullet_mover"},
+        # A mounted gun's burst: louder and longer than a rifle's shot.
+        dict(ROUND_SOUND, fire_sound="enemy_shot_2", fire_volume=1.0),
     ], children=[obj("Tracer", (0, 0, -1.2), scale=(0.06, 0.06, 2.4), components=[mesh("box", FLAME, shadows=False)])])
     rocket = obj("vehicle_rocket", components=[
         {"type": "SphereCollider", "is_trigger": True, "radius": 0.25},

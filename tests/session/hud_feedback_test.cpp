@@ -1,0 +1,197 @@
+// The feedback a player gets on the shipped gameplay scene: hit markers by kind,
+// the damage flash on the first hit, the left-handed HUD, the player's colour
+// palette and vibration, and the controls panel reached from the pause panel.
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/player/gun.h"
+#include "game/player/player_bullet_mover.h"
+#include "game/player/player_damage_controller.h"
+#include "game/session/game_manager.h"
+#include "game/session/hud_mirror.h"
+#include "game/shared/player_feedback.h"
+#include "game/shared/profile_keys.h"
+#include "tests/support/game_test_support.h"
+
+namespace {
+
+class HudFeedback : public game_test::GameWorld {
+protected:
+    void start_level(int level = 2) {
+        game::GameManager::level_no = level;
+        std::string err;
+        ASSERT_TRUE(world.load_scene("1", &err)) << err;
+        step(2);
+        ASSERT_TRUE(world.find("StartCanvas/StartPanel/StartButton")->get_component<engine::Button>()->press());
+        step(10);
+    }
+    std::vector<std::string> marker_kinds() const {
+        std::vector<std::string> out;
+        for (auto& e : log.events)
+            if (e.kind == "hit_marker") out.push_back(e.fields.value("kind", ""));
+        return out;
+    }
+    // One of the player's bullets sent at a live soldier with `damage`.
+    void shoot_soldier(float damage) {
+        auto* soldier = world.find_with_tag("enemy_soldier");
+        ASSERT_NE(soldier, nullptr);
+        auto* gun = world.find_with_tag("Player")->get_component_in_children<game::Gun>();
+        ASSERT_NE(gun, nullptr);
+        auto* bullet =
+            world.instantiate(gun->player_bullet, soldier->transform().position() + engine::vec3{0.f, 1.f, 3.f},
+                              engine::identity_rotation());
+        ASSERT_NE(bullet, nullptr);
+        auto* mover = bullet->get_component<game::player_bullet_mover>();
+        mover->target_object = soldier;
+        mover->damage_is = damage;
+        mover->target = soldier->transform().position() + engine::vec3{0.f, 1.f, 0.f};
+        // The bullet goes once it has delivered: wait on the marker it makes.
+        const std::size_t before = marker_kinds().size();
+        ASSERT_TRUE(step_until([&] { return marker_kinds().size() > before; }, 120));
+    }
+};
+
+TEST_F(HudFeedback, every_hit_shows_its_marker_body_head_and_kill_each_its_own) {
+    start_level();
+    auto* marker = world.find("HudCanvas/HitMarker");
+    ASSERT_NE(marker, nullptr);
+    shoot_soldier(1.f);  // a graze: he stands
+    EXPECT_TRUE(marker->active_self());
+    EXPECT_EQ(marker->get_component<engine::Image>()->sprite, "hud_icons:hit_body");
+    shoot_soldier(10000.f);  // the gun's head-shot damage
+    EXPECT_EQ(marker->get_component<engine::Image>()->sprite, "hud_icons:hit_head");
+    shoot_soldier(5000.f);  // a body shot that fells the next one
+    EXPECT_EQ(marker->get_component<engine::Image>()->sprite, "hud_icons:hit_kill");
+    EXPECT_EQ(marker_kinds(), (std::vector<std::string>{"body", "head", "kill"}));
+    // Each with its tick, and the mark fades away within half a second.
+    int ticks = 0;
+    for (auto& e : log.events)
+        if (e.kind == "sound" && e.fields.value("clip", "").rfind("hit_", 0) == 0) ++ticks;
+    EXPECT_EQ(ticks, 3);
+    step(40);
+    EXPECT_FALSE(marker->active_self());
+}
+
+TEST_F(HudFeedback, the_ammunition_counter_tells_the_rounds_ready_and_hides_with_the_launcher) {
+    start_level();
+    auto* gun = world.find_with_tag("Player")->get_component_in_children<game::Gun>();
+    ASSERT_NE(gun, nullptr);
+    auto* count = world.find("HudCanvas/Cartridges/Count")->get_component<engine::Text>();
+    auto icons = [&] {
+        int n = 0;
+        for (int i = 1; i <= 10; ++i)
+            n += world.find("HudCanvas/Cartridges/Bullet_" + std::string(i < 10 ? "0" : "") + std::to_string(i))
+                     ->active_self();
+        return n;
+    };
+    const int ready = gun->rounds_ready();
+    ASSERT_GT(ready, 1);
+    // From the first frame: the rifle's own rounds, not the upgrade level's one cartridge.
+    EXPECT_EQ(count->text, std::to_string(ready) + " | \u221e");
+    EXPECT_EQ(icons(), std::min(ready, 10));
+    // A round spent (a shot at the sky costs none, so the test spends it itself)
+    // and the gun's report of it.
+    gun->AmmoIn -= 1;
+    gun->game_object().send_message("bullet_fired");
+    EXPECT_EQ(gun->rounds_ready(), ready - 1);
+    EXPECT_EQ(count->text, std::to_string(ready - 1) + " | \u221e");
+    // The launcher has its rocket count; the cartridges go while it is out.
+    auto* cartridges = world.find("HudCanvas/Cartridges");
+    ASSERT_TRUE(cartridges->active_self());
+    ASSERT_TRUE(world.find("HudCanvas/SwitchButton")->get_component<engine::Button>()->press());
+    step(3);
+    EXPECT_FALSE(cartridges->active_self());
+    ASSERT_TRUE(world.find("HudCanvas/SwitchButton")->get_component<engine::Button>()->press());
+    step(3);
+    EXPECT_TRUE(cartridges->active_self());
+    EXPECT_EQ(count->text, std::to_string(ready - 1) + " | \u221e");
+}
+
+TEST_F(HudFeedback, the_first_hit_of_a_level_flashes_the_damage_overlay) {
+    start_level();
+    auto* overlay = world.find("DamageCanvas/Overlay");
+    ASSERT_NE(overlay, nullptr);
+    world.find_with_tag("Player")->send_message("make_damage", 5.f);
+    step();
+    EXPECT_TRUE(overlay->active_self());
+    EXPECT_GT(overlay->get_component<engine::Image>()->color.a, 0.5f);
+}
+
+TEST_F(HudFeedback, the_left_handed_setting_mirrors_the_hud_and_back) {
+    start_level();
+    auto fire_x = [&] {
+        return world.find("HudCanvas/FireButton")->get_component<engine::RectTransform>()->rect().center().x;
+    };
+    const float right = fire_x();
+    EXPECT_GT(right, 640.f);
+    game::profile::set(game::profile::left_handed, 1);
+    step();
+    EXPECT_NEAR(fire_x(), 1280.f - right, 1.f);
+    EXPECT_GT(world.find("HudCanvas/Items/AirStrikeButton")->get_component<engine::RectTransform>()->rect().center().x,
+              640.f);
+    game::profile::set(game::profile::left_handed, 0);
+    step();
+    EXPECT_NEAR(fire_x(), right, 1.f);
+}
+
+TEST_F(HudFeedback, the_colour_blind_palette_and_the_vibration_setting_apply) {
+    start_level();
+    EXPECT_EQ(game::feedback::foe_colour(), (engine::vec4{1.f, 0.f, 0.f, 1.f}));
+    EXPECT_EQ(game::feedback::clear_colour(), (engine::vec4{0.f, 1.f, 0.f, 1.f}));
+    game::profile::set(game::profile::colour_safe, 1);
+    // Orange against blue: apart in brightness and in the blue-yellow axis that
+    // red-green colour blindness keeps.
+    const auto foe = game::feedback::foe_colour(), clear = game::feedback::clear_colour();
+    EXPECT_GT(foe.r, 0.9f);
+    EXPECT_LT(foe.b, 0.1f);
+    EXPECT_GT(clear.b, 0.9f);
+    // The crosshair follows on its next frame.
+    step(2);
+    auto c = world.find("HudCanvas/Crosshair/Across")->get_component<engine::Image>()->color;
+    EXPECT_TRUE(c == foe || c == clear || c == engine::vec4(1.f, 1.f, 1.f, 0.85f)) << c.r << " " << c.g << " " << c.b;
+    // Vibration: headless, no device plays it, but the request is made only when allowed.
+    auto pulses = [&] {
+        int n = 0;
+        for (auto& e : log.events) n += e.kind == "vibrate";
+        return n;
+    };
+    world.find_with_tag("Player")->send_message("make_damage", 5.f);
+    EXPECT_EQ(pulses(), 1);
+    game::profile::set(game::profile::vibration, 0);
+    EXPECT_FALSE(game::feedback::vibrate(1.f, 0.1f));
+    EXPECT_EQ(pulses(), 1);
+}
+
+TEST_F(HudFeedback, the_pause_panel_opens_the_controls_and_each_switch_saves_its_choice) {
+    start_level();
+    world.find_with_tag("ingamegui")->send_message("paused_btn_pressed");
+    step();
+    ASSERT_TRUE(world.find("PanelCanvas/PausePanel/Box/ControlsButton")->get_component<engine::Button>()->press());
+    step();
+    ASSERT_TRUE(world.find("PanelCanvas/ControlsPanel")->active_self());
+    struct Row {
+        const char* row;
+        game::profile::IntKey key;
+        int first;
+    };
+    for (const Row& r :
+         {Row{"InvertLook", game::profile::invert_look, 0}, Row{"Vibration", game::profile::vibration, 1},
+          Row{"LeftHanded", game::profile::left_handed, 0}, Row{"ColourSafe", game::profile::colour_safe, 0}}) {
+        const std::string base = std::string("PanelCanvas/ControlsPanel/Box/") + r.row + "/Toggle";
+        auto* label = world.find(base + "/Label")->get_component<engine::Text>();
+        EXPECT_EQ(label->text, r.first ? "YES" : "NO") << r.row;
+        ASSERT_TRUE(world.find(base)->get_component<engine::Button>()->press());
+        step();
+        EXPECT_EQ(game::profile::get(r.key, -1), 1 - r.first) << r.row;
+        EXPECT_EQ(label->text, r.first ? "NO" : "YES") << r.row;
+    }
+    // The scope's speed slider stores twice its place.
+    world.find("PanelCanvas/ControlsPanel/Box/ScopeSpeed")->send_message("value_changed", 0.3f);
+    EXPECT_FLOAT_EQ(game::profile::get(game::profile::scope_sen_value, 0.f), 0.6f);
+    ASSERT_TRUE(world.find("PanelCanvas/ControlsPanel/Box/Back")->get_component<engine::Button>()->press());
+    step();
+    EXPECT_FALSE(world.find("PanelCanvas/ControlsPanel")->active_self());
+}
+
+}  // namespace
