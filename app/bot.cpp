@@ -18,6 +18,7 @@
 #include "game/kit/WeaponLauncher.h"
 #include "game/kit/lock_on_marker.h"
 #include "game/player/fps_controller.h"
+#include "game/player/breath_control.h"
 #include "game/player/gun.h"
 #include "game/player/player_damage_controller.h"
 #include "game/player/store_item_controller.h"
@@ -31,6 +32,7 @@ constexpr const char* kFire = "HudCanvas/FireButton";
 constexpr const char* kSwitch = "HudCanvas/SwitchButton";
 constexpr const char* kReload = "HudCanvas/ReloadButton";
 constexpr const char* kZoom = "HudCanvas/ZoomButton";
+constexpr const char* kBreath = "HudCanvas/BreathButton";
 constexpr const char* kRocketCount = "HudCanvas/RocketCount";
 constexpr const char* kLockMarker = "LockCanvas";
 constexpr const char* kAirStrike = "HudCanvas/Items/AirStrikeButton";
@@ -155,6 +157,20 @@ void Bot::hold_fire(engine::World& world, bool on) {
         b->release();
         firing_ = false;
     }
+}
+
+void Bot::hold_breath(engine::World& world, bool on) {
+    auto* o = world.find(kBreath);
+    auto* b = o ? o->get_component<engine::Button>() : nullptr;
+    auto* breath = o ? o->get_component<game::breath_control>() : nullptr;
+    if (!b || !breath) return;
+    // Out of breath, the button lets go by itself; the finger comes up too.
+    if (breathing_ && (!on || !breath->holding())) {
+        b->release();
+        breathing_ = false;
+        return;
+    }
+    if (on && !breathing_ && can_press(world, kBreath)) breathing_ = b->hold();
 }
 
 void Bot::finish_level_line(bool won) {
@@ -398,6 +414,8 @@ void Bot::play(engine::World& world) {
     // that a tutorial step left on).
     const bool want_zoom = soldier && !gun->is_rocket_launcher && glm::distance(target->transform().position(), eye) > kZoomBeyond;
     if (game::Gun::Zooming != want_zoom && frame_ >= zoom_ready_ && press(world, kZoom)) zoom_ready_ = frame_ + 30;
+    // A far shot through the scope is taken with the breath held, as a player steadies it.
+    hold_breath(world, want_zoom && game::Gun::Zooming);
     if (kit) {
         launch_missile(world, *kit);
         return;

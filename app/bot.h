@@ -40,6 +40,7 @@ private:
     bool press(engine::World& world, const std::string& path);
     bool can_press(engine::World& world, const std::string& path) const;
     void hold_fire(engine::World& world, bool on);
+    void hold_breath(engine::World& world, bool on);
     void play(engine::World& world);
     void menus(engine::World& world);
     void after_level(engine::World& world);
@@ -74,6 +75,7 @@ private:
     long long phase_frame_ = 0;       // when the present phase began
     long long switch_ready_ = 0, strike_ready_ = 0, medic_ready_ = 0, reload_ready_ = 0, zoom_ready_ = 0;
     bool firing_ = false;
+    bool breathing_ = false;  // the breath button is held
     int rockets_seen_ = -1;        // the HUD's rocket count when last shown; -1 before
     long long launcher_frames_ = 0;  // frames the launcher has been in the hand
     long long missile_ready_ = 0;    // a missile on its way is watched before the next

@@ -5,6 +5,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/player/breath_control.h"
+#include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/player_damage_controller.h"
@@ -106,6 +108,42 @@ TEST_F(HudFeedback, the_ammunition_counter_tells_the_rounds_ready_and_hides_with
     step(3);
     EXPECT_TRUE(cartridges->active_self());
     EXPECT_EQ(count->text, std::to_string(ready - 1) + " | \u221e");
+}
+
+TEST_F(HudFeedback, holding_the_breath_steadies_the_scope_for_a_few_seconds_then_it_must_recover) {
+    start_level();
+    world.find_with_tag("Player")->send_message("zoom_pressed");
+    step(10);
+    auto* motor = world.find_with_tag("Player")->get_component_in_children<game::FPSController>();
+    ASSERT_NE(motor, nullptr);
+    EXPECT_FLOAT_EQ(motor->breathHolderValtarget, 1.f);
+    auto* button = world.find("HudCanvas/BreathButton")->get_component<engine::Button>();
+    auto* breath = button->game_object().get_component<game::breath_control>();
+    ASSERT_TRUE(button->hold());
+    step(60);  // a second: the sway has eased almost to nothing
+    EXPECT_TRUE(breath->holding());
+    EXPECT_FLOAT_EQ(motor->breathHolderValtarget, 0.f);
+    EXPECT_LT(motor->breathHolderVal, 0.01f);
+    // Held on, the breath gives out after four seconds and the sway returns.
+    step(200);
+    EXPECT_FALSE(breath->holding());
+    EXPECT_FLOAT_EQ(motor->breathHolderValtarget, 1.f);
+    button->release();
+    step();
+    // Recovering: the button cannot hold it again until the veil has swept away.
+    EXPECT_FALSE(button->interactable);
+    EXPECT_TRUE(world.find("HudCanvas/BreathButton/Recovery")->active_self());
+    EXPECT_FALSE(button->hold());
+    step(200);
+    EXPECT_TRUE(button->interactable);
+    EXPECT_FALSE(world.find("HudCanvas/BreathButton/Recovery")->active_self());
+    // Let go early, the breath returns at once.
+    ASSERT_TRUE(button->hold());
+    step(30);
+    button->release();
+    step();
+    EXPECT_FALSE(breath->holding());
+    EXPECT_FLOAT_EQ(motor->breathHolderValtarget, 1.f);
 }
 
 TEST_F(HudFeedback, the_first_hit_of_a_level_flashes_the_damage_overlay) {

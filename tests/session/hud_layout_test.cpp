@@ -38,9 +38,16 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
     std::string err;
     ASSERT_TRUE(world.load_scene("1", &err)) << err;
     step();
-    const char* controls[] = {"HudCanvas/FireButton", "HudCanvas/ZoomButton", "HudCanvas/ReloadButton",
-                              "HudCanvas/SwitchButton", "HudCanvas/PauseButton", "HudCanvas/Items/AirStrikeButton",
-                              "HudCanvas/Items/MedicKitButton", "HudCanvas/HealthBar", "HudCanvas/KillCount",
+    const char* controls[] = {"HudCanvas/FireButton",
+                              "HudCanvas/ZoomButton",
+                              "HudCanvas/ReloadButton",
+                              "HudCanvas/BreathButton",
+                              "HudCanvas/SwitchButton",
+                              "HudCanvas/PauseButton",
+                              "HudCanvas/Items/AirStrikeButton",
+                              "HudCanvas/Items/MedicKitButton",
+                              "HudCanvas/HealthBar",
+                              "HudCanvas/KillCount",
                               "HudCanvas/Cartridges"};
     const engine::PixelRect screen{{0.f, 0.f}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
     for (const char* a : controls) {
@@ -68,8 +75,8 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
             }
         }
     }
-    for (const char* box : {"PanelCanvas/PausePanel/Box", "PanelCanvas/LevelSuccessPanel/Box",
-                            "PanelCanvas/LevelFailPanel/Box"}) {
+    for (const char* box :
+         {"PanelCanvas/PausePanel/Box", "PanelCanvas/LevelSuccessPanel/Box", "PanelCanvas/LevelFailPanel/Box"}) {
         // The panels start hidden: show each while it is measured.
         const std::string path = box;
         const std::string name = path.substr(path.find('/') + 1, path.rfind('/') - path.find('/') - 1);
@@ -85,8 +92,9 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Screen{1280, 720}, Screen{2340, 1080},
-                                                                   Screen{2520, 1080}, Screen{2340, 1080, true}),
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
+                         ::testing::Values(Screen{1280, 720}, Screen{2340, 1080}, Screen{2520, 1080},
+                                           Screen{2340, 1080, true}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
                                     (info.param.left_handed ? "_left_handed" : "");

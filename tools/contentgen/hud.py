@@ -17,7 +17,8 @@ CARTRIDGE_ICONS = 10
 
 # HUD pieces switched on when play starts (game_starter's start_objs).
 START_OBJS = ["HudCanvas/Crosshair", "HudCanvas/HealthBar", "HudCanvas/KillCount", "HudCanvas/FireButton",
-              "HudCanvas/ZoomButton", "HudCanvas/ReloadButton", "HudCanvas/SwitchButton", "HudCanvas/PauseButton",
+              "HudCanvas/ZoomButton", "HudCanvas/ReloadButton", "HudCanvas/BreathButton", "HudCanvas/SwitchButton",
+              "HudCanvas/PauseButton",
               "HudCanvas/Items", "HudCanvas/Cartridges", None]
 
 # The weapon-switch button shows the weapon in hand.
@@ -59,6 +60,21 @@ def icon_button(name, picture, anchor, size, position, on_click=None, extra=None
     comps = [rect(anchor, anchor, (size, size), position), icon(picture, states=states),
              {"type": "Button", "on_click": on_click or []}]
     return obj(name, components=comps + (extra or []), children=children or [])
+
+
+def breath_button():
+    """Hold to steady the scope: held down it holds the breath, for a few seconds at most."""
+    me = "HudCanvas/BreathButton"
+    b = icon_button("BreathButton", "breath", (1, 0), MIN_TARGET, (-330, 235), extra=[
+        {"type": "breath_control", "holder": PLAYER, "recovery_veil": me + "/Recovery", "audio": HUD,
+         "hold_sound": "breath_hold", "release_sound": "breath_release"}],
+        children=[obj("Recovery", active=False, components=[
+            rect((0, 0), (1, 1)), icon("cooldown", states=False, raycast_target=False, fill_method="radial360",
+                                        fill_origin=2)])])
+    button_comp = next(c for c in b["components"] if c["type"] == "Button")
+    button_comp["on_down"] = [call(me, "breath_control", "hold_breath")]
+    button_comp["on_up"] = [call(me, "breath_control", "release_breath")]
+    return b
 
 
 def count_badge():
@@ -174,6 +190,7 @@ def hud_canvas():
                                       {"type": "Button"}, {"type": "continous_clicked"}]),
         icon_button("ZoomButton", "zoom_in", (1, 0), 124, (-330, 100), [call(PLAYER, "FPSInputController", "zoom_pressed")]),
         icon_button("ReloadButton", "reload", (1, 0), 116, (-140, 330), [call(PLAYER, "GunHanddle", "Reload")]),
+        breath_button(),
         # The picture is the weapon in hand, swapped by the HUD; its press darkens it.
         icon_button("SwitchButton", GUNNER_SPRITE.split(":")[1], (1, 0), 116, (-140, 470), [hud_call("switch_gun")],
                     states=False),
