@@ -19,6 +19,7 @@
 #include "game/player/clip_size_manager.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/player/kill_cam_view.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/shared/spent_case.h"
 #include "game/player/target_rules.h"
@@ -278,7 +279,6 @@ void Gun::Shoot() {
             head = true;
             GameManager::headshots += 1;
             head_shot_obj->set_tag("Untagged");
-            head_shot_obj->set_active(true);
             if (auto* sound = engine::find_with_tag(tags::interactive_sound)) {
                 sound->send_message(msg::play_head_shot);
             } else {
@@ -292,6 +292,7 @@ void Gun::Shoot() {
     }
 
     bool golden = false;
+    bool head_at_impact = false;
     const bool blocker = obj->compare_tag(tags::blocker);
     if (blocker) {
         if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_dont_waste_bulet);
@@ -306,12 +307,18 @@ void Gun::Shoot() {
             if (auto* gb = engine::world().instantiate(golden_bullet_obj, at, engine::identity_rotation())) {
                 gb->send_message(msg::set_final_target, hit.point);
                 gb->send_message(msg::set_final_gb, engine::Value(obj));
+                // The kill-cam shows the head shot when the round strikes.
+                if (auto* view = head ? gb->get_component_in_children<kill_cam_view>() : nullptr) {
+                    view->head_shot_at_impact();
+                    head_at_impact = true;
+                }
             }
         } else if (is_enemy(*obj)) {
             damage += static_cast<float>(gun_damage);
         }
     }
 
+    if (head && !head_at_impact && head_shot_obj) head_shot_obj->set_active(true);
     engine::vec3 target = hit.point;
     if (!golden) {
         if (is_rocket_launcher) {

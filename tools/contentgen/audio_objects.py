@@ -84,7 +84,7 @@ def subtitle_canvas():
     # the ammunition and the weapon in hand, and small enough to read past.
     panel = obj("SubtitlePanel", components=[rect((0.5, 1), (0.5, 1), (520, 66), (0, -50)), image((0, 0, 0), 0.45)],
                 children=[line])
-    return obj(SUBTITLES, components=[
+    return obj(SUBTITLES, tag="kill_cam_hidden", components=[
         {"type": "Canvas", "sort_order": 5},
         {"type": "voice_subtitles", "panel": SUBTITLES + "/SubtitlePanel", "label": SUBTITLES + "/SubtitlePanel/Line"}],
         children=[panel])

@@ -197,7 +197,9 @@ def hud_canvas():
         icon_button("PauseButton", "pause", (0, 1), MIN_TARGET, (82, -112), [hud_call("paused_btn_pressed")]),
         obj("Scratch", active=False, components=[rect((0, 0), (1, 1)), image((0.5, 0, 0), 0.25, raycast_target=False)]),
     ]
-    return obj("HudCanvas", components=[{"type": "Canvas", "sort_order": 0}, {"type": "hud_mirror"}], children=hud)
+    # The kill-cam hides the HUD (and with it the scope) while it runs.
+    return obj("HudCanvas", tag="kill_cam_hidden", components=[{"type": "Canvas", "sort_order": 0}, {"type": "hud_mirror"}],
+               children=hud)
 
 
 def panel(name, title, title_colour, children, active=False, size=(760, 560)):

@@ -1,7 +1,7 @@
 """The golden bullet: a gold round with its own kill-cam camera that follows it
 to the last soldier, and the launch pieces left at the muzzle."""
 
-from .common import obj, mesh, vec, r2
+from .common import obj, mesh, vec, r2, rect, text
 
 GOLD = (0.95, 0.72, 0.22)
 
@@ -15,6 +15,18 @@ def cam_clip():
               (2.0, (0.25, 0.18, -0.7), (6, -20, 0))]
     keys = [{"path": "", "time": r2(t), "position": vec(*p), "rotation": vec(*r)} for t, p, r in frames]
     return {"name": "cam_anim1", "length": 2.0, "loop": False, "keys": keys}
+
+
+def letterbox():
+    """Black bars over the top and bottom of the screen while the kill-cam runs, and
+    the "HEAD SHOT" that shows at the impact of a head shot."""
+    bar = {"type": "Image", "color": [0, 0, 0, 1], "raycast_target": False}
+    return obj("Letterbox", components=[{"type": "Canvas", "sort_order": 8}], children=[
+        obj("Top", components=[rect((0, 0.88), (1, 1)), bar]),
+        obj("Bottom", components=[rect((0, 0), (1, 0.12)), bar]),
+        obj("HeadShot", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (520, 80), (0, -150)),
+                                                  {**text("HEAD SHOT", 56, (1, 0.3, 0.2)), "raycast_target": False}]),
+    ])
 
 
 def golden_bullet():
@@ -39,7 +51,8 @@ def golden_bullet():
             {"type": "Camera", "field_of_view": 42, "near_clip": 0.05, "far_clip": 1000, "depth": 20},
             {"type": "Animation", "clips": [cam_clip()], "play_automatically": False},
             {"type": "goBack_to_player", "speed": 300},
-        ]),
+            {"type": "kill_cam_view", "frame_from": 0.7, "head_shot_text": "KillCam/Letterbox/HeadShot"},
+        ], children=[letterbox()]),
         obj("Barrel", (0, 0, -0.3), scale=(0.05, 0.05, 0.5), components=[mesh("box", (0.12, 0.12, 0.13))]),
         obj("Muzzle", (0, 0, 0.05), active=False, scale=(0.25, 0.25, 0.35),
             components=[mesh("sphere", (1.0, 0.75, 0.3), shadows=False)]),
