@@ -22,18 +22,24 @@ void kill_cam_view::awake() {
 }
 
 void kill_cam_view::late_update() {
-    if (arrived_) return;
-    auto* parent = transform().parent();
+    auto& t = transform();
+    if (arrived_) {
+        // Flying home, the view stays on the point struck.
+        if (has_target_ && target_ != t.position()) t.look_at(target_);
+        return;
+    }
+    auto* parent = t.parent();
     auto* flight = parent ? parent->get_component<golden_effect_controller>() : nullptr;
-    if (!flight || flight->speed_lerper <= frame_from) return;
+    if (!flight) return;
+    target_ = flight->final_target;
+    has_target_ = true;
+    if (flight->speed_lerper <= frame_from || target_ == t.position()) return;
     // Over the last part of the flight the view turns from the clip's swing to
     // the point the round will strike, so the impact is framed as it comes.
     const float w = std::clamp((flight->speed_lerper - frame_from) / (1.f - frame_from), 0.f, 1.f);
     const float eased = w * w * (3.f - 2.f * w);
-    auto& t = transform();
     const engine::quat swing = t.rotation();
-    if (flight->final_target == t.position()) return;
-    t.look_at(flight->final_target);
+    t.look_at(target_);
     t.set_rotation(engine::slerp(swing, t.rotation(), eased));
 }
 

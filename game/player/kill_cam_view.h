@@ -27,6 +27,8 @@ private:
     std::vector<engine::Ref<engine::Component>> hidden_;  // the canvases switched off
     bool head_shot_ = false;
     bool arrived_ = false;
+    engine::vec3 target_{0.f};  // the point the round strikes
+    bool has_target_ = false;
 };
 
 }  // namespace game
