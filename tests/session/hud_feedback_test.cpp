@@ -146,6 +146,33 @@ TEST_F(HudFeedback, holding_the_breath_steadies_the_scope_for_a_few_seconds_then
     EXPECT_FLOAT_EQ(motor->breathHolderValtarget, 1.f);
 }
 
+TEST_F(HudFeedback, the_armour_bar_shows_what_is_left_of_the_armour_and_the_count_the_enemies_left) {
+    game::profile::set(game::profile::armour_selected, -1);  // none put on (a fresh profile wears kind 0)
+    start_level();
+    auto* hud = world.find_with_tag("ingamegui");
+    auto* bar = world.find("HudCanvas/ArmourBar");
+    auto* fill = world.find("HudCanvas/ArmourBar/Fill")->get_component<engine::Image>();
+    EXPECT_FALSE(bar->active_self()) << "no armour put on";
+    // The player's damage starts below zero by the armour worn.
+    hud->send_message("health_changes", -120);
+    EXPECT_TRUE(bar->active_self());
+    EXPECT_FLOAT_EQ(fill->fill_amount, 1.f);
+    hud->send_message("health_changes", -60);
+    EXPECT_FLOAT_EQ(fill->fill_amount, 0.5f);
+    hud->send_message("health_changes", 10);
+    EXPECT_FALSE(bar->active_self());
+
+    auto* value = world.find("HudCanvas/EnemiesLeft/Value")->get_component<engine::Text>();
+    step(12);
+    const auto soldiers = world.find_all_with_tag("enemy_soldier");
+    ASSERT_FALSE(soldiers.empty());
+    const int all = static_cast<int>(soldiers.size() + world.find_all_with_tag("Enemy").size());
+    EXPECT_EQ(value->text, std::to_string(all));
+    soldiers.front()->send_message("damage_is", 10000.f);
+    step(12);
+    EXPECT_EQ(value->text, std::to_string(all - 1));
+}
+
 TEST_F(HudFeedback, the_first_hit_of_a_level_flashes_the_damage_overlay) {
     start_level();
     auto* overlay = world.find("DamageCanvas/Overlay");

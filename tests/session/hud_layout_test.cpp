@@ -48,7 +48,7 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
                               "HudCanvas/Items/MedicKitButton",
                               "HudCanvas/HealthBar",
                               "HudCanvas/KillCount",
-                              "HudCanvas/Cartridges"};
+                              "HudCanvas/Cartridges", "HudCanvas/EnemiesLeft", "HudCanvas/ArmourBar"};
     const engine::PixelRect screen{{0.f, 0.f}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
     for (const char* a : controls) {
         auto ra = rect_of(a);

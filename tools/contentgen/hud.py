@@ -165,9 +165,20 @@ def hud_canvas():
             obj("Fill", components=[rect((0, 0), (1, 1)), image((0.8, 0.15, 0.12), 0.9, fill_method="horizontal",
                                                                 fill_amount=1)]),
             obj("Value", components=[rect((0, 0), (1, 1)), {**text("100", 22), "raycast_target": False}])]),
+        # Armour: health beyond the full hundred, its own bar under the health bar while any is left.
+        obj("ArmourBar", active=False, components=[rect((0, 1), (0, 1), (320, 14), (190, -64)), image((0, 0, 0), 0.5)],
+            children=[
+                obj("Icon", components=[rect((0, 0.5), (0, 0.5), (26, 26), (-18, 0)), icon("armour", states=False)]),
+                obj("Fill", components=[rect((0, 0), (1, 1)), image((0.35, 0.6, 1.0), 0.95, fill_method="horizontal",
+                                                                    fill_amount=1)])]),
         # The hit marker over the crosshair (the HUD's hit_marker shows and fades it).
         obj("HitMarker", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (72, 72)),
                                                    icon("hit_body", states=False, raycast_target=False)]),
+        # Live soldiers and vehicles in the field.
+        obj("EnemiesLeft", components=[rect((1, 1), (1, 1), (200, 50), (-130, -100)),
+                                       {"type": "enemies_left", "text": "HudCanvas/EnemiesLeft/Value"}], children=[
+            obj("Icon", components=[rect((0, 0.5), (0, 0.5), (46, 46), (60, 0)), icon("enemies", states=False)]),
+            obj("Value", components=[rect((0.5, 0), (1, 1)), text("0", 32, align="middle_left")])]),
         obj("KillCount", components=[rect((1, 1), (1, 1), (200, 56), (-130, -44)),
                                      {"type": "Animation", "clips": [pop_clip("kill_pop", 0.3, 1.35)],
                                       "play_automatically": False}], children=[
@@ -194,7 +205,7 @@ def hud_canvas():
         # The picture is the weapon in hand, swapped by the HUD; its press darkens it.
         icon_button("SwitchButton", GUNNER_SPRITE.split(":")[1], (1, 0), 116, (-140, 470), [hud_call("switch_gun")],
                     states=False),
-        icon_button("PauseButton", "pause", (0, 1), MIN_TARGET, (82, -112), [hud_call("paused_btn_pressed")]),
+        icon_button("PauseButton", "pause", (0, 1), MIN_TARGET, (82, -134), [hud_call("paused_btn_pressed")]),
         obj("Scratch", active=False, components=[rect((0, 0), (1, 1)), image((0.5, 0, 0), 0.25, raycast_target=False)]),
     ]
     # The kill-cam hides the HUD (and with it the scope) while it runs.
@@ -356,7 +367,8 @@ def hud_object():
     """The object tagged "ingamegui": session state and the HUD controller."""
     gui = {"type": "InGameGUI"}
     gui.update(GUI_FIELDS)
+    armour = {"type": "armour_bar", "bar": "HudCanvas/ArmourBar", "fill": "HudCanvas/ArmourBar/Fill"}
     marker = {"type": "hit_marker", "marker": "HudCanvas/HitMarker", "audio": HUD, "body_sound": "hit_body",
               "head_sound": "hit_head", "kill_sound": "hit_kill", "kill_count_pop": "HudCanvas/KillCount"}
-    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}, marker,
+    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}, marker, armour,
                                                  {"type": "AudioSource", "bus": "sound"}])

@@ -1,0 +1,23 @@
+#include "game/session/enemies_left.h"
+
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+void enemies_left::update() {
+    if (frame_++ % std::max(1, every_frames) != 0 && count_ >= 0) return;
+    auto& w = engine::world();
+    const int n = static_cast<int>(w.find_all_with_tag("enemy_soldier").size() + w.find_all_with_tag("Enemy").size());
+    if (n == count_) return;
+    count_ = n;
+    if (text) text->text = std::to_string(n);
+}
+
+VARNOK_REGISTER(enemies_left) {
+    reg.field("text", &enemies_left::text).field("every_frames", &enemies_left::every_frames);
+}
+
+}  // namespace game
