@@ -23,7 +23,7 @@ void hit_marker::start() {
 
 void hit_marker::show_hit_marker(int kind) {
     kind = std::clamp(kind, 0, 2);
-    engine::world().emit("hit_marker", {{"kind", kNames[kind]}});
+    engine::world().emit("hit_marker", {{"hit", kNames[kind]}});
     if (marker) {
         marker->sprite = kSprites[kind];
         // Body hits white; a head shot gold; a kill in the palette's foe colour.

@@ -31,7 +31,7 @@ protected:
     std::vector<std::string> marker_kinds() const {
         std::vector<std::string> out;
         for (auto& e : log.events)
-            if (e.kind == "hit_marker") out.push_back(e.fields.value("kind", ""));
+            if (e.kind == "hit_marker") out.push_back(e.fields.value("hit", ""));
         return out;
     }
     // One of the player's bullets sent at a live soldier with `damage`.

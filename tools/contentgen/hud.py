@@ -168,7 +168,7 @@ def hud_canvas():
         # Armour: health beyond the full hundred, its own bar under the health bar while any is left.
         obj("ArmourBar", active=False, components=[rect((0, 1), (0, 1), (320, 14), (190, -64)), image((0, 0, 0), 0.5)],
             children=[
-                obj("Icon", components=[rect((0, 0.5), (0, 0.5), (26, 26), (-18, 0)), icon("armour", states=False)]),
+                obj("Icon", components=[rect((0, 0.5), (0, 0.5), (24, 24), (-14, 0)), icon("armour", states=False)]),
                 obj("Fill", components=[rect((0, 0), (1, 1)), image((0.35, 0.6, 1.0), 0.95, fill_method="horizontal",
                                                                     fill_amount=1)])]),
         # The hit marker over the crosshair (the HUD's hit_marker shows and fades it).
