@@ -213,9 +213,17 @@ def hud_canvas():
                children=hud)
 
 
-def panel(name, title, title_colour, children, active=False, size=(760, 560)):
+# The house banner's strip: 8 to 104 units over the bottom edge (ads_objects.house_banner).
+BANNER_TOP = 104
+
+
+def panel(name, title, title_colour, children, active=False, size=(760, 560), lift=None):
+    # Lifted so the buttons along the box's bottom (their lower edge 2 units above
+    # it) stay clear of the house banner, as far as the screen's top allows.
+    if lift is None:
+        lift = max(0, min(360 - size[1] // 2, BANNER_TOP + 12 - (360 - size[1] // 2)))
     return obj(name, active=active, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.6)], children=[
-        obj("Box", components=[rect((0.5, 0.5), (0.5, 0.5), size), image(PANEL_COLOUR, 0.92)], children=[
+        obj("Box", components=[rect((0.5, 0.5), (0.5, 0.5), size, (0, lift)), image(PANEL_COLOUR, 0.92)], children=[
             obj("Title", components=[rect((0, 1), (1, 1), (0, 80), (0, -56)), text(title, 50, title_colour)])]
             + children)])
 

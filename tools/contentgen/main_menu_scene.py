@@ -120,7 +120,8 @@ def main_panel():
     col = [("Play", "PLAY", "play_btn_presssed", GREEN), ("StoreButton2", "STORE", "open_store_panel", BUTTON),
            ("Settings", "SETTINGS", "setting_btn_pressed", BUTTON), ("Language", "LANGUAGE", "language_change", BUTTON),
            ("Exit", "EXIT", "exit", RED)]
-    buttons = [button(n, label, at(250, 95 - i * 88, 380, 76, anchor=(0, 0.5)),
+    # Spaced so the last (EXIT) stays above the house banner's strip at the bottom.
+    buttons = [button(n, label, at(250, 105 - i * 80, 380, 72, anchor=(0, 0.5)),
                       EXIT_CALLS if n == "Exit" else [menu_call(m)], c, 34, extra=AD_BUTTONS.get(n))
                for i, (n, label, m, c) in enumerate(col)]
     small = [("Rate", "RATE US", [menu_call("rate_us_btn_pressed")]),

@@ -88,7 +88,8 @@ def coin_packs(canvas):
     return panel(PACKS, [
         caption("Title", "COIN PACKS", 48, at(0, 220, 600, 70), GOLD),
         group("Packs", packs, at(0, 0, 1100, 260), extra=[ui_motion.pop_in(0.8)]),
-        button("Ok", "OK", at(0, -230, 200, 70), [bind(packs_path, "ok_pressed", "nec_selection")], GREY, 30),
+        # Above the house banner's strip.
+        button("Ok", "OK", at(0, -200, 200, 70), [bind(packs_path, "ok_pressed", "nec_selection")], GREY, 30),
     ], c=DARK, alpha=0.96, active=False, extra=[{"type": "nec_selection"}, {"type": "panel_toggle"}])
 
 
