@@ -23,12 +23,6 @@ const ScreenShape kScreens[] = {{"4:3 tablet", 2048, 1536}, {"4:3 small tablet",
                            {"16:9 small phone", 1280, 720}, {"19.5:9 phone", 2340, 1080}, {"20:9 phone", 2400, 1080},
                            {"21:9 phone", 2520, 1080}, {"20:9 small phone", 1600, 720}};
 
-std::string path_of(const engine::GameObject* o) {
-    std::string p = o->name();
-    for (auto* t = o->transform().parent(); t; t = t->transform().parent()) p = t->name() + "/" + p;
-    return p;
-}
-
 bool is_control(const engine::GameObject* o) {
     return o->get_component<engine::Button>() || o->get_component<engine::Slider>();
 }
@@ -57,17 +51,13 @@ protected:
             // motion (a button that slides in when asked) and is not shown.
             const bool outside = r.max.x <= 0.f || r.max.y <= 0.f || r.min.x >= w || r.min.y >= h;
             if (!outside && (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > w + 0.5f || r.max.y > h + 0.5f))
-                problems.push_back(what + ": " + path_of(c) + " leaves the screen");
+                problems.push_back(what + ": " + c->path() + " leaves the screen");
         }
-        auto holds = [](const engine::GameObject* outer, const engine::GameObject* inner) {
-            for (auto* t = inner->transform().parent(); t; t = t->transform().parent())
-                if (t == outer) return true;
-            return false;
-        };
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 // A control that holds others (an ad's picture with its close button) is one whole.
-                if (holds(controls[i], controls[j]) || holds(controls[j], controls[i])) continue;
+                if (controls[i]->transform().is_child_of(*controls[j]) || controls[j]->transform().is_child_of(*controls[i]))
+                    continue;
                 // A full-screen control is a modal page over everything under it.
                 auto full = [&](const engine::PixelRect& r) { return r.size().x * r.size().y >= 0.9f * w * h; };
                 if (full(rects[i]) || full(rects[j])) continue;
@@ -78,7 +68,7 @@ protected:
                     continue;
                 auto in = rects[i].intersect(rects[j]);
                 if (in.size().x > 1.f && in.size().y > 1.f)
-                    problems.push_back(what + ": " + path_of(controls[i]) + " covers " + path_of(controls[j]));
+                    problems.push_back(what + ": " + controls[i]->path() + " covers " + controls[j]->path());
             }
     }
 };
@@ -109,14 +99,12 @@ TEST_F(ScreenFit, every_canvas_of_every_scene_at_every_aspect) {
                     }
                 step(45);
                 bool has = false;
-                for (auto* c : shown_controls())
-                    for (auto* t = c; t; t = t->transform().parent())
-                        if (t == p) has = true;
+                for (auto* c : shown_controls()) has = has || c->transform().is_child_of(*p);
                 if (has) {
                     // Only the panel's own controls count: it covers what lies under it.
                     std::vector<std::string> mine;
-                    check(s, base + ", " + path_of(p), mine);
-                    const std::string inside = path_of(p) + "/";
+                    check(s, base + ", " + p->path(), mine);
+                    const std::string inside = p->path() + "/";
                     for (auto& m : mine) {
                         const auto colon = m.find(": ");
                         const std::string detail = m.substr(colon + 2);
