@@ -1,3 +1,4 @@
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 
@@ -27,6 +28,7 @@ struct Run::Impl {
     long long errors = 0;
     long long frame = 0;
     bool unsaved = false;  // the profile did not take every write by the end
+    bool safe_area_set = false;
 };
 
 Run::Run(const Options& options) : impl_(new Impl) { impl_->options = options; }
@@ -49,6 +51,26 @@ std::string first_scene(const Options& o) {
 }
 }  // namespace
 
+std::optional<engine::ScreenInsets> parse_safe_area(const std::string& text, std::string& error) {
+    int v[4] = {0, 0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', at) : text.size();
+        const std::string part = end == std::string::npos ? std::string() : text.substr(at, end - at);
+        int n = -1;
+        const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || n < 0 || (i < 3 && end == std::string::npos)) {
+            error = "settings: safe_area '" + text + "' is not left,top,right,bottom in pixels (0 or more each)";
+            return std::nullopt;
+        }
+        v[i] = n;
+        at = end + 1;
+    }
+    return engine::ScreenInsets{v[0], v[1], v[2], v[3]};
+}
+
+bool Run::safe_area_from_settings() const { return impl_->safe_area_set; }
+
 bool Run::begin(engine::World& world, std::string& error) {
     auto& o = impl_->options;
     if (o.autoplay) {
@@ -70,6 +92,13 @@ bool Run::begin(engine::World& world, std::string& error) {
             return false;
         }
         engine::settings().set_override(k, v);
+    }
+    // A notch the platform cannot report (the desktop, SDL 2.26) is told by a setting.
+    if (const std::string safe = engine::settings().get_text("safe_area", ""); !safe.empty()) {
+        auto insets = parse_safe_area(safe, error);
+        if (!insets) return false;
+        engine::Input::instance().set_safe_insets(*insets);
+        impl_->safe_area_set = true;
     }
     engine::application().set_platform_kind(o.android ? engine::PlatformKind::Android
                                             : o.headless ? engine::PlatformKind::Headless

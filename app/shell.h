@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/input.h"
+
 namespace engine {
 class World;
 class AudioMixer;
@@ -44,6 +46,10 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 
+// The setting "safe_area": "left,top,right,bottom" in pixels, each 0 or more;
+// nullopt with a one-line `error` for anything else.
+std::optional<engine::ScreenInsets> parse_safe_area(const std::string& text, std::string& error);
+
 // Parses argv; on a bad argument returns nullopt with a one-line `error`.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
@@ -63,6 +69,8 @@ public:
     // take every write (a full disk, a profile that could not be used); 2 when the
     // event log could not be written.
     int exit_code() const;
+    // The "safe_area" setting gave the screen's insets, which then win over the platform's.
+    bool safe_area_from_settings() const;
     // The run's sound mixer (after begin), for pausing with the app.
     engine::AudioMixer* audio();
 

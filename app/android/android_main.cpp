@@ -3,7 +3,9 @@
 // desktop, with content from the APK's assets, the profile in the app's
 // internal storage, the whole screen in landscape and the back key trapped.
 #include <SDL.h>
+#include <jni.h>
 
+#include <atomic>
 #include <string>
 
 #include "app/desktop_window.h"
@@ -15,6 +17,16 @@
 #include "engine/ui/ui_system.h"
 
 namespace {
+
+// The cut-outs the activity reports (on its UI thread); the game thread takes
+// them before its next frame.
+std::atomic<int> g_insets[4];
+std::atomic<bool> g_insets_changed{false};
+
+void take_safe_insets(const app::Run& run) {
+    if (!g_insets_changed.exchange(false) || run.safe_area_from_settings()) return;
+    engine::Input::instance().set_safe_insets({g_insets[0].load(), g_insets[1].load(), g_insets[2].load(), g_insets[3].load()});
+}
 
 int run_android() {
     // Relative names are looked up among the APK's assets.
@@ -47,12 +59,27 @@ int run_android() {
     }
     app::Lifecycle lifecycle(world, run.audio());
     app::FrameLoop loop;
-    int code = window.run(world, *engine::UiSystem::current(), loop, [&] { run.before_frame(world); }, &lifecycle);
+    int code = window.run(world, *engine::UiSystem::current(), loop,
+                          [&] {
+                              take_safe_insets(run);
+                              run.before_frame(world);
+                          },
+                          &lifecycle);
     run.end(world);
     return code;
 }
 
 }  // namespace
+
+extern "C" JNIEXPORT void JNICALL Java_com_varnok_sniper_VarnokActivity_nativeSafeInsets(JNIEnv*, jclass, jint left,
+                                                                                       jint top, jint right,
+                                                                                       jint bottom) {
+    g_insets[0] = left;
+    g_insets[1] = top;
+    g_insets[2] = right;
+    g_insets[3] = bottom;
+    g_insets_changed = true;
+}
 
 // SDL.h turns this into SDL_main, the symbol the activity calls.
 int main(int, char**) { return run_android(); }

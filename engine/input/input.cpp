@@ -44,6 +44,21 @@ void Input::set_screen_size(int width, int height) {
     screen_height_ = height;
 }
 
+void Input::set_safe_insets(ScreenInsets insets) {
+    if (insets.left < 0 || insets.top < 0 || insets.right < 0 || insets.bottom < 0) {
+        log("input: negative safe-area insets ignored");
+        return;
+    }
+    insets_ = insets;
+}
+
+ScreenInsets Input::safe_insets() const {
+    // A cut-out wider than half the screen is a platform's mistake: keep a middle.
+    auto keep = [](int inset, int side) { return std::min(inset, std::max(0, side / 2 - 1)); };
+    return {keep(insets_.left, screen_width_), keep(insets_.top, screen_height_), keep(insets_.right, screen_width_),
+            keep(insets_.bottom, screen_height_)};
+}
+
 void Input::reset() {
     pending_.clear();
     touches_.clear();

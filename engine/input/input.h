@@ -19,6 +19,12 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Screen edges a notch, punch-hole or rounded corner takes, in pixels.
+struct ScreenInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 struct Touch {
     int id = 0;
     vec2 position{0.f};        // pixels, origin bottom-left, as the screen is sized
@@ -39,6 +45,8 @@ public:
     void key_down(std::string_view key);
     void key_up(std::string_view key);
     void set_screen_size(int width, int height);
+    // What the platform (or a setting) says the screen's cut-outs take.
+    void set_safe_insets(ScreenInsets insets);
     // Forgets every held touch and key (focus loss, tests).
     void reset();
 
@@ -62,6 +70,8 @@ public:
     bool get_mouse_button_up(int button) const;
     int screen_width() const;
     int screen_height() const;
+    // The insets as set, each kept under half the screen so a safe area remains.
+    ScreenInsets safe_insets() const;
 
 private:
     enum class EventKind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
@@ -92,6 +102,7 @@ private:
     vec2 mouse_position_{0.f};
     int screen_width_ = 1280;
     int screen_height_ = 720;
+    ScreenInsets insets_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -18,7 +19,18 @@ Canvas::Canvas() { canvases().push_back(this); }
 
 Canvas::~Canvas() { std::erase(canvases(), this); }
 
-float Canvas::scale_factor() const { return scale_factor(Camera::screen_size()); }
+PixelRect Canvas::safe_rect() {
+    const vec2 screen = Camera::screen_size();
+    const ScreenInsets in = Input::instance().safe_insets();
+    const vec2 margin{static_cast<float>(std::max(in.left, in.right)), static_cast<float>(std::max(in.top, in.bottom))};
+    return {margin, screen - margin};
+}
+
+namespace {
+vec2 laid_out_size(bool fit) { return fit ? Canvas::safe_rect().size() : Camera::screen_size(); }
+}  // namespace
+
+float Canvas::scale_factor() const { return scale_factor(laid_out_size(fit_safe_area)); }
 
 float Canvas::scale_factor(vec2 screen) const {
     if (screen.x <= 0.f || screen.y <= 0.f || reference_resolution.x <= 0.f || reference_resolution.y <= 0.f)
@@ -33,13 +45,21 @@ float Canvas::scale_factor(vec2 screen) const {
 }
 
 UiLayout Canvas::root_layout() const {
-    vec2 screen = Camera::screen_size();
-    float s = scale_factor(screen);
+    const vec2 screen = Camera::screen_size();
+    const vec2 area = laid_out_size(fit_safe_area);
+    float s = scale_factor(area);
     UiLayout l;
-    l.size = screen / s;
+    l.size = area / s;
     l.pivot = vec2{0.5f};
+    // The safe area is centred, so the canvas's centre is the screen's.
     l.to_screen = glm::mat3(s, 0.f, 0.f, 0.f, s, 0.f, screen.x * 0.5f, screen.y * 0.5f, 1.f);
     return l;
+}
+
+vec2 Canvas::bleed() const {
+    if (!fit_safe_area) return vec2{0.f};
+    const vec2 area = laid_out_size(true);
+    return (Camera::screen_size() - area) * 0.5f / scale_factor(area);
 }
 
 bool Canvas::is_root() const {
@@ -63,6 +83,7 @@ VARNOK_REGISTER(Canvas) {
     reg.field("reference_resolution", &Canvas::reference_resolution)
         .field("match", &Canvas::match)
         .field("keep_reference_width", &Canvas::keep_reference_width)
+        .field("fit_safe_area", &Canvas::fit_safe_area)
         .field("sort_order", &Canvas::sort_order);
 }
 

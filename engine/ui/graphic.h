@@ -17,6 +17,10 @@ public:
     // (a pressed or disabled button darkens its picture).
     virtual void build(DrawList& list, const UiLayout& layout, const vec4& tint) const = 0;
 
+    // Whether the picture may grow out of the safe area to the screen's edge
+    // when its rect spans the canvas (words never do: they would be cut).
+    virtual bool bleeds() const { return true; }
+
     // The colour drawn: colour x tint, each channel clamped to [0, 1].
     vec4 draw_color(const vec4& tint) const;
 };

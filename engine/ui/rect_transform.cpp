@@ -24,6 +24,15 @@ bool UiLayout::contains(vec2 screen) const {
     return p.x >= lo.x && p.y >= lo.y && p.x < hi.x && p.y < hi.y;
 }
 
+UiLayout UiLayout::grown(vec2 by) const {
+    UiLayout g = *this;
+    g.size = size + 2.f * by;
+    // Keeps every own-space point where it was: the pivot moves with the growth.
+    for (int axis = 0; axis < 2; ++axis)
+        if (g.size[axis] > 0.f) g.pivot[axis] = (pivot[axis] * size[axis] + by[axis]) / g.size[axis];
+    return g;
+}
+
 float UiLayout::pixel_scale() const { return glm::length(glm::vec2(to_screen[1])); }
 
 UiLayout UiLayout::child(vec2 a_min, vec2 a_max, vec2 c_pivot, vec2 anchored, vec2 size_delta,

@@ -29,6 +29,9 @@ struct UiLayout {
     bool contains(vec2 screen) const;
     // Screen pixels per canvas unit along the rect's own y axis.
     float pixel_scale() const;
+    // The same rect grown by `by` own-space units on each side (x: left and
+    // right, y: bottom and top), in the same place.
+    UiLayout grown(vec2 by) const;
     // The layout of a child rect placed in this one.
     UiLayout child(vec2 anchor_min, vec2 anchor_max, vec2 pivot, vec2 anchored_position, vec2 size_delta,
                    const Transform& child_transform) const;

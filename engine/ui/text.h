@@ -24,6 +24,7 @@ public:
     // its box or its alignment changed, or the font's atlas was started afresh.
     const TextLayout& layout_in(const UiLayout& layout) const;
     void build(DrawList& list, const UiLayout& layout, const vec4& tint) const override;
+    bool bleeds() const override { return false; }
     // How many times this text was laid out (a long text costs its layout once).
     int layouts_made() const { return layouts_made_; }
 

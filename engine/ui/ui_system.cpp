@@ -58,30 +58,38 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::current() { return g_current; }
 
-void UiSystem::visit(GameObject& o, const UiLayout& parent, std::optional<PixelRect> clip, bool is_root,
+void UiSystem::visit(GameObject& o, const UiLayout& parent, vec2 bleed, std::optional<PixelRect> clip, bool is_root,
                      const Visitor& f) {
     if (!o.active_in_hierarchy()) return;
     UiLayout layout = parent;
     if (!is_root) {
         if (auto* rt = o.get_component<RectTransform>()) {
             rt->sync_position();
-            layout = parent.child(rt->anchor_min, rt->anchor_max, rt->pivot, rt->current_anchored_position(),
-                                  rt->size_delta, o.transform());
+            const vec2 at = rt->current_anchored_position();
+            layout = parent.child(rt->anchor_min, rt->anchor_max, rt->pivot, at, rt->size_delta, o.transform());
+            // Only a rect that fills its parent exactly on an axis still reaches the edge there.
+            for (int axis = 0; axis < 2; ++axis) {
+                const bool fills = rt->anchor_min[axis] == 0.f && rt->anchor_max[axis] == 1.f &&
+                                   rt->size_delta[axis] == 0.f && at[axis] == 0.f;
+                if (!fills) bleed[axis] = 0.f;
+            }
         }
     }
-    f(o, layout, clip);
+    f(o, layout, bleed == vec2{0.f} ? layout : layout.grown(bleed), clip);
     if (auto* scroll = o.get_component<ScrollRect>(); scroll && scroll->is_active_and_enabled() && scroll->clip)
         clip = clip ? clip->intersect(layout.screen_rect()) : layout.screen_rect();
-    for (GameObject* child : o.transform().children()) visit(*child, layout, clip, false, f);
+    for (GameObject* child : o.transform().children()) visit(*child, layout, bleed, clip, false, f);
 }
 
 void UiSystem::visit_canvases(const Visitor& f) {
-    for (Canvas* c : Canvas::drawing_order()) visit(c->game_object(), c->root_layout(), std::nullopt, true, f);
+    for (Canvas* c : Canvas::drawing_order())
+        visit(c->game_object(), c->root_layout(), c->bleed(), std::nullopt, true, f);
 }
 
 void UiSystem::build_draw_list(DrawList& out) {
     out.clear();
-    visit_canvases([&](GameObject& o, const UiLayout& layout, const std::optional<PixelRect>& clip) {
+    visit_canvases([&](GameObject& o, const UiLayout& layout, const UiLayout& drawn,
+                       const std::optional<PixelRect>& clip) {
         // Fill and handle follow the value even after a direct write to it.
         if (auto* s = o.get_component<Slider>()) s->refresh_visuals();
         vec4 tint{1.f};
@@ -89,7 +97,8 @@ void UiSystem::build_draw_list(DrawList& out) {
         out.set_clip(clip);
         for (auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled()) g->build(out, layout, tint);
+            // Words stay inside the safe area; pictures may reach the edges.
+            if (g && g->enabled()) g->build(out, g->bleeds() ? drawn : layout, tint);
         }
     });
     out.set_clip(std::nullopt);
@@ -97,17 +106,14 @@ void UiSystem::build_draw_list(DrawList& out) {
 
 Graphic* UiSystem::raycast(vec2 screen) const {
     Graphic* top = nullptr;
-    visit_canvases([&](GameObject& o, const UiLayout& layout, const std::optional<PixelRect>& clip) {
+    visit_canvases([&](GameObject& o, const UiLayout& layout, const UiLayout& drawn,
+                       const std::optional<PixelRect>& clip) {
         if (clip && !clip->contains(screen)) return;
-        bool inside = false, tested = false;
+        // A graphic is hit where it is drawn (a dimmer under the notch still blocks).
         for (auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled() || !g->raycast_target) continue;
-            if (!tested) {
-                inside = layout.contains(screen);
-                tested = true;
-            }
-            if (inside) top = g;
+            if ((g->bleeds() ? drawn : layout).contains(screen)) top = g;
         }
     });
     return top;

@@ -61,8 +61,12 @@ private:
         vec2 press_position{0.f};
         vec2 last_position{0.f};
     };
-    using Visitor = std::function<void(GameObject&, const UiLayout&, const std::optional<PixelRect>&)>;
-    static void visit(GameObject& o, const UiLayout& parent, std::optional<PixelRect> clip, bool is_root,
+    // Called with an object's layout (where its children go) and the layout its
+    // pictures are drawn and hit in: grown out to the screen's edges for a rect
+    // that spans its canvas's safe area on an axis.
+    using Visitor =
+        std::function<void(GameObject&, const UiLayout&, const UiLayout& drawn, const std::optional<PixelRect>&)>;
+    static void visit(GameObject& o, const UiLayout& parent, vec2 bleed, std::optional<PixelRect> clip, bool is_root,
                       const Visitor& f);
     static void visit_canvases(const Visitor& f);
     void finish(Pointer& p, const PointerEvent& e, bool click);

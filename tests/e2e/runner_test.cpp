@@ -48,6 +48,10 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --autoplay --levels 31-31", "--levels takes A-B with 1 <= A <= B <= 30, not '31-31'"},
         {"--headless --autoplay --levels 1-31", "--levels takes A-B with 1 <= A <= B <= 30"},
         {"--headless --frames 1 --set purchase_outcom=fail", "--set purchase_outcom: no such setting"},
+        {"--headless --frames 1 --set safe_area=132,0", "safe_area '132,0' is not left,top,right,bottom in pixels"},
+        {"--headless --frames 1 --set safe_area=0,0,-8,0", "safe_area '0,0,-8,0' is not"},
+        {"--headless --frames 1 --set safe_area=1,2,3,4,5", "safe_area '1,2,3,4,5' is not"},
+        {"--headless --frames 1 --set safe_area=a,0,0,0", "safe_area 'a,0,0,0' is not"},
     };
     for (const auto& c : cases) {
         auto r = run(c.args + " --profile " + scratch("p.db").string());

@@ -1,5 +1,6 @@
 // Every shipped canvas fits every phone and tablet screen: no control leaves the
-// screen, and no two controls shown together cover each other.
+// screen's safe area (clear of a notch or punch-hole), and no two controls shown
+// together cover each other.
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,11 +18,21 @@ namespace {
 struct ScreenShape {
     const char* name;
     int width, height;
+    engine::ScreenInsets cutouts{};
 };
 
-const ScreenShape kScreens[] = {{"4:3 tablet", 2048, 1536}, {"4:3 small tablet", 1024, 768}, {"16:9 phone", 1920, 1080},
-                           {"16:9 small phone", 1280, 720}, {"19.5:9 phone", 2340, 1080}, {"20:9 phone", 2400, 1080},
-                           {"21:9 phone", 2520, 1080}, {"20:9 small phone", 1600, 720}};
+// Phones in landscape: a notch or punch-hole takes one short side.
+const ScreenShape kScreens[] = {{"4:3 tablet", 2048, 1536},
+                                {"4:3 small tablet", 1024, 768},
+                                {"16:9 phone", 1920, 1080},
+                                {"16:9 small phone", 1280, 720},
+                                {"19.5:9 phone", 2340, 1080},
+                                {"19.5:9 phone with a notch", 2340, 1080, {132, 0, 0, 0}},
+                                {"20:9 phone", 2400, 1080},
+                                {"20:9 phone with a punch-hole", 2400, 1080, {0, 0, 96, 0}},
+                                {"21:9 phone", 2520, 1080},
+                                {"21:9 phone with a notch", 2520, 1080, {0, 0, 150, 0}},
+                                {"20:9 small phone", 1600, 720}};
 
 bool is_control(const engine::GameObject* o) {
     return o->get_component<engine::Button>() || o->get_component<engine::Slider>();
@@ -30,7 +41,10 @@ bool is_control(const engine::GameObject* o) {
 class ScreenFit : public game_test::GameWorld {
 protected:
     ScreenFit() { world.set_background_loading(false); }
-    void TearDown() override { engine::Input::instance().set_screen_size(1280, 720); }
+    void TearDown() override {
+        engine::Input::instance().set_screen_size(1280, 720);
+        engine::Input::instance().set_safe_insets({});
+    }
 
     std::vector<engine::GameObject*> shown_controls() {
         std::vector<engine::GameObject*> out;
@@ -39,10 +53,13 @@ protected:
         });
         return out;
     }
-    // Problems of the controls shown now: off the screen, or covering one another.
+    // Problems of the controls shown now: out of the safe area, or covering one another.
     void check(const ScreenShape& s, const std::string& what, std::vector<std::string>& problems) {
         const auto controls = shown_controls();
         const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        // Where a thumb can reach and see: the screen less every cut-out, on its own side.
+        const engine::PixelRect safe{{static_cast<float>(s.cutouts.left), static_cast<float>(s.cutouts.bottom)},
+                                     {w - static_cast<float>(s.cutouts.right), h - static_cast<float>(s.cutouts.top)}};
         std::vector<engine::PixelRect> rects;
         for (auto* c : controls) {
             auto r = c->get_component<engine::RectTransform>()->rect();
@@ -50,8 +67,13 @@ protected:
             // Cut by an edge; a control wholly off the screen is parked there by its
             // motion (a button that slides in when asked) and is not shown.
             const bool outside = r.max.x <= 0.f || r.max.y <= 0.f || r.min.x >= w || r.min.y >= h;
-            if (!outside && (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > w + 0.5f || r.max.y > h + 0.5f))
-                problems.push_back(what + ": " + c->path() + " leaves the screen");
+            if (outside) continue;
+            // A full-screen control is a modal page: it may lie under the notch, not off the screen.
+            const bool page = r.size().x * r.size().y >= 0.9f * safe.size().x * safe.size().y;
+            const engine::PixelRect& bounds = page ? engine::PixelRect{{0.f, 0.f}, {w, h}} : safe;
+            if (r.min.x < bounds.min.x - 0.5f || r.min.y < bounds.min.y - 0.5f || r.max.x > bounds.max.x + 0.5f ||
+                r.max.y > bounds.max.y + 0.5f)
+                problems.push_back(what + ": " + c->path() + (page ? " leaves the screen" : " leaves the safe area"));
         }
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
@@ -59,7 +81,8 @@ protected:
                 if (controls[i]->transform().is_child_of(*controls[j]) || controls[j]->transform().is_child_of(*controls[i]))
                     continue;
                 // A full-screen control is a modal page over everything under it.
-                auto full = [&](const engine::PixelRect& r) { return r.size().x * r.size().y >= 0.9f * w * h; };
+                const float safe_area = safe.size().x * safe.size().y;
+                auto full = [&](const engine::PixelRect& r) { return r.size().x * r.size().y >= 0.9f * safe_area; };
                 if (full(rects[i]) || full(rects[j])) continue;
                 // Meant to cover: the house page's countdown sits on its close button until it runs out.
                 auto named = [](const engine::GameObject* o, const char* n) { return o->name() == n; };
@@ -78,6 +101,7 @@ TEST_F(ScreenFit, every_canvas_of_every_scene_at_every_aspect) {
     for (const char* scene : {"boot", "main_menu", "1"}) {
         for (const ScreenShape& s : kScreens) {
             engine::Input::instance().set_screen_size(s.width, s.height);
+            engine::Input::instance().set_safe_insets(s.cutouts);
             game::GameManager::level_no = 3;
             std::string err;
             ASSERT_TRUE(world.load_scene(scene, &err)) << err;

@@ -97,7 +97,7 @@ def ads_obj():
     return root
 
 
-PRIVACY_SHOWN_X, PRIVACY_HIDDEN_X = -250, 200  # the privacy button, in from the right edge or out past it
+PRIVACY_SHOWN_X, PRIVACY_HIDDEN_X = -250, 420  # the privacy button, in from the right edge or out past it (and past any notch margin)
 PRIVACY_Y = 60
 
 
