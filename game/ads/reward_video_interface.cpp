@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/ads_mediation.h"
 #include "engine/platform/application.h"
+#include "game/shared/local_number.h"
 #include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
@@ -33,7 +34,7 @@ void reward_video_interface::CompleteMethod(bool completed, std::string) {
     if (!is_any_panel_to_enable) return;
     if (auto* panel = panel_to_enable_for_reward.get()) panel->set_active(true);
     int reward = random_coins_or_not ? engine::random::range(random_range_start, random_range_end) : how_much_coins_to_give;
-    if (auto* t = coins_text.get()) t->text = std::to_string(reward);
+    if (auto* t = coins_text.get()) t->text = local::number(reward);
     profile::add(profile::total_coins, reward);
 }
 

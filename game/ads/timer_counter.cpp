@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void timer_counter::update() {
     if (auto* t = counter_text.get()) {
         // Whole seconds, rounded; the last frame past zero reads 0, not -0.
         long shown = std::lround(std::fmod(total_time, 60.f));
-        t->text = std::to_string(std::max(shown, 0L));
+        t->text = local::number(std::max(shown, 0L));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_shaping.h"
-#include "game/shared/profile_keys.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -17,13 +17,6 @@ bool Language_Changer_Manager::objCreated = false;
 engine::Ref<Language_Changer_Manager> Language_Changer_Manager::instance;
 
 namespace {
-
-// Before the player has picked one, the game speaks the language the first-run
-// prompt stores (English): a fresh profile must not open in whichever language
-// happens to be number 0.
-int selected_language() {
-    return profile::get(profile::language_selected, *profile::language_selected.first_run);
-}
 
 bool read_language_file(const std::string& name, std::string& text, std::string& error) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
@@ -92,7 +85,7 @@ void Language_Changer_Manager::on_destroy() {
 }
 
 void Language_Changer_Manager::language_has_been_changed() {
-    Current_Language_Number = selected_language();
+    Current_Language_Number = local::language();
     lang_dictionary.clear();
     key_text_dictionary.clear();
     if (Current_Language_Number < 0 || Current_Language_Number >= static_cast<int>(languageFiles.size())) return;
@@ -108,7 +101,7 @@ void Language_Changer_Manager::language_has_been_changed() {
 }
 
 bool Language_Changer_Manager::table_is_current() {
-    Current_Language_Number = selected_language();
+    Current_Language_Number = local::language();
     return lang_dictionary.count(Current_Language_Number) > 0;
 }
 
@@ -119,9 +112,11 @@ bool Language_Changer_Manager::has_text(std::string_view key) {
 std::string Language_Changer_Manager::GetText(std::string_view key) {
     if (table_is_current()) {
         auto it = key_text_dictionary.find(key);
-        if (it != key_text_dictionary.end())
-            return Current_Language_Number == right_to_left_language ? engine::shape_for_display(it->second)
-                                                                       : it->second;
+        if (it != key_text_dictionary.end()) {
+            // A count inside a translation reads in the language's own digits, as the runtime numbers do.
+            std::string text = local::digits(it->second, Current_Language_Number);
+            return Current_Language_Number == right_to_left_language ? engine::shape_for_display(text) : text;
+        }
     }
     return engine::is_debug_build() ? std::string("Undefined") : std::string(key);
 }

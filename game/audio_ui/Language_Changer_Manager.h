@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ bool parse_language_file(std::string_view xml, LanguageTable& out, std::string& 
 
 class Language_Changer_Manager : public engine::Component {
 public:
-    static constexpr int right_to_left_language = 5;
+    static constexpr int right_to_left_language = local::right_to_left_language;
 
     std::vector<std::string> languageFiles;  // file names by language number
     int Current_Language_Number = 0;

@@ -2,8 +2,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/audio_ui/Language_Changer_Manager.h"
-#include "game/shared/profile_keys.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -35,7 +34,7 @@ engine::TextAlignment flipped(engine::TextAlignment a) {
 }  // namespace
 
 void rtl_mirror::on_enable() {
-    const bool want = profile::get(profile::language_selected, 0) == Language_Changer_Manager::right_to_left_language;
+    const bool want = local::language() == local::right_to_left_language;
     if (want == mirrored_) return;
     auto& t = transform();
     for (int i = 0; i < t.child_count(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "game/menus/menu_common.h"
+#include "game/shared/local_number.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void clip_size_controller::on_enable() {
     if (v < final_value) {
         menu::set_active(upgrade_btn, true);
         std::size_t next = static_cast<std::size_t>(v + 1);
-        if (price) price->text = next < upgrade_prices.size() ? std::to_string(upgrade_prices[next]) : "";
+        if (price) price->text = next < upgrade_prices.size() ? local::number(upgrade_prices[next]) : "";
     } else {
         menu::set_active(upgrade_btn, false);
         if (price) price->text.clear();

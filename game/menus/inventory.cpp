@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menus/menu_common.h"
+#include "game/shared/local_number.h"
 #include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
@@ -24,7 +25,7 @@ void inventory::show_next_price(int v) {
     auto* price = upgrade_price_text.get();
     if (v < final_value) {
         std::size_t next = static_cast<std::size_t>(v + 1);
-        if (price) price->text = next < upgrade_prices.size() ? std::to_string(upgrade_prices[next]) : "";
+        if (price) price->text = next < upgrade_prices.size() ? local::number(upgrade_prices[next]) : "";
         next_invent_no = v + 1;
     } else {
         menu::set_active(upgrade_btn, false);

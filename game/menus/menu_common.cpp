@@ -1,10 +1,9 @@
 #include "game/menus/menu_common.h"
 
-#include <charconv>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/menus/show_values.h"
+#include "game/shared/local_number.h"
 #include "game/shared/names.h"
 
 namespace game::menu {
@@ -43,10 +42,7 @@ void record_spend(std::string_view item, std::string_view key, int value, int pr
 }
 
 bool parse_price(const std::string& text, int& out) {
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e && b != e;
+    return local::parse(text, out);  // the caption is drawn in the player's language
 }
 
 }  // namespace game::menu

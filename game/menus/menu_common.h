@@ -25,7 +25,8 @@ engine::GameObject* object_at(const std::string& path, std::string_view who);
 // key the purchase wrote and its new value), the price and the coins left, so a
 // run's coins can be accounted for from its events.
 void record_spend(std::string_view item, std::string_view key, int value, int price, int coins_left);
-// A whole decimal number; false for anything else (an empty or worded price).
+// A whole number as the menus draw it in any language; false for anything else
+// (an empty or worded price).
 bool parse_price(const std::string& text, int& out);
 
 }  // namespace game::menu

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
 void purchase_meta::start() {
-    if (auto* t = text_label.get()) t->text = std::to_string(price);
+    if (auto* t = text_label.get()) t->text = local::number(price);
 }
 
 VARNOK_REGISTER(purchase_meta) {

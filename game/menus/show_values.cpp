@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/menus/main_menu_1.h"
+#include "game/shared/local_number.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -30,7 +31,7 @@ void show_values::show() {
         case value_type::airstrike: value = airstrike = profile::get(profile::air_strike_count); break;
         default: engine::log("select your type"); return;
     }
-    if (auto* t = text.get()) t->text = std::to_string(value);
+    if (auto* t = text.get()) t->text = local::number(value);
 }
 
 VARNOK_REGISTER(show_values) {

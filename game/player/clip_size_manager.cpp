@@ -4,6 +4,7 @@
 
 #include "engine/ui/text.h"
 #include "game/shared/game_data.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void clip_size_manager::set_bullet_active(int numbers) {
 
 void clip_size_manager::show_count(int ready, int reserve) {
     counted_ = true;
-    if (count_text) count_text->text = std::to_string(ready) + " | " + (reserve < 0 ? "\u221e" : std::to_string(reserve));
+    if (count_text) count_text->text = local::number(ready) + " | " + (reserve < 0 ? "\u221e" : local::number(reserve));
 }
 
 VARNOK_REGISTER(clip_size_manager) {

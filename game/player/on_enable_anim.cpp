@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/render/text_mesh.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void on_enable_anim::set_text(int text) {
     } else {
         // Appended piece by piece: GCC 12 at -O3 warns falsely on "+" + std::string.
         std::string shown = "+";
-        shown += std::to_string(text);
+        shown += local::number(text);
         shown += " Score";
         text_mesh->text = std::move(shown);
     }

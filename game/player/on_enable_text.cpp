@@ -3,6 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/ui/text.h"
 #include "game/player/on_enable_anim.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void on_enable_text::on_enable() {
 void on_enable_text::set_added_text(int text_to_show) {
     if (!get_component<engine::Text>() || !text_field) return;
     std::string shown = "+";  // piece by piece, as in on_enable_anim
-    shown += std::to_string(text_to_show);
+    shown += local::number(text_to_show);
     text_field->text = std::move(shown);
 }
 

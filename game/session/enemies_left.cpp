@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
+#include "game/shared/local_number.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void enemies_left::update() {
     const int n = static_cast<int>(w.find_all_with_tag("enemy_soldier").size() + w.find_all_with_tag("Enemy").size());
     if (n == count_) return;
     count_ = n;
-    if (text) text->text = std::to_string(n);
+    if (text) text->text = local::number(n);
 }
 
 VARNOK_REGISTER(enemies_left) {

@@ -12,6 +12,7 @@
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
 #include "game/shared/level_table.h"
+#include "game/shared/local_number.h"
 #include "game/shared/lookup.h"
 #include "game/shared/names.h"
 
@@ -116,7 +117,7 @@ void game_starter::on_enable() {
 void game_starter::start() {
     if (gui_script) gui_script->wait_for_start();
     set_all_active(start_objs, false);
-    if (level_show_text) level_show_text->text = std::to_string(level_no);
+    if (level_show_text) level_show_text->text = local::number(level_no);
     if (toggle) {
         toggle = false;
     } else {

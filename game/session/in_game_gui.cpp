@@ -9,6 +9,7 @@
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
 #include "game/session/tutorial.h"
+#include "game/shared/local_number.h"
 #include "game/shared/names.h"
 #include "game/shared/play_state.h"
 #include "game/shared/profile_keys.h"
@@ -28,7 +29,7 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 }
 
 void set_text(const engine::Ref<engine::Text>& t, int value) {
-    if (t) t->text = std::to_string(value);
+    if (t) t->text = local::number(value);
 }
 
 }  // namespace
@@ -291,7 +292,7 @@ void InGameGUI::set_items_gui_values(int air_strikes, int medic_packs, int shiel
 void InGameGUI::update_rocket_count_left(int rockets) {
     rocket_remaining = rockets;
     auto* t = rocket_count_left ? rocket_count_left->get_component_in_children<engine::Text>(true) : nullptr;
-    if (t) t->text = std::to_string(rockets);
+    if (t) t->text = local::number(rockets);
 }
 
 void InGameGUI::set_weapon_number(int number) { weapon_number_is = number; }

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/shared/local_number.h"
 #include "game/shared/names.h"
 
 namespace game {
@@ -55,16 +56,16 @@ engine::Routine loading_text::load_routine(std::string scene) {
         int percent = static_cast<int>(q * 100.f);
         if (auto* bar = loading_bar.get()) bar->fill_amount = p;
         if (p != kHeldProgress) {
-            if (auto* t = percentage_loaded.get()) t->text = std::to_string(percent) + "%";
+            if (auto* t = percentage_loaded.get()) t->text = local::percent(percent);
         } else if (counter >= kHoldFrames) {
             loaded = true;
-            if (auto* t = percentage_loaded.get()) t->text = "100%";
+            if (auto* t = percentage_loaded.get()) t->text = local::percent(100);
             if (auto* bar = loading_bar.get()) bar->fill_amount = 1.f;
             op->allow_activation = true;
         } else {
             if (auto* bar = loading_bar.get()) bar->fill_amount = kHeldFill;
             ++counter;
-            if (auto* t = percentage_loaded.get()) t->text = "99%";
+            if (auto* t = percentage_loaded.get()) t->text = local::percent(99);
         }
         co_await engine::next_frame();
     }

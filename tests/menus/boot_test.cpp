@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/menus/fake_loading.h"
 #include "game/menus/preloadingscene.h"
+#include "game/shared/local_number.h"
 #include "game/shared/profile_keys.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -94,7 +95,7 @@ TEST_P(BootFirstRun, a_new_profile_gets_the_first_run_values_of_its_build) {
     EXPECT_FLOAT_EQ(game::GameManager1::sound_volume, 0.5f);
     EXPECT_FLOAT_EQ(game::GameManager1::music_volume, 0.5f);
     EXPECT_EQ(p.get_string("which_country", "unset"), "");
-    EXPECT_EQ(at("Coins")->get_component<engine::Text>()->text, std::to_string(c.coins)) << "displays refreshed";
+    EXPECT_EQ(at("Coins")->get_component<engine::Text>()->text, game::local::number(c.coins)) << "displays refreshed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, BootFirstRun,

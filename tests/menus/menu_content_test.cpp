@@ -2,9 +2,11 @@
 // layout keeps a player from taking an unowned weapon into a level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/platform/application.h"
@@ -17,6 +19,7 @@
 #include "game/audio_ui/Langauge_Changer_UI_Text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/menus/weapon_selection.h"
+#include "game/shared/local_number.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
@@ -238,5 +241,79 @@ TEST_F(MenuContent, arabic_lays_the_main_panel_and_the_header_out_right_to_left)
         EXPECT_EQ(centre_x("MenuCanvas/Header/Coins") < middle, rtl) << "the coins";
         EXPECT_EQ(centre_x("MenuCanvas/Header/CoinIcon") > centre_x("MenuCanvas/Header/Coins"), rtl)
             << "the caption to the right of its value";
+    }
+}
+
+// The numbers a player meets on the shipped menus read in the selected language's
+// digits, whether code writes them (coins, counts) or the scene holds them (level
+// cells, prices, captions with a number in them), and a rifle's price drawn in any
+// language still buys it. In Arabic no shown caption keeps a Western digit but the
+// coin packs' money, which is the platform store's own text.
+TEST_F(MenuContent, menu_numbers_read_in_the_selected_languages_digits) {
+    namespace local = game::local;
+    auto text_of = [&](const std::string& path) {
+        auto* o = at(path);
+        auto* t = o ? o->get_component<engine::Text>() : nullptr;
+        return t ? t->text : "<no text at " + path + ">";
+    };
+    auto western_digits_shown = [&] {
+        std::vector<std::string> found;
+        world.for_each_object([&](engine::GameObject* o) {
+            auto* t = o->get_component<engine::Text>();
+            if (!t || !o->active_in_hierarchy() || o->path().find("/CoinPacks/") != std::string::npos) return;
+            if (std::any_of(t->text.begin(), t->text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                found.push_back(o->path() + ": " + t->text);
+        });
+        return found;
+    };
+    const std::string ws = "MenuCanvas/Weapon_Selection", grid = "MenuCanvas/LevelSelection/Grid/View/Content";
+    for (int language = 0; language < local::language_count; ++language) {
+        SCOPED_TRACE(language);
+        auto only_its_digits_shown = [&] {
+            if (language == local::right_to_left_language) {
+                EXPECT_EQ(western_digits_shown(), std::vector<std::string>{});
+            }
+        };
+        engine::prefs().set_int("language_selected", language);
+        engine::prefs().set_int("total_coins", 12345);
+        engine::prefs().set_int("medic_pack_count", 3);
+        engine::prefs().set_int("levels_unlocked", 3);
+        engine::prefs().set_int("weapons_unlocked_2", 0);
+        // The kept language manager reloads as the language panel has it do.
+        if (auto* manager = game::Language_Changer_Manager::Instance()) manager->language_has_been_changed();
+        load_real("main_menu");
+        step(90);
+        EXPECT_EQ(text_of("MenuCanvas/Header/Coins"), local::number(12345, language));
+        EXPECT_EQ(text_of("MenuCanvas/Header/Medic"), local::number(3, language));
+        only_its_digits_shown();
+
+        at("Menu")->send_message("play_btn_presssed");
+        step(40);
+        EXPECT_EQ(text_of(grid + "/Level_2/Open/Label"), local::number(2, language));
+        EXPECT_EQ(text_of(grid + "/Level_12/Locked/Number"), local::number(12, language));
+        EXPECT_EQ(text_of("MenuCanvas/LevelSelection/Missions/Mission2/Locked/Label").find("2") == std::string::npos,
+                  language == local::right_to_left_language)
+            << "a number inside a translation: " << text_of("MenuCanvas/LevelSelection/Missions/Mission2/Locked/Label");
+        only_its_digits_shown();
+
+        at("Menu")->send_message("level_btn_pressed", 1);
+        step();
+        auto* weapons = at(ws)->get_component<game::weapon_selection>();
+        for (int turns = 0; turns < 5 && weapons->current_weapon != 2; ++turns) weapons->next_weapon_btn_click(-1);
+        ASSERT_EQ(weapons->current_weapon, 2);  // not owned: its price is on show
+        step(40);
+        const std::string price = ws + "/Cards/Gun_2/Locked/Cover/Price";
+        EXPECT_EQ(text_of(price), local::number(1500, language));
+        only_its_digits_shown();
+        at(ws)->send_message("buy_weapon", price);
+        EXPECT_EQ(engine::prefs().get_int("weapons_unlocked_2"), 1) << "bought at the price drawn";
+        EXPECT_EQ(coins(), 12345 - 1500);
+
+        at("Menu")->send_message("open_store_panel");
+        at("MenuCanvas/Store")->send_message("btn_item_clicked", 0);
+        step(40);
+        EXPECT_EQ(text_of("MenuCanvas/Store/Holdings/Coins/Value"), local::number(12345 - 1500, language));
+        EXPECT_EQ(text_of("MenuCanvas/Store/Page0/Offer2/Price"), local::number(240, language));
+        only_its_digits_shown();
     }
 }

@@ -5,6 +5,7 @@
 #include "game/menus/show_values.h"
 #include "game/menus/store_selection.h"
 #include "game/session/game_manager.h"
+#include "game/shared/local_number.h"
 #include "tests/menus/menu_fixture.h"
 
 using game::store_selection;
@@ -184,7 +185,7 @@ TEST_P(CoinPacks, a_pack_goes_through_the_purchase_service_and_is_credited_once_
     EXPECT_EQ(coins(), 5 + c.credited);
     EXPECT_EQ(log.messages("coins_increased").size(), c.credited ? 1u : 0u);
     EXPECT_EQ(log.messages("show_val").size(), c.credited ? 1u : 0u);
-    EXPECT_EQ(at("Coins")->get_component<engine::Text>()->text, std::to_string(5 + c.credited));
+    EXPECT_EQ(at("Coins")->get_component<engine::Text>()->text, game::local::number(5 + c.credited));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, CoinPacks,

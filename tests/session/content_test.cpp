@@ -1,8 +1,11 @@
 // The gameplay scene and its thirty level layouts, as shipped in content/.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -10,7 +13,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/text.h"
+#include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/enemies/infantry/enemy_controller.h"
 #include "game/enemies/positions/class_of_trans.h"
 #include "game/enemies/positions/dest_positions.h"
@@ -22,6 +27,7 @@
 #include "game/session/game_starter.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
+#include "game/shared/local_number.h"
 #include "tests/support/game_test_support.h"
 
 using game::GameManager;
@@ -345,6 +351,57 @@ TEST_F(GameplayScene, the_post_sees_every_soldier_where_he_stands_and_shoots) {
             } else if (i >= landings.size()) {
                 check(p->transform().position(), "firing point " + p->name());
             }
+        }
+    }
+}
+
+// The numbers of a level (its number on the start panel, the item counts, the
+// kills and coins of the result panel) read in the selected language's digits; in
+// Arabic no caption on show keeps a Western digit.
+TEST_F(GameplayScene, level_numbers_read_in_the_selected_languages_digits) {
+    namespace local = game::local;
+    auto text_of = [&](const char* path) {
+        auto* o = world.find(path);
+        auto* t = o ? o->get_component<engine::Text>() : nullptr;
+        return t ? t->text : std::string("<no text at ") + path + ">";
+    };
+    auto western_digits_shown = [&] {
+        std::vector<std::string> found;
+        world.for_each_object([&](engine::GameObject* o) {
+            auto* t = o->get_component<engine::Text>();
+            if (t && o->active_in_hierarchy() &&
+                std::any_of(t->text.begin(), t->text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                found.push_back(o->path() + ": " + t->text);
+        });
+        return found;
+    };
+    for (int language = 0; language < local::language_count; ++language) {
+        SCOPED_TRACE(language);
+        const bool rtl = language == local::right_to_left_language;
+        engine::prefs().set_int("language_selected", language);
+        engine::prefs().set_int("medic_pack_count", 3);
+        engine::prefs().set_int("air_strike_count", 12);
+        if (auto* manager = game::Language_Changer_Manager::Instance()) manager->language_has_been_changed();
+        GameManager::waves_completed = false;
+        game::tutorial::is_tut_running = game::tutorial::tut_heli = false;
+        load_level(17);
+        step(2);
+        EXPECT_EQ(text_of("StartCanvas/StartPanel/LevelText"), local::number(17, language));
+        EXPECT_EQ(text_of("HudCanvas/Items/MedicKitButton/Count"), local::number(3, language));
+        EXPECT_EQ(text_of("HudCanvas/Items/AirStrikeButton/Count"), local::number(12, language));
+        if (rtl) {
+            EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "start panel";
+        }
+        world.find("StartCanvas/StartPanel/StartButton")->get_component<engine::Button>()->press();
+        step(30);
+        if (rtl) {
+            EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "in play";
+        }
+        world.find_with_tag("ingamegui")->send_message("game_is_ended", true);
+        step(240);
+        EXPECT_TRUE(world.find("PanelCanvas/LevelSuccessPanel")->active_in_hierarchy());
+        if (rtl) {
+            EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "result panel";
         }
     }
 }

@@ -282,9 +282,11 @@ def fail_panel():
     ])
 
 
-def notice(name, title, value_text, ok_method):
+def notice(name, title, value_text, ok_method, written_by_code=True):
+    # A value no code writes is drawn in the player's digits by its own component.
+    local = [] if written_by_code else [{"type": "local_number_text"}]
     return panel(name, title, GOLD, [
-        obj("Value", components=[rect((0.5, 0.5), (0.5, 0.5), (400, 80), (0, 10)), text(value_text, 56)]),
+        obj("Value", components=[rect((0.5, 0.5), (0.5, 0.5), (400, 80), (0, 10)), text(value_text, 56)] + local),
         box_button("OkButton", "OK", 0, 40, [hud_call(ok_method)], width=220),
     ], size=(560, 340))
 
@@ -312,7 +314,7 @@ def panel_canvas():
         obj("Share", components=[{"type": "Share"}]),
         pause_panel(), success_panel(), fail_panel(),
         notice("DoubledPanel", "COINS DOUBLED", "0", "ok_pressed_doubled"),
-        notice("ShareAddedCoins", "THANKS FOR SHARING", "+100", "ok_pressed_share_added_coins"),
+        notice("ShareAddedCoins", "THANKS FOR SHARING", "+100", "ok_pressed_share_added_coins", written_by_code=False),
     ] + rate_panels() + [player_settings.controls_panel("PanelCanvas", CLICK)])
 
 

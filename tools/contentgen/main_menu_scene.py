@@ -3,7 +3,7 @@
 languages, store, coin packs, rate and exit prompts, loading screen)."""
 
 from .common import obj, rect, colour, mesh, model_mesh, text, image
-from .ui_kit import (canvas, panel, caption, button, bar, at, bind, group, value_display, fill,
+from .ui_kit import (canvas, panel, caption, number_caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
 from . import loading_screen, audio_objects, store_ui, ads_objects, ui_motion, player_settings
 from .language_table import LANGUAGES as LANGUAGE_FILES
@@ -172,9 +172,11 @@ def level_cell(n):
     col, row = (n - 1) // GRID_ROWS, (n - 1) % GRID_ROWS
     x = -(CELL_W * LEVELS // GRID_ROWS) / 2 + CELL_W / 2 + col * CELL_W
     y = CELL_H - row * CELL_H
+    open_cell = button("Open", None, fill(6), [menu_call("level_btn_pressed", n)], GREEN, active=False,
+                       children=[number_caption("Label", n, 48, fill())])
     return group("Level_%d" % n, [
-        button("Open", str(n), fill(6), [menu_call("level_btn_pressed", n)], GREEN, 48, active=False),
-        panel("Locked", [caption("Number", str(n), 40, rect((0, 0.3), (1, 1)), (0.6, 0.6, 0.58)),
+        open_cell,
+        panel("Locked", [number_caption("Number", n, 40, rect((0, 0.3), (1, 1)), (0.6, 0.6, 0.58)),
                          caption("Lock", "LOCKED", 18, rect((0, 0), (1, 0.35)), (0.75, 0.75, 0.7))],
               fill(6), c=GREY, alpha=0.85),
     ], at(x, y, CELL_W, CELL_H))
@@ -262,7 +264,7 @@ def weapon_card(n):
         # Covers the store and play buttons (above the banner strip): an unowned weapon cannot be taken into a level.
         panel("Cover", [
             caption("Ask", "BUY THIS RIFLE TO PLAY WITH IT", 22, at(-90, 0, 300, 80), WHITE),
-            caption("Price", str(price), 30, at(105, 0, 90, 60), GOLD),
+            number_caption("Price", price, 30, at(105, 0, 90, 60), GOLD),
             button("Buy", "BUY", at(195, 0, 90, 64), [bind(WS, "buy_weapon", "weapon_selection", card + "/Locked/Cover/Price")],
                    GREEN, 28),
         ], at(395, -210, 520, 96, anchor=(0.5, 0.5)), c=RED, alpha=1.0),

@@ -3,7 +3,7 @@ panel, the same in the main menu and in the gameplay scene."""
 
 from .common import obj, rect, image
 from . import ui_motion
-from .ui_kit import (panel, caption, button, at, bind, group, value_display, GOLD, OLIVE, DARK, GREY, GREEN, BUTTON,
+from .ui_kit import (panel, caption, number_caption, button, at, bind, group, value_display, GOLD, OLIVE, DARK, GREY, GREEN, BUTTON,
                      WHITE)
 
 STORE = "Store"
@@ -53,7 +53,7 @@ def store_panel(canvas, main_panel=None):
                                 OLIVE, extra=[{"type": "purchase_meta", "number_of_items": items, "price": price,
                                                "text_label": path + "/Price"}],
                                 children=[caption("Name", label, 30, at(0, 50, 270, 60), WHITE),
-                                          caption("Price", str(price), 40, at(0, -40, 200, 60), GOLD),
+                                          number_caption("Price", price, 40, at(0, -40, 200, 60), GOLD),
                                           caption("Unit", "COINS", 18, at(0, -80, 200, 30), (0.8, 0.8, 0.7))]))
         # Each tab's offers pop in as the tab opens, in a level too (the store holds the world still).
         pages.append(group("Page%d" % t, cards, at(0, -60, 1000, 260), active=False, extra=[ui_motion.pop_in(0.85)]))

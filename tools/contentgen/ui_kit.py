@@ -37,6 +37,16 @@ def caption(name, value, size, place, c=WHITE, align="middle_center"):
     return obj(name, components=[place, t])
 
 
+# On a caption whose number no code rewrites: drawn in the selected language's digits.
+LOCAL_NUMBER = {"type": "local_number_text"}
+
+
+def number_caption(name, n, size, place, c=WHITE):
+    o = caption(name, str(n), size, place, c)
+    o["components"].append(dict(LOCAL_NUMBER))
+    return o
+
+
 def button(name, label_text, place, clicks, c=BUTTON, size=30, children=None, active=None, extra=None):
     """A coloured button with a caption; `clicks` are its bindings, in order."""
     comps = [place, image(c), {"type": "Button", "on_click": clicks}]
