@@ -400,6 +400,7 @@ void Gun::show_zoom_panels() {
     if (zoom_panel) zoom_panel->set_active(false);
     if (non_zoom_panel) non_zoom_panel->set_active(!Zooming);
     if (machine_zoom_panel) machine_zoom_panel->set_active(Zooming);
+    if (scope_reticle) scope_reticle->set_active(Zooming && Active);
     if (gun_with_animator) {
         if (switch_btn) switch_btn->set_active(!Zooming);
         if (auto* animator = get_component<engine::Animator>()) animator->set_bool("zoom", Zooming);
@@ -420,6 +421,8 @@ void Gun::SetActive(bool active) {
         else clip_size_panel->set_active(true);
     }
     if (active && !is_rocket_launcher) bullet_fired();
+    // Put away, its reticle goes with it: the zoom is shared, so another gun may end it.
+    if (!active && scope_reticle) scope_reticle->set_active(false);
     unzoom();
     if (zoom_panel) zoom_panel->set_active(false);
     if (NormalCamera) NormalCamera->field_of_view = fovTemp;
@@ -493,6 +496,7 @@ VARNOK_REGISTER(Gun) {
         .field("zoom_panel", &Gun::zoom_panel)
         .field("non_zoom_panel", &Gun::non_zoom_panel)
         .field("machine_zoom_panel", &Gun::machine_zoom_panel)
+        .field("scope_reticle", &Gun::scope_reticle)
         .field("switch_btn", &Gun::switch_btn)
         .field("clip_size_panel", &Gun::clip_size_panel)
         .field("head_shot_obj", &Gun::head_shot_obj)

@@ -54,6 +54,8 @@ public:
     engine::Ref<engine::Image> crosshair, Small_crosshair;
     engine::Ref<engine::Animation> cross_hair_anim, small_cross_hair_anim;
     engine::Ref<engine::GameObject> zoom_panel, non_zoom_panel, machine_zoom_panel;
+    // This gun's own reticle inside the scope panel: shown while it is in hand and zoomed.
+    engine::Ref<engine::GameObject> scope_reticle;
     engine::Ref<engine::GameObject> switch_btn, clip_size_panel, head_shot_obj;
     engine::Ref<engine::GameObject> MissileOuter;
     engine::TemplateRef player_bullet, muzzle_for_machinegun, Shell;

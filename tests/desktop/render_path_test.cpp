@@ -83,7 +83,9 @@ TEST_F(RenderPath, draws_the_same_picture_in_far_fewer_draws_and_binds_and_a_fig
     EXPECT_LT(differing, 20) << "of " << a.size() / 4 << " pixels";
     EXPECT_GT(fast_.last["culled"], 0.);
     EXPECT_EQ(baseline_.last["culled"], 0.);
-    EXPECT_LT(fast_.last["draw_calls"] * 3, baseline_.last["draw_calls"]);
+    // A level drawn with models has fewer, larger meshes than one of primitive parts,
+    // so the baseline's own count is lower too: two and a half times, not three.
+    EXPECT_LT(fast_.last["draw_calls"] * 5, baseline_.last["draw_calls"] * 2);
     EXPECT_LT(fast_.last["binds"] * 10, baseline_.last["binds"]);
     EXPECT_LT(fast_.last["triangles"], baseline_.last["triangles"]);
 

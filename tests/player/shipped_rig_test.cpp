@@ -1,5 +1,8 @@
 // The player's rig and HUD as the gameplay scene ships them: behaviours whose key
 // line could once be deleted with the whole suite green.
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
@@ -72,6 +75,40 @@ TEST_F(ShippedRig, hide_gun_puts_the_weapon_away_and_leaves_the_zoom) {
     world.find_with_tag("Player")->send_message("hide_gun");
     EXPECT_FALSE(game::Gun::Zooming);
     EXPECT_FALSE(shown->active_self());
+}
+
+// Each weapon's scope has a reticle of its own: zoomed, the scope shows the one of
+// the gun in hand and no other, also after a switch made while zoomed.
+TEST_F(ShippedRig, the_scope_shows_the_reticle_of_the_gun_in_hand_only) {
+    play();
+    const std::vector<std::string> reticles = {"Reticle_Launcher", "Reticle_1", "Reticle_2", "Reticle_3",
+                                               "Reticle_4", "Reticle_5"};
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : reticles)
+            if (world.find("HudCanvas/Scope/" + r)->active_in_hierarchy()) out.push_back(r);
+        return out;
+    };
+    for (int slot : {1, 2, 3, 4, 5, 0}) {
+        SCOPED_TRACE(slot);
+        holder()->SwitchGun(slot);
+        step();
+        EXPECT_TRUE(shown().empty());
+        press("HudCanvas/ZoomButton");
+        step(2);
+        ASSERT_TRUE(game::Gun::Zooming);
+        EXPECT_EQ(shown(), std::vector<std::string>{reticles[static_cast<std::size_t>(slot)]});
+        if (slot == 3) {
+            holder()->SwitchGun(4);  // a switch while zoomed leaves the zoom, and the reticle with it
+            step();
+            press("HudCanvas/ZoomButton");
+            step(2);
+            EXPECT_EQ(shown(), std::vector<std::string>{"Reticle_4"});
+        }
+        press("HudCanvas/ZoomButton");
+        step(2);
+        EXPECT_TRUE(shown().empty());
+    }
 }
 
 // An item button with none left opens the level's store instead.

@@ -21,11 +21,12 @@ SOLDIER = (6000, 1024, 1600)
 VEHICLE = (10000, 1024, 1200)
 MODULES = (3000, 1024, 1400)
 SMALL = (3000, 512, 400)
+WEAPONS = (8000, 1024, 2400)  # every weapon in hand, its hands and its rocket on one atlas
 BUDGETS = {
     "soldier": SOLDIER, "soldier_cover": SOLDIER, "soldier_heavy": SOLDIER, "paratrooper": SOLDIER,
     "tutorial_enemy": SOLDIER, "parachute": SMALL,
     "helicopter": VEHICLE, "humvee": VEHICLE, "drone": SMALL, "jet": SMALL, "bird": SMALL,
-    "wreck_heli": SMALL, "wreck_humvee": SMALL,
+    "wreck_heli": SMALL, "wreck_humvee": SMALL, "weapons": WEAPONS,
     "valley": MODULES, "desert": MODULES, "snowfield": MODULES, "harbour": MODULES, "props": MODULES,
 }
 # Models that stand in for a template's parts: every node they name is an object of it.
@@ -383,6 +384,76 @@ class References(unittest.TestCase):
                 self.assertIn(name, {m for m, _ in refs}, "a model nothing draws")
                 for n in nodes:
                     self.assertIn(n["name"], named)
+
+
+def scene(name):
+    with open(os.path.join(CONTENT, "scenes", name + ".json")) as f:
+        data = json.load(f)
+    out = {}
+    for o in data["objects"] if isinstance(data, dict) else data:
+        out.update(objects(o, o["name"]))
+    return out
+
+
+def drawn_node(o):
+    """The weapons.glb node an object's mesh names, or None."""
+    m = component(o or {}, "MeshRenderer")
+    if not m or not m["mesh"].startswith("weapons.glb#"):
+        return None
+    return m["mesh"].split("#", 1)[1]
+
+
+class Weapons(unittest.TestCase):
+    """The weapons of the gameplay scene as a player holds them."""
+
+    def setUp(self):
+        self.objs = scene("1")
+        self.guns = {p: o for p, o in self.objs.items() if component(o, "Gun")}
+        self.nodes = {n["name"] for n in Glb(os.path.join(MODELS, "weapons.glb")).nodes()}
+
+    def test_every_part_a_clip_moves_is_drawn_by_a_node_of_its_own(self):
+        """The bolt, magazine and rocket move as their own meshes, not painted on the body."""
+        self.assertEqual(len(self.guns), 6)
+        for path, gun in self.guns.items():
+            clips = component(gun, "Animation")["clips"]
+            moved = {k["path"] for c in clips for k in c["keys"] if k["path"] != "Model"}
+            body = drawn_node(self.objs.get(path + "/Model/Body"))
+            with self.subTest(weapon=path):
+                self.assertIn(body, self.nodes)
+                self.assertTrue(moved or component(gun, "Gun").get("is_rocket_launcher"))
+                for part in moved | ({"Model/Rocket"} if component(gun, "Gun").get("is_rocket_launcher") else set()):
+                    node = drawn_node(self.objs.get(path + "/" + part))
+                    self.assertIn(node, self.nodes, part)
+                    self.assertNotEqual(node, body, part)
+                    self.assertTrue(node.endswith(part.split("/")[-1]), (part, node))
+                self.assertTrue(drawn_node(self.objs.get(path + "/Model/Hands")).endswith("Hands"), "no hands")
+
+    def test_each_rifle_is_a_model_of_its_own(self):
+        bodies = [drawn_node(self.objs[p + "/Model/Body"]) for p, g in self.guns.items()
+                  if not component(g, "Gun").get("is_rocket_launcher")]
+        self.assertEqual(len(bodies), 5)
+        self.assertEqual(len(set(bodies)), 5, bodies)
+
+    def test_the_kit_is_held_and_drawn(self):
+        kit = next(p for p in self.objs if p.endswith("/Kit"))
+        for part, node in (("KitLauncher/Tubes", "KitTubes"), ("KitLauncher/Tubes/Hands", "LauncherHands"),
+                           ("KitRifle/Body", "KitCarbine"), ("KitRifle/Hands", "RifleHands")):
+            with self.subTest(part=part):
+                self.assertEqual(drawn_node(self.objs.get(kit + "/" + part)), node)
+        self.assertEqual(drawn_node(objects(template("kit_seeker")).get("Body")), "Missile")
+        self.assertEqual(drawn_node(objects(template("player_rocket")).get("Body")), "Rocket")
+
+    def test_each_scope_shows_a_reticle_of_its_own(self):
+        seen = {}
+        for path, gun in self.guns.items():
+            reticle = component(gun, "Gun").get("scope_reticle")
+            with self.subTest(weapon=path):
+                self.assertIn(reticle, self.objs)
+                self.assertTrue(reticle.startswith(component(gun, "Gun")["machine_zoom_panel"] + "/"))
+                sprite = component(self.objs[reticle], "Image")["sprite"]
+                with open(os.path.join(CONTENT, "sprites", sprite + ".png"), "rb") as f:
+                    seen[path] = f.read()
+        self.assertEqual(len(set(seen.values())), len(self.guns), "two scopes share a reticle picture")
 
 
 if __name__ == "__main__":

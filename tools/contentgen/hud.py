@@ -101,13 +101,25 @@ def crosshair():
             obj("Down", components=[rect((0.5, 0), (0.5, 1), (3, 0)), image((1, 1, 1), 0.85)])])
 
 
+# The scope pictures under HudCanvas/Scope: one per rifle (weapon_models.RIFLES order), then the launcher's.
+RETICLES = [("Reticle_%d" % (i + 1), "reticle_%d" % (i + 1)) for i in range(5)] + [("Reticle_Launcher",
+                                                                                      "reticle_launcher")]
+
+
+def reticle_path(weapon):
+    """The reticle object the gun `weapon` (1..5 for the rifles, 0 for the launcher) shows."""
+    return "HudCanvas/Scope/" + RETICLES[weapon - 1 if weapon else -1][0]
+
+
 def scope():
     """The zoomed view: the scope picture over the middle, black bars to the screen's edges, the zoom slider."""
     # Tagged for the kill-cam: it hides the scope (glass, bars and slider) while it
     # follows a golden bullet fired zoomed, and shows it again after.
     return obj("Scope", active=False, tag="zoom_panel", components=[rect((0, 0), (1, 1))], children=[
-        obj("Glass", components=[rect((0.5, 0.5), (0.5, 0.5), (720, 720)), image((1, 1, 1), 1, sprite="scope_overlay",
-                                                                               raycast_target=False)]),
+        # One glass per scope; the gun in hand shows its own while zoomed.
+        *[obj(name, active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (720, 720)),
+                                              image((1, 1, 1), 1, sprite=sprite, raycast_target=False)])
+          for name, sprite in RETICLES],
         obj("LeftBar", components=[rect((0, 0), (0.5, 1), (-360, 0), (-180, 0)), image((0, 0, 0), 1,
                                                                                  raycast_target=False)]),
         obj("RightBar", components=[rect((0.5, 0), (1, 1), (-360, 0), (180, 0)), image((0, 0, 0), 1,

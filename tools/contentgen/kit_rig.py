@@ -9,12 +9,10 @@ launcher in hand, the gun's rifle otherwise. Everywhere else the slot keeps the 
 launcher (the tutorial's lessons and the helicopter levels follow its single rocket).
 """
 
-from .common import obj, mesh, colour, vec
+from .common import obj, mesh, model_mesh, colour, vec
 from . import levels, lock_marker
-from .weapon_models import WEAPON_LAYER, on_layer, part
+from .weapon_models import ART, WEAPON_LAYER, on_layer, drawn
 
-GREY = (0.30, 0.33, 0.29)
-DARK = (0.1, 0.1, 0.1)
 MISSILE = "kit_seeker"
 
 
@@ -33,7 +31,7 @@ def seeker():
         {"type": "Damage", "Explosive": True, "ExplosionRadius": 8, "ExplosionForce": 600, "Damage": 60,
          "Effect": "rocket_explosion", "TargetTag": ["Enemy"]},
     ], children=[
-        obj("Body", scale=(0.18, 0.5, 0.18), rotation=(90, 0, 0), components=[mesh("cylinder", (0.35, 0.38, 0.3))]),
+        obj("Body", components=[model_mesh(ART, "Missile")]),
         obj("Flame", (0, 0, -0.7), scale=(0.25, 0.25, 0.6),
             components=[dict(mesh("sphere", (1.0, 0.55, 0.1), shadows=False), color=colour((1.0, 0.55, 0.1), 0.85))]),
     ])
@@ -51,11 +49,8 @@ def kit(path):
          "Muzzle": "muzzle_flash", "MuzzleLifeTime": 0.06,
          "TorqueObject": me + "/KitLauncher/Tubes", "TorqueSpeedAxis": vec(-40, 0, 0)},
     ], children=[
-        obj("Tubes", children=[
-            part("Left", (-0.09, 0, 0.1), (0.12, 0.5, 0.12), GREY, kind="cylinder", rotation=(90, 0, 0)),
-            part("Right", (0.09, 0, 0.1), (0.12, 0.5, 0.12), GREY, kind="cylinder", rotation=(90, 0, 0)),
-            part("Grip", (0, -0.15, -0.05), (0.05, 0.18, 0.07), DARK, rotation=(-15, 0, 0)),
-            part("Sight", (0, 0.12, 0.05), (0.05, 0.06, 0.14), DARK)]),
+        # The hands ride on the tubes, which the launch's torque turns; its grips sit 4 cm under the launcher's.
+        drawn("Tubes", "KitTubes", children=[drawn("Hands", "LauncherHands", (0, -0.04, 0))]),
         obj("Muzzle_0", (-0.09, 0, 0.65)),
         obj("Muzzle_1", (0.09, 0, 0.65)),
     ])
@@ -64,8 +59,7 @@ def kit(path):
          "Ammo": 20, "AmmoMax": 20, "ReloadTime": 1.2, "Shell": "spent_case", "ShellOuter": [me + "/KitRifle/Ejector"],
          "ShellOutForce": 60, "MissileOuter": [me + "/KitRifle/Muzzle"]},
     ], children=[
-        part("Body", (0, 0, 0.1), (0.07, 0.09, 0.8), (0.15, 0.14, 0.12)),
-        part("Stock", (0, -0.05, -0.35), (0.07, 0.14, 0.3), (0.35, 0.22, 0.12)),
+        drawn("Body", "KitCarbine"), drawn("Hands", "RifleHands"),
         obj("Muzzle", (0, 0.02, 0.55)),
         obj("Ejector", (0.05, 0.04, 0.1)),
     ])

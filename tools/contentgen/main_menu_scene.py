@@ -219,17 +219,10 @@ def level_selection():
 
 # ---- weapon selection ----------------------------------------------------------------------
 
-def rifle_picture(tint):
-    metal, wood = (0.16, 0.17, 0.17), tint
-    return group("Picture", [
-        obj("Stock", components=[at(-190, -10, 150, 46), image(wood)]),
-        obj("Body", components=[at(-40, 0, 190, 40), image(metal)]),
-        obj("Barrel", components=[at(150, 8, 250, 14), image(metal)]),
-        obj("Scope", components=[at(-30, 42, 160, 26), image((0.08, 0.08, 0.09))]),
-        obj("Lens", components=[at(52, 42, 10, 30), image((0.3, 0.55, 0.7))]),
-        obj("Grip", components=[at(-60, -40, 30, 56), image(wood)]),
-        obj("Mag", components=[at(10, -40, 40, 50), image(metal)]),
-    ], at(-250, 10, 560, 160))
+def rifle_picture(n):
+    """The rifle's side view, rendered from its model by tools/art/weapons.py."""
+    return obj("Picture", components=[at(-265, 10, 520, 163), image((1, 1, 1), sprite="weapon_rifle_%d" % n,
+                                                                      raycast_target=False)])
 
 
 def upgrade_row(card, weapon, i, name, stat, prices, factor):
@@ -250,7 +243,6 @@ def upgrade_row(card, weapon, i, name, stat, prices, factor):
 def weapon_card(n):
     name, price, factor = WEAPONS[n - 1]
     card = "%s/Cards/Gun_%d" % (WS, n)
-    tints = [(0.45, 0.3, 0.16), (0.2, 0.24, 0.16), (0.3, 0.3, 0.32), (0.12, 0.12, 0.12), (0.5, 0.42, 0.3)]
     stats = group("Stats", [upgrade_row(card, n, i, *u, factor=factor) for i, u in enumerate(UPGRADES)] + [
         group("Magazine", [caption("Name", "MAGAZINE", 20, at(-200, 0, 160, 30), (0.8, 0.8, 0.75), "middle_left")] +
               [obj("Pip%d" % k, components=[at(-90 + k * 34, 0, 24, 24), image(GOLD)]) for k in range(1, UPGRADE_LEVELS + 1)],
@@ -272,7 +264,7 @@ def weapon_card(n):
     return group("Gun_%d" % n, [
         caption("Name", name, 52, at(-250, 165, 560, 70), GOLD),
         caption("Number", "RIFLE %d OF %d" % (n, len(WEAPONS)), 22, at(-250, 120, 400, 40), (0.8, 0.8, 0.75)),
-        rifle_picture(tints[n - 1]),
+        rifle_picture(n),
         group("Owned", [stats], active=False),
         locked,
     ], active=False, extra=[{"type": "guns", "this_weapon_no": n, "locked_obj": card + "/Locked",

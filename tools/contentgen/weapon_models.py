@@ -1,13 +1,15 @@
 """The player's weapons as articulated models, and the templates a shot spawns.
 
-A weapon is a tree of primitive parts under a "Model" object; its clips move
-"Model" (recoil, reload dip, launcher reload) and named parts ("Model/Bolt",
-"Model/Mag", "Model/Rocket"). Every weapon object sits on WEAPON_LAYER, which
+A weapon is a tree of parts under a "Model" object, each drawn by a node of
+content/models/weapons.glb (tools/art/weapons.py), gloved hands included; its
+clips move "Model" (recoil, reload dip, launcher reload) and named parts
+("Model/Bolt", "Model/Mag", "Model/Rocket"). Every weapon object sits on WEAPON_LAYER, which
 only the weapon camera draws; bullets, cases and flashes sit on SHOT_LAYER,
 which the gun's centre ray passes through.
 """
 
-from .common import obj, mesh, vec
+from .common import obj, mesh, model_mesh, vec
+from . import hud
 
 WEAPON_LAYER = 9
 SHOT_LAYER = 8
@@ -15,7 +17,6 @@ SHOT_LAYER = 8
 STEEL = (0.16, 0.17, 0.18)
 DARK = (0.08, 0.08, 0.09)
 BRASS = (0.78, 0.6, 0.22)
-GLASS = (0.25, 0.45, 0.55)
 
 # name, stock colour, furniture colour, semi-automatic, barrel length, scope length, magazine, bipod,
 # fire rate (s), kick (degrees), cooling after a bolt-action shot (s)
@@ -57,64 +58,52 @@ def clip(name, length, keys, loop=False):
     return {"name": name, "length": length, "loop": loop, "keys": keys}
 
 
-def rifle_clips(bolt_travel):
+# Where the rifle's moving parts sit (the art's weapons.glb models them about these points).
+BOLT_AT = (0.05, 0.03, -0.02)
+MAG_AT = (0, -0.07, 0.05)
+ROCKET_AT = (0, 0, 0.62)
+ART = "weapons"
+
+
+def drawn(name, node, position=None, children=None):
+    """A part drawn by a node of the weapons' model (no shadows: the weapon camera draws it alone)."""
+    return obj(name, position, components=[model_mesh(ART, node, shadows=False)], children=children)
+
+
+def rifle_clips(bolt_travel, lift):
+    """`lift`: degrees the bolt's handle turns up before it comes back (0 for a charging handle)."""
     rest = (0, 0, 0)
+    home, back = BOLT_AT, (BOLT_AT[0], BOLT_AT[1], BOLT_AT[2] - bolt_travel)
+    up = (0, 0, lift)
     return [
         clip("Idle", 2.0, [key("Model", 0, rest, rest), key("Model", 1.0, (0, -0.004, 0), (0.4, 0, 0)),
                            key("Model", 2.0, rest, rest)], loop=True),
         clip("Shoot", 0.3, [key("Model", 0, (0, 0.01, -0.07), (-7, 0, 0)), key("Model", 0.3, rest, rest)]),
-        # The bolt comes back, the case flies (the gun's bolt time), the bolt goes home.
+        # The handle turns up, the bolt comes back, the case flies (the gun's bolt time), the bolt goes home and down.
         clip("Bolt", 1.0, [key("Model", 0, rest, rest), key("Model", 0.25, (0.02, -0.02, 0), (0, 0, 14)),
                            key("Model", 0.85, (0.02, -0.02, 0), (0, 0, 14)), key("Model", 1.0, rest, rest),
-                           key("Model/Bolt", 0, (0.05, 0.03, -0.02)), key("Model/Bolt", 0.3, (0.05, 0.03, -0.02)),
-                           key("Model/Bolt", 0.5, (0.05, 0.03, -0.02 - bolt_travel)),
-                           key("Model/Bolt", 0.75, (0.05, 0.03, -0.02)), key("Model/Bolt", 1.0, (0.05, 0.03, -0.02))]),
+                           key("Model/Bolt", 0, home, rest), key("Model/Bolt", 0.2, home, rest),
+                           key("Model/Bolt", 0.3, home, up), key("Model/Bolt", 0.5, back, up),
+                           key("Model/Bolt", 0.75, home, up), key("Model/Bolt", 0.85, home, rest),
+                           key("Model/Bolt", 1.0, home, rest)]),
         clip("Reload", 1.6, [key("Model", 0, rest, rest), key("Model", 0.3, (0, -0.12, 0), (24, 0, -10)),
                              key("Model", 1.3, (0, -0.12, 0), (24, 0, -10)), key("Model", 1.6, rest, rest),
-                             key("Model/Mag", 0, (0, -0.07, 0.05)), key("Model/Mag", 0.5, (0, -0.07, 0.05)),
+                             key("Model/Mag", 0, MAG_AT), key("Model/Mag", 0.5, MAG_AT),
                              key("Model/Mag", 0.7, (0, -0.3, 0.05)), key("Model/Mag", 1.0, (0, -0.3, 0.05)),
-                             key("Model/Mag", 1.2, (0, -0.07, 0.05)), key("Model/Mag", 1.6, (0, -0.07, 0.05))]),
+                             key("Model/Mag", 1.2, MAG_AT), key("Model/Mag", 1.6, MAG_AT)]),
     ]
 
 
-def rifle_model(stock, furniture, barrel, scope, magazine, bipod):
-    half = barrel / 2
-    parts = [
-        part("Stock", (0, -0.025, -0.3), (0.05, 0.09, 0.26), stock),
-        part("Grip", (0, -0.07, -0.12), (0.035, 0.09, 0.05), stock, rotation=(-20, 0, 0)),
-        part("Receiver", (0, 0, 0), (0.055, 0.06, 0.32), furniture),
-        part("Forend", (0, -0.02, 0.26), (0.05, 0.045, 0.26), stock),
-        part("Barrel", (0, 0.005, 0.16 + half), (0.022, half, 0.022), STEEL, kind="cylinder", rotation=(90, 0, 0)),
-        part("Brake", (0, 0.005, 0.17 + barrel), (0.035, 0.03, 0.035), DARK, kind="cylinder", rotation=(90, 0, 0)),
-        part("Scope", (0, 0.075, 0.02), (0.045, scope / 2, 0.045), DARK, kind="cylinder", rotation=(90, 0, 0),
-             children=[part("Lens", (0, 1.0, 0), (0.9, 0.05, 0.9), GLASS, kind="cylinder")]),
-        part("ScopeMountA", (0, 0.045, -0.06), (0.02, 0.03, 0.03), DARK),
-        part("ScopeMountB", (0, 0.045, 0.1), (0.02, 0.03, 0.03), DARK),
-        part("Bolt", (0.05, 0.03, -0.02), (0.015, 0.015, 0.06), STEEL, kind="box",
-             children=[part("Knob", (1.6, 0, 0), (1.6, 1.6, 0.3), STEEL, kind="sphere")]),
-        part("Trigger", (0, -0.05, -0.06), (0.01, 0.035, 0.01), DARK),
-        part("Mag", (0, -0.07, 0.05), (0.04, 0.1 if magazine else 0.05, 0.07), DARK),
-    ]
-    if bipod:
-        parts.append(part("BipodL", (-0.03, -0.1, 0.42), (0.01, 0.09, 0.01), DARK, rotation=(0, 0, 18)))
-        parts.append(part("BipodR", (0.03, -0.1, 0.42), (0.01, 0.09, 0.01), DARK, rotation=(0, 0, -18)))
-    return parts
+def rifle_model(number):
+    """Rifle `number` (1..5): its body, bolt and magazine, and the hands on its grip and forend."""
+    node = "Rifle%d" % number
+    return [drawn("Body", node), drawn("Bolt", node + "Bolt", BOLT_AT), drawn("Mag", node + "Mag", MAG_AT),
+            drawn("Hands", "RifleHands")]
 
 
 def launcher_model():
-    tube = (0.28, 0.31, 0.22)
-    return [
-        part("Tube", (0, 0, 0.1), (0.12, 0.5, 0.12), tube, kind="cylinder", rotation=(90, 0, 0)),
-        part("Rear", (0, 0, -0.42), (0.15, 0.06, 0.15), DARK, kind="cylinder", rotation=(90, 0, 0)),
-        part("Front", (0, 0, 0.6), (0.14, 0.04, 0.14), DARK, kind="cylinder", rotation=(90, 0, 0)),
-        part("Grip", (0, -0.11, -0.05), (0.035, 0.1, 0.05), DARK, rotation=(-15, 0, 0)),
-        part("FrontGrip", (0, -0.1, 0.2), (0.03, 0.08, 0.04), DARK),
-        part("Sight", (-0.08, 0.06, 0.05), (0.05, 0.06, 0.12), DARK),
-        # The rocket shown loaded; the gun hides it from a launch until the re-arm.
-        obj("Rocket", (0, 0, 0.62), children=[
-            part("Warhead", (0, 0, 0.06), (0.1, 0.1, 0.16), (0.35, 0.38, 0.3), kind="sphere"),
-            part("Tip", (0, 0, 0.14), (0.04, 0.04, 0.06), BRASS, kind="sphere")]),
-    ]
+    # The rocket shown loaded; the gun hides it from a launch until the re-arm.
+    return [drawn("Body", "Launcher"), drawn("Rocket", "Rocket", ROCKET_AT), drawn("Hands", "LauncherHands")]
 
 
 def launcher_clips():
@@ -152,23 +141,23 @@ def weapon(base, name, model_parts, clips, gun, muzzle_z, shell_spawn=None):
 def launcher(base, gun_fields):
     gun = {"type": "Gun", "is_rocket_launcher": True, "FireRate": 1.0, "KickPower": 6.0, "CooldownTime": 0.5,
            "BoltTime": 0.35, "player_bullet": "player_rocket", "rocket_launcher": "Model/Rocket",
-           "SoundGunFire": "rocket_fire", "SoundBoltStart": "reload"}
+           "SoundGunFire": "rocket_fire", "SoundBoltStart": "reload", "scope_reticle": hud.reticle_path(0)}
     gun.update(gun_fields)
     return weapon(base, "rocket_launcher", launcher_model(), launcher_clips(), gun, 0.72)
 
 
 def rifles(base, gun_fields):
     out = []
-    for i, (name, stock, furniture, semi, barrel, scope, magazine, bipod, rate, kick, cooling) in enumerate(RIFLES):
+    for i, (name, _stock, _furniture, semi, barrel, _scope, _magazine, _bipod, rate, kick, cooling) in enumerate(RIFLES):
         gun = {"type": "Gun", "SemiAuto": semi, "FireRate": rate, "KickPower": kick, "CooldownTime": cooling,
                "BoltTime": 0.35, "player_bullet": "player_bullet", "Shell": "spent_case",
                "ShellSpawn": "ShellSpawn", "SoundGunFire": "shot_%d" % (i + 1), "SoundBoltStart": "bolt",
-               "SoundReloadStart": "reload"}
+               "SoundReloadStart": "reload", "scope_reticle": hud.reticle_path(i + 1)}
         if semi:
             gun["muzzle_for_machinegun"] = "muzzle_flash"
         gun.update(gun_fields)
-        out.append(weapon(base, name, rifle_model(stock, furniture, barrel, scope, magazine, bipod),
-                          rifle_clips(0.07), gun, 0.2 + barrel, shell_spawn=(0.06, 0.03, -0.02)))
+        out.append(weapon(base, name, rifle_model(i + 1), rifle_clips(0.07, 0 if semi else 60), gun, 0.2 + barrel,
+                          shell_spawn=(0.06, 0.03, -0.02)))
     return out
 
 
@@ -181,8 +170,7 @@ def templates():
                                               {"type": "player_bullet_mover"}], scale=(0.04, 0.04, 0.9))
     rocket = obj("player_rocket", components=[{"type": "player_bullet_mover", "is_rocket": True,
                                                "explosion": "rocket_blast"}],
-                 children=[part("Body", (0, 0, 0), (0.12, 0.3, 0.12), (0.3, 0.34, 0.26), kind="capsule",
-                                rotation=(90, 0, 0)),
+                 children=[drawn("Body", "Rocket"),
                            part("Flame", (0, 0, -0.4), (0.1, 0.1, 0.3), (1.0, 0.6, 0.15), kind="sphere")])
     blast = obj("rocket_blast", components=[
         mesh("sphere", (1.0, 0.55, 0.12), shadows=False), destroy_after(0.6),
