@@ -3,8 +3,8 @@
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
 #include "game/ads/links.h"
-#include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/shared/profile_keys.h"
+#include "game/shared/translator.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void rate_us_check::Do_Rate_Us_Things() {
     std::string label = declined ? "MORE GAMES" : "RATE US";
     if (declined)
         if (auto* i = icon.get()) i->sprite = more_Games;
-    if (auto* lang = Language_Changer_Manager::Instance()) label = lang->GetText(label);
+    if (auto* lang = translator::serving()) label = lang->GetText(label);
     if (auto* t = text.get()) t->text = label;
     if (auto* b = get_component<engine::Button>()) {
         b->on_click.clear();

@@ -73,6 +73,7 @@ void Language_Changer_Manager::awake() {
         return;
     }
     instance = this;
+    serve(this);
     objCreated = true;
     engine::world().dont_destroy_on_load(&game_object());
     language_has_been_changed();
@@ -81,6 +82,7 @@ void Language_Changer_Manager::awake() {
 void Language_Changer_Manager::on_destroy() {
     if (instance.get() != this) return;
     instance = {};
+    serve(nullptr);
     objCreated = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "game/shared/local_number.h"
+#include "game/shared/translator.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ struct LanguageTable {
 // document is not one.
 bool parse_language_file(std::string_view xml, LanguageTable& out, std::string& error);
 
-class Language_Changer_Manager : public engine::Component {
+class Language_Changer_Manager : public engine::Component, public translator {
 public:
     static constexpr int right_to_left_language = local::right_to_left_language;
 
@@ -43,7 +44,7 @@ public:
 
     // The translation of `key` in the selected language; the key itself when
     // there is none ("Undefined" in debug builds).
-    std::string GetText(std::string_view key);
+    std::string GetText(std::string_view key) override;
     // Reloads the table for the language now stored in "language_selected".
     void language_has_been_changed();
     // The selected language has a text for `key`.

@@ -3,14 +3,17 @@
 // the end and, when asked to, hides itself then.
 #include "engine/ui/image.h"
 #include "game/audio_ui/curve_fade.h"
+#include "game/shared/screen_fade.h"
 
 namespace game {
 
-class curve_fadeout_image : public curve_fade<engine::Image> {
+class curve_fadeout_image : public curve_fade<engine::Image>, public screen_fade {
 public:
     float initial_offset = 0.5f;
     float final_offset = 1.f;
     bool should_disable = false;
+
+    float fade_progress() const override { return incrementStep; }
 
 protected:
     // The kill-cam's slow motion (0.5) counts as paused here.

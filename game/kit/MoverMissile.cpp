@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "game/enemies/impact/Damage.h"
+#include "game/shared/DamageBase.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void MoverMissile::fixed_update() {
 void MoverMissile::update() {
     const float now = static_cast<float>(engine::time().time);
     if (!fused_ && now >= timeCount + LifeTime - kFuseBeforeEnd) {
-        if (auto* impact = get_component<Damage>()) {
+        if (auto* impact = get_component<DamageBase>()) {
             fused_ = true;
             impact->Active();
         }

@@ -11,13 +11,13 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "game/enemies/impact/Damage.h"
-#include "game/player/player_bullet_mover.h"
-#include "game/shared/spent_case.h"
 #include "game/session/game_manager1.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/DamageBase.h"
+#include "game/shared/aimed_bullet.h"
 #include "game/shared/names.h"
 #include "game/shared/play_state.h"
+#include "game/shared/spent_case.h"
 
 namespace game {
 
@@ -196,18 +196,15 @@ void WeaponLauncher::launch(const engine::vec3& at, const engine::quat& rotation
             }
         }
         auto* bullet = engine::world().instantiate(player_bullet, at, engine::identity_rotation());
-        if (auto* mover = bullet ? bullet->get_component<player_bullet_mover>() : nullptr) {
-            mover->target = aim;
-            // The bullet carries what it strikes and its damage, as the gun's do:
-            // without them a hit would do nothing.
-            mover->target_object = struck;
-            mover->damage_is = bullet_damage;
-        }
+        // The bullet carries what it strikes and its damage, as the gun's do:
+        // without them a hit would do nothing.
+        if (auto* mover = bullet ? bullet->get_component<aimed_bullet>() : nullptr)
+            mover->aim(aim, struck, bullet_damage);
         return;
     }
     auto* copy = engine::world().instantiate(Missile, at, rotation);
     if (!copy) return;
-    if (auto* impact = copy->get_component<Damage>()) impact->Owner = Owner;
+    if (auto* impact = copy->get_component<DamageBase>()) impact->Owner = Owner;
     if (auto* projectile = copy->get_component<WeaponBase>()) {
         projectile->Owner = Owner;
         projectile->Target = target;

@@ -3,11 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
-#include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/preloadingscene.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/ad_layer.h"
 #include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 

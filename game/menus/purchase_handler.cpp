@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/purchases.h"
-#include "game/menus/ad_layer.h"
 #include "game/menus/purchase_succeeded.h"
+#include "game/shared/ad_layer.h"
 #include "game/shared/names.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #include "game/menus/store_selection.h"
 
 #include "engine/core/world.h"
-#include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
 #include "game/menus/purchase_meta.h"
 #include "game/menus/weapon_selection.h"
 #include "game/session/game_manager.h"
+#include "game/shared/ad_layer.h"
 #include "game/shared/lookup.h"
 #include "game/shared/names.h"
 #include "game/shared/profile_keys.h"

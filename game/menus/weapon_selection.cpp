@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "game/menus/ad_layer.h"
 #include "game/menus/menu_common.h"
+#include "game/shared/ad_layer.h"
 #include "game/shared/game_data.h"
 #include "game/shared/names.h"
 #include "game/shared/profile_keys.h"

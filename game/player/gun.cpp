@@ -14,14 +14,12 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "game/enemies/waves/enemy_spawner.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/clip_size_manager.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/kill_cam_view.h"
 #include "game/player/player_bullet_mover.h"
-#include "game/shared/spent_case.h"
 #include "game/player/target_rules.h"
 #include "game/session/game_manager.h"
 #include "game/session/tutorial.h"
@@ -29,6 +27,7 @@
 #include "game/shared/level_table.h"
 #include "game/shared/names.h"
 #include "game/shared/player_feedback.h"
+#include "game/shared/spent_case.h"
 
 namespace game {
 
@@ -56,9 +55,10 @@ void Gun::awake() {
 void Gun::start() {
     const int level = GameManager::level_no;
     if (is_rocket_launcher) {
-        auto* spawner = engine::world().find_object_of_type<enemy_spawner>();
-        if (!spawner) engine::log("Gun: no enemy_spawner, so no helicopter rockets");
-        rocket_count = (spawner ? table_entry(spawner->number_of_helis, level) : 0) + (level <= 3 ? 2 : 0);
+        // The session's manager holds the helicopters the level sends (its spawner's table).
+        auto* manager = engine::world().find_object_of_type<GameManager>();
+        if (!manager) engine::log("Gun: no GameManager, so no helicopter rockets");
+        rocket_count = (manager ? manager->max_heli : 0) + (level <= 3 ? 2 : 0);
         send_to_hud("update_rocket_count_left", rocket_count);
         if (level == 1) {
             rocket_count = kLevelOneRockets;

@@ -3,10 +3,11 @@
 // gun's decision there, once. A rocket explodes on what it strikes.
 #include "engine/core/field_traits.h"
 #include "engine/core/object.h"
+#include "game/shared/aimed_bullet.h"
 
 namespace game {
 
-class player_bullet_mover : public engine::Component {
+class player_bullet_mover : public engine::Component, public aimed_bullet {
 public:
     static constexpr float kSpeed = 500.f;
     static constexpr float kLifetime = 2.f;
@@ -21,6 +22,11 @@ public:
 
     void start() override;
     void update() override;
+    void aim(engine::vec3 to, engine::GameObject* struck, float damage) override {
+        target = to;
+        target_object = struck;
+        damage_is = damage;
+    }
 
 private:
     void arrive();

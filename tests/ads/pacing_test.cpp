@@ -3,6 +3,7 @@
 #include "game/ads/ad_requests.h"
 #include "game/ads/can_enable.h"
 #include "game/ads/reward_video_interface.h"
+#include "game/shared/ad_layer.h"
 
 using namespace ads_test;
 using game::read_date;
@@ -92,6 +93,34 @@ TEST_F(Pacing, gated_requests_wait_for_the_gate_and_the_country) {
     read_date::ignore_country = true;
     game::ad_requests::show_ad_with_date_checker();
     EXPECT_EQ(ad_events("interstitial").size(), 2u);
+}
+
+TEST_F(Pacing, the_menus_ad_layer_reaches_this_rooms_requests_gate_banner_and_links) {
+    // The menus call through the shared ad layer, which this room serves.
+    engine::settings().set_override("ads_interstitial_loaded", "unity");
+    engine::settings().set_override("store_android_app_link", store_link(kOwnPackage));
+    load(R"({"objects": [{"name": "Links", "components": [{"type": "links"}]}]})");
+    step();
+    read_date::dev_release = true;
+    engine::prefs().set_string("which_country", "Pakistan");
+    game::ad_layer::show_interstitial_with_date_checker("menu");
+    EXPECT_TRUE(ad_events("interstitial").empty()) << "the country shuts the gate";
+    game::ad_layer::set_ignore_country(true);
+    EXPECT_TRUE(read_date::ignore_country);
+    game::ad_layer::show_interstitial_with_date_checker("menu");
+    EXPECT_EQ(ad_events("interstitial").size(), 1u);
+    game::ad_layer::show_interstitial("menu");
+    EXPECT_EQ(ad_events("interstitial").size(), 2u);
+
+    game::ad_layer::show_banner("menu");
+    EXPECT_TRUE(engine::ads().banner_request_under_way());
+    game::ad_layer::hide_banner("menu");
+    EXPECT_FALSE(engine::ads().banner_request_under_way() || engine::ads().is_banner_on_screen());
+
+    game::ad_layer::open_link("rate");
+    auto urls = log.of_kind("url");
+    ASSERT_FALSE(urls.empty());
+    EXPECT_EQ(urls.back().fields["url"], store_link(kOwnPackage));
 }
 
 TEST_F(Pacing, network_names_are_compared_exactly) {

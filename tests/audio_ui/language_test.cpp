@@ -12,6 +12,7 @@
 #include "game/audio_ui/voice_subtitles.h"
 #include "game/session/game_manager1.h"
 #include "game/shared/profile_keys.h"
+#include "game/shared/translator.h"
 #include "tests/audio_ui/audio_ui_support.h"
 
 using game::Language_Changer_Manager;
@@ -120,8 +121,10 @@ TEST_F(Languages, a_new_choice_misses_until_the_table_is_reloaded) {
 
 TEST_F(Languages, the_first_manager_is_kept_and_a_second_one_goes) {
     EXPECT_EQ(Language_Changer_Manager::Instance(), nullptr);
+    EXPECT_EQ(game::translator::serving(), nullptr);
     Language_Changer_Manager* first = make_manager(1);
     EXPECT_EQ(Language_Changer_Manager::Instance(), first);
+    EXPECT_EQ(game::translator::serving(), first) << "other rooms translate through the manager in use";
     EXPECT_TRUE(Language_Changer_Manager::objCreated);
     engine::Ref<engine::GameObject> second = world.create_object("Languages2");
     second->add_component<Language_Changer_Manager>();
@@ -131,7 +134,13 @@ TEST_F(Languages, the_first_manager_is_kept_and_a_second_one_goes) {
     // Kept across scene loads.
     world.load_scene_desc({});
     EXPECT_EQ(Language_Changer_Manager::Instance(), first);
+    EXPECT_EQ(game::translator::serving(), first);
     EXPECT_EQ(first->GetText("PLAY"), "JOUER");
+    // Once it is gone nothing serves, so a label keeps its key.
+    engine::destroy(&first->game_object());
+    step();
+    EXPECT_EQ(Language_Changer_Manager::Instance(), nullptr);
+    EXPECT_EQ(game::translator::serving(), nullptr);
 }
 
 TEST_F(Languages, widgets_translate_their_authored_key_on_every_enable) {

@@ -6,11 +6,11 @@
 #include "engine/platform/application.h"
 #include "engine/platform/purchases.h"
 #include "engine/platform/settings.h"
-#include "game/menus/ad_layer.h"
 #include "game/menus/main_menu_1.h"
 #include "game/menus/preloadingscene.h"
 #include "game/session/game_manager.h"
 #include "game/session/game_manager1.h"
+#include "game/shared/ad_layer.h"
 #include "game/shared/game_data.h"
 #include "tests/support/game_test_support.h"
 

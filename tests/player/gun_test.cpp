@@ -281,7 +281,8 @@ TEST_P(Launcher, counts_the_level_rockets) {
     GameManager::level_no = c.level;
     const std::string helis = nlohmann::json(c.helis).dump();
     load_rig(1, 1, 1,
-             env() + R"(, {"name": "Spawner", "tag": "enemy_spawner", "components": [{"type": "enemy_spawner",
+             env() + R"(, {"name": "Manager", "components": [{"type": "GameManager"}]},
+                 {"name": "Spawner", "tag": "enemy_spawner", "components": [{"type": "enemy_spawner",
                  "number_of_helis": )" + helis + R"(, "number_of_humvees": )" + helis + "}]}");
     holder()->SwitchGun(0);
     step();

@@ -2,8 +2,8 @@
 """The rooms include one way. engine/ includes nothing of game/ or app/; inside
 game/ the order is shared <- session <- every other subsystem, so a file may
 include its own folder and any folder below it, never a peer or a folder above.
-The exceptions still standing are listed below, each with its reason; a listed
-include that is gone fails too, so the list only shrinks.
+An exception would be listed below with its reason (none stands today); a
+listed include that is gone fails too, so the list only shrinks.
 
 Run alone with a checkout as its argument to check that tree instead:
     python3 tests/shared/rooms_test.py [ROOT]"""
@@ -20,29 +20,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 RANKS = {"shared": 0, "session": 1}
 OTHER = 2  # every other subsystem: ads, audio_ui, enemies, kit, menus, player
 
-# (including file, included file): why it still stands.
-EXCEPTIONS = {
-    ("game/ads/rate_us_check.cpp", "game/audio_ui/Language_Changer_Manager.h"):
-        "the rating prompt translates its labels through the language manager",
-    ("game/enemies/bird/enemy_effect_controller.cpp", "game/audio_ui/curve_fadeout_image.h"):
-        "the bird's kill sequence drives the full-screen fade component directly",
-    ("game/kit/MoverMissile.cpp", "game/enemies/impact/Damage.h"):
-        "the kit's missile sets up the impact component of its projectile",
-    ("game/kit/WeaponLauncher.cpp", "game/enemies/impact/Damage.h"):
-        "the launcher hands its owner to the impact component of each projectile",
-    ("game/kit/WeaponLauncher.cpp", "game/player/player_bullet_mover.h"):
-        "the launcher aims the player's bullet mover of each projectile",
-    ("game/menus/ad_layer.cpp", "game/ads/ad_requests.h"):
-        "the menus' one gateway into the ad layer",
-    ("game/menus/ad_layer.cpp", "game/ads/banner_manager.h"):
-        "the menus' one gateway into the ad layer",
-    ("game/menus/ad_layer.cpp", "game/ads/links.h"):
-        "the menus' one gateway into the ad layer",
-    ("game/menus/ad_layer.cpp", "game/ads/read_date.h"):
-        "the menus' one gateway into the ad layer",
-    ("game/player/gun.cpp", "game/enemies/waves/enemy_spawner.h"):
-        "the rocket launcher counts the level's helicopters from the spawner's table",
-}
+# (including file, included file): why it still stands. None stands today; a
+# new one needs a reason that holds, and a listed include that is gone fails.
+EXCEPTIONS = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl")

@@ -1,9 +1,9 @@
 #include "game/enemies/bird/enemy_effect_controller.h"
 
 #include "engine/core/world.h"
-#include "game/audio_ui/curve_fadeout_image.h"
 #include "game/enemies/bird/bird_movement_1.h"
 #include "game/shared/names.h"
+#include "game/shared/screen_fade.h"
 
 namespace game {
 
@@ -22,7 +22,8 @@ engine::Component* look_control(engine::GameObject& o) {
 void enemy_effect_controller::start() {
     player_obj = engine::find_with_tag(tags::Player);
     if (player_obj) touch_script = look_control(*player_obj);
-    if (fade_in_object) fade_inout_script = fade_in_object->get_component<curve_fadeout_image>();
+    if (fade_in_object)
+        fade_inout_script = dynamic_cast<engine::Component*>(fade_in_object->get_component<screen_fade>());
 }
 
 void enemy_effect_controller::start_the_effect(engine::Ref<engine::Component> bird_clips) {
@@ -35,7 +36,10 @@ void enemy_effect_controller::start_the_effect(engine::Ref<engine::Component> bi
 }
 
 engine::Routine enemy_effect_controller::wait_for_fade() {
-    co_await engine::wait_until([this] { return !fade_inout_script || fade_inout_script->incrementStep >= 1.f; });
+    co_await engine::wait_until([this] {
+        const auto* fade = dynamic_cast<const screen_fade*>(fade_inout_script.get());
+        return !fade || fade->fade_progress() >= 1.f;
+    });
     // The bird is the object above its clip player that carries the bird's mover (a
     // level layout may hold its birds, so the hierarchy's top is not always the bird).
     if (enemy_anim) {

@@ -10,14 +10,12 @@ class Animation;
 
 namespace game {
 
-class curve_fadeout_image;
-
 class enemy_effect_controller : public engine::Component {
 public:
     engine::Ref<engine::GameObject> fade_in_object;
     engine::Ref<engine::GameObject> player_obj;
     engine::Ref<engine::Component> touch_script;  // the player's look control
-    engine::Ref<curve_fadeout_image> fade_inout_script;
+    engine::Ref<engine::Component> fade_inout_script;  // the screen_fade it waits on
     engine::Ref<engine::Component> enemy_anim;
 
     void start() override;

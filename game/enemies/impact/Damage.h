@@ -1,7 +1,7 @@
 #pragma once
 // The impact component of a projectile: on contact (or when its fuse runs out)
 // it removes the projectile, optionally blasting the area around it.
-#include "game/enemies/impact/DamageBase.h"
+#include "game/shared/DamageBase.h"
 
 namespace engine {
 struct Collision;
@@ -25,7 +25,7 @@ public:
     void on_collision_enter(const engine::Collision& c) override;
 
     // Goes off now: the blast and its effect when explosive, then the projectile is removed.
-    void Active();
+    void Active() override;
     // The effect at the projectile, removed 3 s later; once per projectile.
     void show_explosion();
 

@@ -1,4 +1,4 @@
-#include "game/enemies/impact/DamageBase.h"
+#include "game/shared/DamageBase.h"
 
 namespace game {
 

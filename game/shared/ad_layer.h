@@ -1,10 +1,25 @@
 #pragma once
 // The menus' calls into the ad layer (consent, initialisation, banner, the
 // gated interstitial, removing ads) and into the links holder, in one place,
-// so the menus do not depend on how that layer is built.
+// so the menus do not depend on how that layer is built. What only the ads'
+// room can do, it serves through ad_layer::service (game/ads/ads_service.cpp).
 #include <string_view>
 
 namespace game::ad_layer {
+
+// The ads' room's part: its banner manager, interstitial requests, links
+// holder and release gate. One is served for the whole run.
+class service {
+public:
+    virtual ~service() = default;
+    virtual void set_ignore_country(bool ignore) = 0;
+    virtual void show_banner() = 0;
+    virtual void hide_banner() = 0;
+    virtual void show_interstitial(std::string_view network, bool date_checked) = 0;
+    virtual void open_link(std::string_view which) = 0;
+};
+// Called once by the ads' room when the program starts; null takes it back.
+void serve(service* s);
 
 // Records the player's consent answer; consent_was_set() is true afterwards.
 void set_user_consent(bool given);

@@ -1,6 +1,7 @@
 #pragma once
 // The common fields of projectile damage: the effect, the shooter, the damage
-// dealt and the tags the projectile is meant for.
+// dealt and the tags the projectile is meant for. The weapon kit that fires a
+// projectile and the enemies it strikes meet here, not in each other's rooms.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     engine::Ref<engine::GameObject> Owner;
     int Damage = 20;
     std::vector<std::string> TargetTag{"Enemy"};
+
+    // Sets the projectile off now, as its fuse does; one without a charge has
+    // nothing to set off.
+    virtual void Active() {}
 
     // The common fields on the registration of this class or one derived from it
     // (a derived class cannot take them from the base's registration, which may
