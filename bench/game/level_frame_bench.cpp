@@ -232,9 +232,14 @@ struct ThirtySoldiers {
         return !spawn_points.empty();
     }
     // Soldier number i of the thirty: an attacker below the number of attack points.
+    // The others stay on their spawn points; where more of them than points are
+    // wanted, each one more on a point stands 1.5 m beside the last, as soldiers
+    // do, instead of inside one another (where every shot leaving one crossed all).
     void spawn(engine::World& world, int i) {
-        const auto at = spawn_points[static_cast<std::size_t>(i) % spawn_points.size()]->transform().position();
+        const std::size_t points = spawn_points.size();
+        auto at = spawn_points[static_cast<std::size_t>(i) % points]->transform().position();
         const bool attacker = i < attack_points;
+        if (!attacker) at.x += 1.5f * static_cast<float>(static_cast<std::size_t>(i - attack_points) / points);
         auto* s = world.instantiate(attacker ? *soldier : (i % 2 ? *heavy : *para), at, engine::identity_rotation());
         if (!s) return;
         s->send_message("start_shooting", {}, false);

@@ -224,6 +224,7 @@ void GameObject::set_layer(int layer) {
         log_error("layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0-31");
         return;
     }
+    if (layer != layer_) ++layer_changes_;
     layer_ = layer;
 }
 

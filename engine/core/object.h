@@ -114,6 +114,9 @@ public:
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void set_layer(int layer);
+    // Bumped by every layer change of any object, so caches of layers (physics)
+    // can tell cheaply that none changed.
+    static std::uint64_t layer_changes() { return layer_changes_; }
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
@@ -171,6 +174,7 @@ private:
     void deliver(MessageId id, std::string_view name, const Value& value, bool require_receiver);
     void broadcast(MessageId id, std::string_view name, const Value& value, bool require_receiver);
 
+    static inline std::uint64_t layer_changes_ = 0;
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -95,7 +95,10 @@ bool World::build_desc(const ObjectDesc& desc, GameObject* parent, BuildJob& job
         created.push_back(o);
     }
     if (desc.tag) o->set_tag(*desc.tag);
-    if (desc.layer) o->layer_ = *desc.layer;
+    if (desc.layer && *desc.layer != o->layer_) {
+        o->layer_ = *desc.layer;
+        ++GameObject::layer_changes_;
+    }
     if (desc.position) o->transform_.local_position_ = *desc.position;
     if (desc.rotation) o->transform_.local_rotation_ = euler(*desc.rotation);
     if (desc.scale) o->transform_.local_scale_ = *desc.scale;

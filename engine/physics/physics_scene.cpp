@@ -168,27 +168,55 @@ PhysicsScene::~PhysicsScene() {
 
 // ---- stepping and contacts ----------------------------------------------------------
 
+namespace {
+
+// The one collider behind every contact on `o` when there is one whatever the
+// point says (a collider's own object, or a body of a single part); else null.
+ColliderProxy* sole_collider(const btCollisionObject* o) {
+    if (auto* c = collider_proxy(o)) return c;
+    if (auto* b = body_proxy(o); b && b->parts.size() == 1) return b->parts.front();
+    return nullptr;
+}
+
+}  // namespace
+
 void PhysicsScene::collect_pairs(std::vector<Pair>& out) const {
+    auto add = [&out](ColliderProxy* c0, ColliderProxy* c1, const btManifoldPoint& pt) {
+        Pair pr;
+        vec3 n_b = gv(pt.m_normalWorldOnB);  // from body1 toward body0
+        const bool flip = c1->serial < c0->serial;
+        pr.a = flip ? c1 : c0;
+        pr.b = flip ? c0 : c1;
+        pr.sa = pr.a->serial;
+        pr.sb = pr.b->serial;
+        pr.normal = flip ? -n_b : n_b;
+        pr.point = (gv(pt.getPositionWorldOnA()) + gv(pt.getPositionWorldOnB())) * 0.5f;
+        pr.depth = pt.getDistance();
+        out.push_back(pr);
+    };
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int k = m->getNumContacts();
+        if (k == 0) continue;
+        // A manifold between two single colliders is one pair: only its deepest
+        // point is kept, so the list to sort is a quarter as long.
+        ColliderProxy* s0 = sole_collider(m->getBody0());
+        ColliderProxy* s1 = s0 ? sole_collider(m->getBody1()) : nullptr;
+        if (s1) {
+            if (s0 == s1) continue;
+            int deepest = 0;
+            for (int j = 1; j < k; ++j)
+                if (m->getContactPoint(j).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = j;
+            add(s0, s1, m->getContactPoint(deepest));
+            continue;
+        }
         for (int j = 0; j < k; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderProxy* c0 = collider_at(m->getBody0(), pt.m_index0);
             ColliderProxy* c1 = collider_at(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            Pair pr;
-            vec3 n_b = gv(pt.m_normalWorldOnB);  // from body1 toward body0
-            const bool flip = c1->collider->serial() < c0->collider->serial();
-            pr.a = flip ? c1 : c0;
-            pr.b = flip ? c0 : c1;
-            pr.sa = pr.a->collider->serial();
-            pr.sb = pr.b->collider->serial();
-            pr.normal = flip ? -n_b : n_b;
-            pr.point = (gv(pt.getPositionWorldOnA()) + gv(pt.getPositionWorldOnB())) * 0.5f;
-            pr.depth = pt.getDistance();
-            out.push_back(pr);
+            add(c0, c1, pt);
         }
     }
     // One entry per pair, with its deepest point.
@@ -203,7 +231,14 @@ void PhysicsScene::step(float dt, std::vector<ContactEvent>& events) {
     for (auto& b : bodies_) {
         if (!b->in_world) continue;
         b->pre_step_velocity = gv(b->body->getLinearVelocity());
-        b->body->setDamping(damping(b->rigidbody->drag, dt), damping(b->rigidbody->angular_drag, dt));
+        // Two powers a body a step add up: worked out again only when drag or the step changes.
+        const Rigidbody& rb = *b->rigidbody;
+        if (rb.drag != b->damped_drag || rb.angular_drag != b->damped_angular_drag || dt != b->damped_dt) {
+            b->damped_drag = rb.drag;
+            b->damped_angular_drag = rb.angular_drag;
+            b->damped_dt = dt;
+            b->body->setDamping(damping(rb.drag, dt), damping(rb.angular_drag, dt));
+        }
     }
     // A trigger's manifold keeps points from where a collider came in; start its
     // pairs afresh each step so they hold only what touches now.

@@ -42,15 +42,17 @@ struct BoxTerrainContacts;
 enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
 
 struct ColliderProxy {
+    // What every step's field check reads comes first, on one cache line.
     Collider* collider = nullptr;
-    std::size_t index = 0;              // in PhysicsScene::colliders_
-    bool pending = true;                // shape and attachment not made yet
-    BodyProxy* body = nullptr;          // the body it moves with
-    bool in_compound = false;           // a child of the body's shape (else a Bullet object of its own)
-    int child = -1;                     // its index among the body's compound children
-    bool trigger = false;               // as built
-    int layer = 0;                      // its object's layer, as last seen
     Collider::ShapeKey key{};           // the fields it was built from
+    bool pending = true;                // shape and attachment not made yet
+    bool trigger = false;               // as built
+    bool in_compound = false;           // a child of the body's shape (else a Bullet object of its own)
+    int layer = 0;                      // its object's layer, as last seen
+    std::uint64_t serial = 0;           // the collider's, for the contact pairs' order
+    std::size_t index = 0;              // in PhysicsScene::colliders_
+    BodyProxy* body = nullptr;          // the body it moves with
+    int child = -1;                     // its index among the body's compound children
     std::size_t chain = 0;              // digest of its ancestors, to notice re-parenting
     vec3 built_scale{1.f};              // the world scale its shape was made for
     Pose pose;                          // standalone: world pose; part: pose relative to the body object
@@ -85,6 +87,8 @@ struct BodyProxy {
     // body sits; the compound's parts are placed around it.
     vec3 com{0.f};
     vec3 pre_step_velocity{0.f}; // for the relative velocity of contacts that begin in a step
+    // Bullet's damping factors, as last worked out from drag, angular drag and the step.
+    float damped_drag = -1.f, damped_angular_drag = -1.f, damped_dt = -1.f;
 };
 
 // Bumped whenever the layer collision rules change.
@@ -184,6 +188,7 @@ private:
     std::vector<detail::BodyProxy*> dirty_bodies_;  // new bodies, or bodies whose parts changed
     std::uint64_t seen_changes_ = ~0ull;  // Transform::change_count() at the last pose sync
     std::uint64_t seen_layer_rules_ = 0;
+    std::uint64_t seen_layers_ = ~0ull;   // GameObject::layer_changes() at the last check_fields
     std::vector<Pair> pairs_;          // touching collider pairs after the last step, sorted
     std::vector<Pair> now_, gone_, begun_;          // a step's own lists, kept for their memory
     std::vector<detail::BodyProxy*> moving_;       // the write-back's, likewise

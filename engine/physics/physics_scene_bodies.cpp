@@ -16,6 +16,7 @@ void PhysicsScene::add(Collider& c) {
     if (c.proxy_) return;
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
+    p->serial = c.serial();
     p->index = colliders_.size();
     c.proxy_ = p.get();
     pending_.push_back(p.get());

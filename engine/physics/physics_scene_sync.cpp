@@ -1,6 +1,7 @@
 // The scene kept in step with the objects' transforms and fields, and the
 // simulated poses written back to them.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_scene.h"
@@ -31,25 +32,38 @@ void PhysicsScene::check_fields() {
     const std::uint64_t rules = detail::layer_rules_version();
     const bool rules_changed = rules != seen_layer_rules_;
     seen_layer_rules_ = rules;
+    // Layers change only through their setters, which count the changes.
+    const bool layers_changed = GameObject::layer_changes() != seen_layers_;
+    seen_layers_ = GameObject::layer_changes();
     btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
     // A pair Bullet no longer processes keeps its old contacts: clean pairs whose layer rules changed.
     auto clean = [&](btCollisionObject* o) {
         if (o && o->getBroadphaseHandle()) pairs->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher_.get());
     };
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    // Every collider is looked at each step, and proxies and colliders lie all over
+    // the heap: ask for the ones a few ahead while this one is compared.
+    const std::size_t n = colliders_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
+        if (i + 4 < n) __builtin_prefetch(colliders_[i + 4]->collider);
         ColliderProxy& p = *colliders_[i];
         if (p.pending) continue;
         const Collider& c = *p.collider;
-        if (c.shape_key() != p.key || (c.is_trigger && !c.is_concave()) != p.trigger) {
+        // Bit for bit: eight float comparisons, each with its own branch, cost more than
+        // the call; a zero changing sign only makes the same shape again.
+        const Collider::ShapeKey key = c.shape_key();
+        if (std::memcmp(key.data(), p.key.data(), sizeof key) != 0 || (c.is_trigger && !c.is_concave()) != p.trigger) {
             repend(p);
             continue;
         }
+        if (!layers_changed && !rules_changed) continue;
         const int layer = c.game_object().layer();
         if (layer != p.layer || rules_changed) {
             p.layer = layer;
             clean(p.object.get());
         }
     }
+    if (!layers_changed && !rules_changed) return;
     for (auto& b : bodies_) {
         const int layer = b->rigidbody->game_object().layer();
         if (layer != b->layer || rules_changed) {

@@ -24,6 +24,19 @@ struct Deactivate : Component {
 
 class Contacts : public PhysicsWorld {
 protected:
+    // A ball body (layer 9) 1 unit over a 10 x 10 ground box (layer 10), in `w`.
+    static GameObject* ball_over_ground(World& w) {
+        GameObject* ground = w.create_object("Ground");
+        ground->set_layer(10);
+        ground->transform().set_position({0.f, -0.5f, 0.f});
+        ground->add_component<BoxCollider>()->size = {10.f, 1.f, 10.f};
+        GameObject* ball = w.create_object("Ball");
+        ball->set_layer(9);
+        ball->transform().set_position({0.f, 1.f, 0.f});
+        ball->add_component<SphereCollider>();
+        ball->add_component<Rigidbody>();
+        return ball;
+    }
     // A 2 x 2 x 2 trigger at the origin.
     BoxCollider* zone() {
         BoxCollider* z = box("Zone", vec3(0.f), vec3(2.f));
@@ -155,15 +168,7 @@ TEST_F(Contacts, layers_set_to_ignore_each_other_pass_through_without_a_word) {
     for (bool ignore : {false, true}) {
         World w;
         physics::ignore_layer_collision(9, 10, ignore);
-        GameObject* ground = w.create_object("Ground");
-        ground->set_layer(10);
-        ground->transform().set_position({0.f, -0.5f, 0.f});
-        ground->add_component<BoxCollider>()->size = {10.f, 1.f, 10.f};
-        GameObject* ball = w.create_object("Ball");
-        ball->set_layer(9);
-        ball->transform().set_position({0.f, 1.f, 0.f});
-        ball->add_component<SphereCollider>();
-        ball->add_component<Rigidbody>();
+        GameObject* ball = ball_over_ground(w);
         ContactLog* log = ball->add_component<ContactLog>();
         for (int i = 0; i < 90; ++i) w.step(1.f / 60);
         EXPECT_EQ(physics::get_ignore_layer_collision(10, 9), ignore);
@@ -174,6 +179,26 @@ TEST_F(Contacts, layers_set_to_ignore_each_other_pass_through_without_a_word) {
             EXPECT_EQ(log->entries, std::vector<std::string>{"collision Ground"});
             EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
         }
+    }
+}
+
+// A layer changed while two colliders touch takes effect at the next step, for
+// the ground (a static collider) as for the ball (a body): the ball falls through
+// once either is moved to a layer the other ignores.
+TEST_F(Contacts, a_layer_changed_while_touching_ends_the_contact_at_the_next_step) {
+    for (bool move_ground : {true, false}) {
+        World w;
+        physics::ignore_layer_collision(9, 11, true);
+        physics::ignore_layer_collision(10, 11, true);
+        GameObject* ball = ball_over_ground(w);
+        GameObject* ground = w.find("Ground");
+        auto* rb = ball->get_component<Rigidbody>();
+        for (int i = 0; i < 40; ++i) w.step(1.f / 60);
+        ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f) << "resting on the ground first";
+        (move_ground ? ground : ball)->set_layer(11);
+        rb->wake_up();
+        for (int i = 0; i < 40; ++i) w.step(1.f / 60);
+        EXPECT_LT(ball->transform().position().y, -1.f) << (move_ground ? "ground" : "ball") << " moved to layer 11";
     }
 }
 

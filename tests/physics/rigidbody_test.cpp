@@ -83,6 +83,21 @@ TEST_F(Bodies, a_torque_spins_a_body_unless_its_rotation_is_frozen) {
     EXPECT_NEAR(angle_between(frozen->transform().rotation(), identity_rotation()), 0.f, 1e-3f);
 }
 
+// Drag set or changed in flight slows the body from the next step on, by the new figure.
+TEST_F(Bodies, drag_changed_in_flight_takes_effect_at_the_next_step) {
+    Rigidbody* rb = floating("Dragged", vec3(0.f));
+    rb->set_velocity({4.f, 0.f, 0.f});
+    fixed(10);
+    EXPECT_NEAR(rb->velocity().x, 4.f, 1e-4f) << "no drag yet";
+    rb->drag = 2.f;
+    fixed(20);
+    const float after_two = 4.f * std::pow(1.f / (1.f + 2.f * kStep), 20.f);
+    EXPECT_NEAR(rb->velocity().x, after_two, 1e-3f);
+    rb->drag = 5.f;
+    fixed(20);
+    EXPECT_NEAR(rb->velocity().x, after_two * std::pow(1.f / (1.f + 5.f * kStep), 20.f), 1e-3f);
+}
+
 TEST_F(Bodies, gravity_drag_and_kinematic_bodies) {
     physics::set_gravity({0.f, -10.f, 0.f});
     GameObject* faller = object("Faller", vec3(0.f));
