@@ -9,7 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/player/fps_controller.h"
 #include "game/player/mouse_look.h"
 
@@ -50,14 +50,14 @@ template <class F>
 void for_each_renderer(const engine::GameObject& o, const engine::mat4& to_world, F&& f) {
     if (!o.active_in_hierarchy()) return;
     for (auto& c : o.components())
-        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()); r && !c->is_being_destroyed()) f(*r, to_world);
+        if (auto* r = dynamic_cast<engine::Renderer*>(c.get()); r && !c->is_being_destroyed()) f(*r, to_world);
     for (auto* ch : o.transform().children()) for_each_renderer(*ch, to_world * ch->transform().local_matrix(), f);
 }
 
 engine::vec3 aim_point(engine::GameObject& o, const engine::vec3& eye, bool* seen = nullptr) {
     bool any = false;
     engine::Bounds all;
-    for_each_renderer(o, o.transform().local_to_world(), [&](const engine::MeshRenderer& r, const engine::mat4& to_world) {
+    for_each_renderer(o, o.transform().local_to_world(), [&](const engine::Renderer& r, const engine::mat4& to_world) {
         auto b = r.world_bounds(to_world);
         if (!any) {
             all = b;

@@ -19,7 +19,9 @@ set(VARNOK_DEPS
   "GLM|0.9.9.8|https://github.com/g-truc/glm/archive/refs/tags/0.9.9.8.tar.gz|"
   "OGG|1.3.5|https://downloads.xiph.org/releases/ogg/libogg-1.3.5.tar.xz|"
   "VORBIS|1.3.7|https://downloads.xiph.org/releases/vorbis/libvorbis-1.3.7.tar.xz|"
-  "STB|5736b15|https://github.com/nothings/stb/archive/5736b15f7ea0ffb08dd38af21067c314d6a3aae9.tar.gz|")
+  "STB|5736b15|https://github.com/nothings/stb/archive/5736b15f7ea0ffb08dd38af21067c314d6a3aae9.tar.gz|"
+  "TINYGLTF|2.7.0|https://github.com/syoyo/tinygltf/archive/refs/tags/v2.7.0.tar.gz|"
+  "MESHOPTIMIZER|0.18|https://github.com/zeux/meshoptimizer/archive/refs/tags/v0.18.tar.gz|")
 
 set(missing "")
 foreach(entry ${VARNOK_DEPS})
@@ -69,7 +71,8 @@ set(CURL_USE_MBEDTLS ON CACHE BOOL "" FORCE)
 set(CURL_USE_OPENSSL OFF CACHE BOOL "" FORCE)
 set(JSON_BuildTests OFF CACHE BOOL "" FORCE)
 set(INSTALL_DOCS OFF CACHE BOOL "" FORCE)
-FetchContent_MakeAvailable(sdl2 bullet recast openal mbedtls pugixml json glm ogg)
+set(MESHOPT_BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
+FetchContent_MakeAvailable(sdl2 bullet recast openal mbedtls pugixml json glm ogg meshoptimizer)
 FetchContent_MakeAvailable(vorbis)
 set(MBEDTLS_INCLUDE_DIRS ${mbedtls_SOURCE_DIR}/include)
 set(MBEDTLS_LIBRARY mbedtls)
@@ -79,6 +82,7 @@ FetchContent_MakeAvailable(curl)
 FetchContent_Populate(sqlite)
 FetchContent_Populate(fribidi)
 FetchContent_Populate(stb)
+FetchContent_Populate(tinygltf)
 
 add_library(varnok_sqlite STATIC ${sqlite_SOURCE_DIR}/sqlite3.c)
 target_include_directories(varnok_sqlite SYSTEM PUBLIC ${sqlite_SOURCE_DIR})
@@ -88,6 +92,12 @@ file(GLOB fribidi_sources ${fribidi_SOURCE_DIR}/lib/*.c)
 add_library(varnok_fribidi STATIC ${fribidi_sources})
 target_include_directories(varnok_fribidi SYSTEM PUBLIC ${fribidi_SOURCE_DIR}/lib)
 target_compile_definitions(varnok_fribidi PRIVATE HAVE_STRINGIZE FRIBIDI_LIB_STATIC)
+# tinygltf: its one source file; the engine decodes pictures itself, so no stb here.
+add_library(varnok_tinygltf STATIC ${tinygltf_SOURCE_DIR}/tiny_gltf.cc)
+target_include_directories(varnok_tinygltf SYSTEM PUBLIC ${tinygltf_SOURCE_DIR})
+target_compile_definitions(varnok_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE)
+add_library(TinyGLTF::TinyGLTF ALIAS varnok_tinygltf)
+add_library(meshoptimizer::meshoptimizer ALIAS meshoptimizer)
 
 # The names the project's CMake asks pkg-config and find_package for.
 function(varnok_dep name)
@@ -124,7 +134,7 @@ macro(pkg_check_modules prefix)
   endif()
 endmacro()
 macro(find_package name)
-  if(NOT "${name}" MATCHES "^(PkgConfig|GTest|benchmark|nlohmann_json|pugixml)$")
+  if(NOT "${name}" MATCHES "^(PkgConfig|GTest|benchmark|nlohmann_json|pugixml|TinyGLTF|meshoptimizer)$")
     _find_package(${ARGV})
   endif()
 endmacro()

@@ -17,7 +17,7 @@
 #include "engine/render/font.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/model_data.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_queue.h"
@@ -837,11 +837,8 @@ struct GlRenderer::Impl {
         const auto& rs = render_settings();
         if (!rs.shadows || glm::dot(color, color) <= 0.f || dir.y >= -0.02f || !ensure_shadow_map()) return;
         const Transform& t = cam.transform();
-        // A zoomed view sees farther in a narrower cone: its slice reaches out as
-        // far as it narrows (up to six times), and fits as tightly.
         float fov = glm::clamp(cam.field_of_view, 0.01f, 179.f);
-        float zoom = glm::clamp(60.f / fov, 1.f, 6.f);
-        float near_d = std::max(cam.near_clip, 0.05f), far_d = std::min(cam.far_clip, rs.shadow_distance * zoom);
+        float near_d = std::max(cam.near_clip, 0.05f), far_d = rs.shadow_reach(fov, cam.far_clip);
         if (far_d <= near_d) return;
         float ty = std::tan(glm::radians(fov) * 0.5f), tx = ty * aspect;
         vec3 up = std::abs(dir.y) > 0.99f ? vec3{0.f, 0.f, 1.f} : vec3{0.f, 1.f, 0.f};

@@ -13,6 +13,13 @@
 
 namespace engine {
 
+const std::vector<SubMesh>& Mesh::parts_at(float screen) const {
+    const std::vector<SubMesh>* out = &parts;
+    for (const MeshLod& l : lods)
+        if (screen < l.below) out = &l.parts;
+    return *out;
+}
+
 void Mesh::recalculate_bounds() {
     if (vertices.empty()) {
         bounds = {};

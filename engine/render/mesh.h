@@ -34,6 +34,13 @@ struct SubMesh {
     std::shared_ptr<const Material> material;  // null: the renderer's own colour and texture
 };
 
+// A coarser copy of a mesh's parts over the same vertices: drawn while the mesh
+// stands shorter on screen than `below` (its bounds' height over the view's).
+struct MeshLod {
+    float below = 0.f;
+    std::vector<SubMesh> parts;  // one per part of the mesh, in order, same materials
+};
+
 // Up to four bones a vertex, weights summing to 1 (index into Mesh::joint_names).
 struct SkinWeights {
     std::uint8_t joints[4] = {0, 0, 0, 0};
@@ -52,8 +59,12 @@ struct Mesh {
     std::vector<SkinWeights> skin;
     std::vector<std::string> joint_names;
     std::vector<mat4> inverse_bind;
+    // Coarser in turn (falling `below`); empty: drawn whole at every size.
+    std::vector<MeshLod> lods;
 
     void recalculate_bounds();
+    // The parts to draw where the mesh stands `screen` tall (of the view's height).
+    const std::vector<SubMesh>& parts_at(float screen) const;
 };
 
 // Procedural shapes, each about the origin with the sizes of a unit primitive:

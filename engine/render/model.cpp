@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/model_data.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
@@ -25,7 +26,7 @@ void place(const ModelData& data, int index, GameObject& parent, GameObject& top
     t.set_local_position(n.position);
     t.set_local_rotation(n.rotation);
     t.set_local_scale(n.scale);
-    if (n.mesh && !obj->get_component<MeshRenderer>()) {
+    if (n.mesh && !obj->get_component<Renderer>()) {
         std::string mesh = model_name + "#" + n.name;
         if (!n.mesh->skin.empty()) {
             auto* r = obj->add_component<SkinnedMeshRenderer>();

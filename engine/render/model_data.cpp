@@ -308,6 +308,14 @@ private:
         }
         if (mesh.indices.empty()) return fail(error, "no triangles");
         mesh.recalculate_bounds();
+        if (!(gm.extras.Has("lod") && !lod_wanted(gm.extras.Get("lod")))) add_levels_of_detail(mesh);
+        return true;
+    }
+
+    static bool lod_wanted(const tinygltf::Value& v) {
+        if (v.IsBool()) return v.Get<bool>();
+        if (v.IsInt()) return v.Get<int>() != 0;
+        if (v.IsNumber()) return v.GetNumberAsDouble() != 0.0;
         return true;
     }
 
@@ -527,6 +535,35 @@ std::vector<AnimationClip> ModelData::clips_below(int root) const {
         out.push_back(std::move(clip));
     }
     return out;
+}
+
+void add_levels_of_detail(Mesh& mesh) {
+    mesh.lods.clear();
+    if (mesh.parts.empty() || mesh.vertices.empty() || mesh.indices.size() / 3 < kLodMinTriangles) return;
+    std::size_t before = mesh.indices.size();
+    std::vector<std::uint32_t> added, out;
+    for (const LodStep& step : kLodSteps) {
+        MeshLod lod;
+        lod.below = step.below;
+        std::vector<std::uint32_t> level;
+        for (const SubMesh& part : mesh.parts) {
+            const auto target = static_cast<std::size_t>(static_cast<float>(part.index_count / 3) * step.keep) * 3;
+            out.resize(part.index_count);
+            std::size_t n = meshopt_simplify(out.data(), mesh.indices.data() + part.first_index, part.index_count,
+                                             &mesh.vertices[0].position.x, mesh.vertices.size(), sizeof(MeshVertex),
+                                             target, step.error, meshopt_SimplifyLockBorder);
+            SubMesh coarse = part;
+            coarse.first_index = static_cast<std::uint32_t>(mesh.indices.size() + added.size() + level.size());
+            coarse.index_count = static_cast<std::uint32_t>(n);
+            level.insert(level.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+            lod.parts.push_back(coarse);
+        }
+        if (level.size() * 4 > before * 3) break;
+        before = level.size();
+        added.insert(added.end(), level.begin(), level.end());
+        mesh.lods.push_back(std::move(lod));
+    }
+    mesh.indices.insert(mesh.indices.end(), added.begin(), added.end());
 }
 
 bool parse_glb(const std::uint8_t* data, std::size_t size, const std::string& name, ModelData& out, std::string& error) {

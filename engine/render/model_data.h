@@ -21,6 +21,9 @@
 // - Skins: up to 4 joints a vertex, at most kMaxBones joints a skin; the joint
 //   nodes' names are the names of the bone objects that move the mesh (the clip
 //   paths of the game's clips).
+// - Levels of detail: every mesh of kLodMinTriangles or more gets the coarser
+//   levels of kLodSteps at import (add_levels_of_detail); "lod": false in a
+//   glTF mesh's extras keeps it whole at every size.
 // - Animations become clips named as the animation, keyed by node path below the
 //   Model's object ("Hips/Spine/Head"): translation, rotation and scale
 //   channels, linear (step keys held, cubic keys by their values).
@@ -84,6 +87,22 @@ struct ModelData {
     // of nodes outside it are dropped. Looping clips.
     std::vector<AnimationClip> clips_below(int root) const;
 };
+
+// Where an imported mesh switches to a coarser level (its bounds' height over
+// the view's height) and the share of triangles it then keeps.
+struct LodStep {
+    float below;
+    float keep;
+    float error;  // how far the surface may move, as a share of the mesh's size
+};
+inline constexpr LodStep kLodSteps[] = {{0.25f, 0.5f, 0.02f}, {0.08f, 0.25f, 0.05f}};
+// Meshes with fewer triangles are drawn whole at every size.
+inline constexpr std::size_t kLodMinTriangles = 300;
+
+// Gives a mesh with parts its coarser levels (Mesh::lods): each part simplified
+// on its own, open borders (seams, where parts meet) held still so nothing
+// cracks; a level that saves less than a quarter of the one before is left out.
+void add_levels_of_detail(Mesh& mesh);
 
 // Reads a .glb held in memory; false with a one-line `error`. `name` names the
 // model in its meshes ("NAME.glb#NODE") and log lines.

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace engine {
@@ -58,6 +58,13 @@ constexpr std::uint32_t kMaxInstances = 256;
 
 }  // namespace
 
+float screen_height(const Bounds& bounds, const vec3& eye, float field_of_view) {
+    float r = 0.5f * glm::length(bounds.size());
+    float d = std::max({glm::distance(eye, bounds.center()), r, 1e-3f});
+    float fov = glm::clamp(field_of_view, 0.01f, 179.f);
+    return r / (d * std::tan(glm::radians(fov) * 0.5f));
+}
+
 void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, bool batch, bool casters) {
     opaque.clear();
     transparent.clear();
@@ -66,7 +73,7 @@ void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, boo
     culled = 0;
     Frustum frustum = Frustum::from_view_projection(view_proj);
     vec3 eye = cam.transform().position();
-    for (const MeshRenderer* r : MeshRenderer::all()) {
+    for (const Renderer* r : Renderer::all()) {
         if (!r->awoken() || !r->is_active_and_enabled() || !cam.draws_layer(r->game_object().layer())) continue;
         if (casters && !r->cast_shadows) continue;
         const std::shared_ptr<const Mesh>& m = r->mesh_handle();
@@ -103,7 +110,10 @@ void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, boo
             (item.blended ? transparent : opaque).push_back(item);
         };
         if (m->parts.empty()) add(0, static_cast<std::uint32_t>(m->indices.size()), nullptr);
-        for (const SubMesh& part : m->parts) add(part.first_index, part.index_count, part.material.get());
+        // The baseline draws every mesh whole, as the renderer before levels of detail did.
+        const auto& parts = cull && !m->lods.empty() ? m->parts_at(screen_height(bounds, eye, cam.field_of_view)) : m->parts;
+        for (const SubMesh& part : parts)
+            if (part.index_count > 0) add(part.first_index, part.index_count, part.material.get());
     }
     if (batch)
         std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return sort_key(a) < sort_key(b); });

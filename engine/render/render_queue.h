@@ -14,7 +14,7 @@
 namespace engine {
 
 class Camera;
-class MeshRenderer;
+class Renderer;
 struct Material;
 
 // Six planes (left, right, bottom, top, near, far) of a GL clip-space matrix,
@@ -26,8 +26,12 @@ struct Frustum {
     bool intersects(const Bounds& box) const;
 };
 
+// How tall a box stands in a perspective view from `eye`: its bounding sphere's
+// diameter over the view's height at its distance (1: the whole height).
+float screen_height(const Bounds& bounds, const vec3& eye, float field_of_view);
+
 struct DrawItem {
-    const MeshRenderer* renderer = nullptr;
+    const Renderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
     std::uint32_t first_index = 0, index_count = 0;
     const Material* material = nullptr;             // null: the renderer's colour and texture alone
@@ -49,7 +53,7 @@ struct RenderQueue {
     std::vector<std::vector<mat4>> palettes;      // bone palettes of this camera's skinned renderers
     int culled = 0;                               // renderers left out by the frustum
 
-    // Collects what `camera` draws of every live MeshRenderer; `cull` and
+    // Collects what `camera` draws of every live renderer of every kind; `cull` and
     // `batch` off give one item and one draw per part, in creation order.
     // `casters`: only opaque parts of renderers that cast shadows (the sun's map).
     void build(const Camera& camera, const mat4& view_proj, bool cull = true, bool batch = true, bool casters = false);

@@ -22,6 +22,11 @@ float SceneRenderSettings::fog_factor(float distance) const {
     return 1.f;
 }
 
+float SceneRenderSettings::shadow_reach(float field_of_view, float far_clip) const {
+    float fov = glm::clamp(field_of_view, 0.01f, 179.f);
+    return std::min(far_clip, shadow_distance * glm::clamp(60.f / fov, 1.f, 6.f));
+}
+
 void RenderSettings::awake() {
     auto& s = render_settings();
     s.fog = fog;

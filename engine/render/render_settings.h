@@ -30,6 +30,10 @@ struct SceneRenderSettings {
 
     // How much of a surface at `distance` still shows through the fog (1 = all).
     float fog_factor(float distance) const;
+    // How far the sun's map reaches along a view of this field (degrees) and far
+    // clip: a zoomed view sees farther in a narrower cone, so its slice reaches
+    // out as far as it narrows (up to six times), and fits as tightly.
+    float shadow_reach(float field_of_view, float far_clip) const;
 };
 
 SceneRenderSettings& render_settings();

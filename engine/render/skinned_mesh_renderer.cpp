@@ -55,7 +55,7 @@ void SkinnedMeshRenderer::bone_palette(std::vector<mat4>& out) const {
 
 Bounds SkinnedMeshRenderer::world_bounds() const {
     const Mesh* m = mesh_data();
-    if (!m || m->inverse_bind.empty()) return MeshRenderer::world_bounds();
+    if (!m || m->inverse_bind.empty()) return Renderer::world_bounds();
     std::vector<mat4> palette;
     bone_palette(palette);
     // Each bone carries the bind box of the vertices it moves: a shot's aim and the
@@ -87,12 +87,12 @@ Bounds SkinnedMeshRenderer::world_bounds() const {
             first = false;
         }
     }
-    return first ? MeshRenderer::world_bounds() : out;
+    return first ? Renderer::world_bounds() : out;
 }
 
 Bounds SkinnedMeshRenderer::world_bounds(const mat4& to_world) const {
     const Mesh* m = mesh_data();
-    if (!m || m->inverse_bind.empty()) return MeshRenderer::world_bounds(to_world);
+    if (!m || m->inverse_bind.empty()) return Renderer::world_bounds(to_world);
     return world_bounds();
 }
 
@@ -106,7 +106,8 @@ vec3 skin_position(const Mesh& mesh, std::size_t i, const std::vector<mat4>& pal
 }
 
 VARNOK_REGISTER(SkinnedMeshRenderer) {
-    reg.inherit<MeshRenderer>().field("root", &SkinnedMeshRenderer::root);
+    reg.field("mesh", &SkinnedMeshRenderer::mesh).field("root", &SkinnedMeshRenderer::root);
+    Renderer::describe(reg);
 }
 
 }  // namespace engine

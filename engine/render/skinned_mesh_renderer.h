@@ -1,16 +1,19 @@
 #pragma once
 // A mesh bent by bones: each vertex follows up to four bone objects, found by
 // the skin's joint names below `root`. The bones are plain objects, so whatever
-// moves them (the clip player, ragdoll bodies, game code) moves the mesh.
+// moves them (the clip player, ragdoll bodies, game code) moves the mesh. A kind
+// of its own beside MeshRenderer, not one of them: code that handles plain
+// meshes leaves a skinned body alone.
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
-class SkinnedMeshRenderer : public MeshRenderer {
+class SkinnedMeshRenderer : public Renderer {
 public:
+    std::string mesh;  // a skinned node's mesh, "NAME.glb#NODE"
     // Where the bones are looked up by name (this object and everything below
     // it); empty: the top of this object's tree.
     Ref<GameObject> root;
@@ -27,7 +30,10 @@ public:
     // when one is destroyed or the mesh changes.
     const std::vector<Ref<GameObject>>& bones() const;
 
+    const std::shared_ptr<const Mesh>& mesh_handle() const override { return named_.get(mesh); }
+
 private:
+    NamedMesh named_;
     mutable std::vector<Ref<GameObject>> bones_;
     mutable const Mesh* bones_for_ = nullptr;
     mutable bool missing_logged_ = false;

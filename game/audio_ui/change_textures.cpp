@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/shared/names.h"
 
 namespace game {
@@ -20,7 +20,7 @@ void change_textures::change_tex(int no) {
         engine::log("change_textures on '" + name() + "': no texture " + std::to_string(no));
         return;
     }
-    if (auto* r = get_component<engine::MeshRenderer>()) r->texture = textures[static_cast<std::size_t>(no)];
+    if (auto* r = get_component<engine::Renderer>()) r->texture = textures[static_cast<std::size_t>(no)];
 }
 
 VARNOK_REGISTER(change_textures) {

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/terrain_renderer.h"
 
 namespace engine {
 namespace {
@@ -163,20 +164,18 @@ TEST(HeightFieldMesh, carries_the_fields_triangles_with_slope_normals_facing_up)
     EXPECT_EQ(m.vertices[14].uv, vec2(1.f, 1.f));
 }
 
-TEST(HeightFieldMesh, a_renderer_draws_the_field_on_its_object_or_nothing_with_one_line) {
+TEST(HeightFieldMesh, a_terrain_renderer_draws_the_field_on_its_object_or_nothing_with_one_line) {
     World w;
     HeightField* f = slope(w);
-    auto* r = f->game_object().add_component<MeshRenderer>();
-    r->mesh = "height_field";
+    auto* r = f->game_object().add_component<TerrainRenderer>();
     ASSERT_NE(r->mesh_data(), nullptr);
     EXPECT_EQ(r->mesh_data()->vertices.size(), 15u);
     EXPECT_EQ(r->mesh_data(), r->mesh_data()) << "built once";
     LogCapture log;
-    auto* bare = w.create_object("Bare")->add_component<MeshRenderer>();
-    bare->mesh = "height_field";
+    auto* bare = w.create_object("Bare")->add_component<TerrainRenderer>();
     EXPECT_EQ(bare->mesh_data(), nullptr);
     EXPECT_EQ(bare->mesh_data(), nullptr);
-    EXPECT_EQ(log.count("MeshRenderer on 'Bare': the HeightField is missing"), 1);
+    EXPECT_EQ(log.count("TerrainRenderer on 'Bare': the HeightField is missing"), 1);
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ TEST(RenderQueue, repeated_meshes_sort_into_one_batch_each_and_blended_parts_go_
     // Unbatched (the baseline): one draw per part, in creation order.
     q.build(*cam, vp, false, false);
     EXPECT_EQ(q.batches.size(), 13u);
-    EXPECT_EQ(q.opaque[0].renderer->mesh, "box");
-    EXPECT_EQ(q.opaque[1].renderer->mesh, "sphere");
+    EXPECT_EQ(q.opaque[0].mesh->name, "box");
+    EXPECT_EQ(q.opaque[1].mesh->name, "sphere");
 }
 
 TEST(RenderQueue, another_mesh_starts_a_batch_and_the_same_mesh_joins_it) {

@@ -12,6 +12,11 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/terrain_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/text.h"
@@ -35,6 +40,8 @@ using game::GameManager;
 namespace {
 
 constexpr int kLevels = 30;
+// Degrees: the first rifle's scope at full zoom (the slider's far end: 40 - 15).
+constexpr float kScopeAtFullZoom = 25.f;
 
 // Every layer but the player's own, as the gun's ray sees the world.
 constexpr int kSightMask = ~(1 << 8);
@@ -403,5 +410,45 @@ TEST_F(GameplayScene, level_numbers_read_in_the_selected_languages_digits) {
         if (rtl) {
             EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "result panel";
         }
+// The toner strips shadows from the plain meshes of a level (its buildings and
+// props), not from the soldiers' skinned bodies nor the terrain: a starting
+// soldier's shadow falls on the ground he stands on, which takes it.
+TEST_F(GameplayScene, soldiers_cast_shadows_onto_the_terrain_and_the_plain_meshes_cast_none) {
+    for (int n : {3, 9, 11}) {
+        SCOPED_TRACE(n);
+        load_level(n);
+        step();
+        auto terrains = world.find_objects_of_type<engine::TerrainRenderer>();
+        ASSERT_EQ(terrains.size(), 1u);
+        EXPECT_TRUE(terrains[0]->receive_shadows);
+        for (auto* r : environment()->game_object().get_components_in_children<engine::MeshRenderer>()) {
+            EXPECT_FALSE(r->cast_shadows) << r->game_object().path();
+            EXPECT_FALSE(r->receive_shadows) << r->game_object().path();
+        }
+        const engine::Light* sun = engine::Light::main_directional();
+        ASSERT_NE(sun, nullptr);
+        const engine::vec3 light = glm::normalize(sun->transform().forward());
+        const engine::Camera* view = engine::Camera::main();
+        const engine::vec3 eye = view->transform().position();
+        // Where the sun's map reaches while the scope is on a soldier.
+        const float reach = engine::render_settings().shadow_reach(kScopeAtFullZoom, view->far_clip);
+        int shading_the_ground = 0;
+        auto soldiers = world.find_all_with_tag("enemy_soldier");
+        ASSERT_FALSE(soldiers.empty());
+        for (auto* s : soldiers) {
+            auto bodies = s->get_components_in_children<engine::SkinnedMeshRenderer>();
+            ASSERT_FALSE(bodies.empty()) << s->path();
+            for (auto* b : bodies) EXPECT_TRUE(b->cast_shadows) << b->game_object().path();
+            // Where the shadow of his middle lands: the first thing along the sun's
+            // rays below him that is not part of him.
+            const engine::vec3 middle = bodies[0]->world_bounds().center();
+            for (const auto& hit : engine::physics::raycast_all(middle, light, 60.f, kSightMask)) {
+                if (hit.game_object == s || hit.game_object->transform().is_child_of(*s)) continue;
+                if (hit.game_object == &terrains[0]->game_object() && glm::distance(eye, hit.point) < reach)
+                    ++shading_the_ground;
+                break;
+            }
+        }
+        EXPECT_GT(shading_the_ground, 0) << "of " << soldiers.size() << " soldiers";
     }
 }

@@ -19,7 +19,7 @@ from .sight import Sight, LANDING_BELOW
 #   para     paratroopers among the starting enemies
 #   birds    birds of prey circling the level
 #   spawns   soldier spawn points
-#   sky      sky index (0 day, 1 dusk, 2 overcast, 3 night) for env_start_meta
+#   sky      sky index (0 day, 1 dusk, 2 overcast, 3 night, 4 dawn) for env_start_meta
 #   nofog    the layout switches the fog off
 #
 # The difficulty score (difficulty() below) never falls from one level to the
@@ -38,7 +38,7 @@ LEVELS = [
     (2, "village", 4, 5, 1, 1, 1, 5, 0, 0, 6, 2, False),     # 8
     (3, "harbour", 4, 6, 2, 1, 1, 6, 0, 0, 6, 3, True),      # 9
     (1, "compound", 4, 6, 2, 2, 1, 6, 0, 0, 7, 1, False),    # 10
-    (0, "pass", 4, 6, 2, 2, 1, 6, 0, 0, 7, 0, False),        # 11
+    (0, "pass", 4, 6, 2, 2, 1, 6, 0, 0, 7, 4, False),        # 11
     (2, "ridge", 4, 7, 2, 2, 1, 6, 1, 0, 7, 2, False),       # 12
     (1, "river", 5, 7, 2, 2, 2, 7, 1, 0, 7, 1, False),       # 13
     (3, "harbour", 5, 7, 3, 2, 1, 7, 2, 0, 8, 3, True),      # 14
@@ -46,7 +46,7 @@ LEVELS = [
     (2, "compound", 5, 8, 3, 2, 2, 7, 2, 1, 8, 2, False),    # 16
     (1, "village", 5, 8, 3, 2, 2, 8, 2, 1, 8, 1, False),     # 17
     (0, "ridge", 6, 8, 3, 3, 2, 8, 2, 1, 8, 3, True),        # 18
-    (3, "harbour", 6, 9, 3, 3, 2, 8, 3, 1, 9, 0, False),     # 19
+    (3, "harbour", 6, 9, 3, 3, 2, 8, 3, 1, 9, 4, False),     # 19
     (2, "river", 6, 9, 3, 3, 2, 8, 3, 2, 9, 2, False),       # 20
     (1, "pass", 6, 9, 4, 3, 2, 8, 3, 2, 9, 1, False),        # 21
     (0, "compound", 6, 10, 4, 3, 3, 9, 3, 2, 9, 0, False),   # 22
@@ -64,9 +64,9 @@ ENV_NAMES = ["env1", "env2", "env3", "env4"]
 # The sound of each terrain kind: its ambience loop and the echo tail of a shot fired in it.
 TERRAIN_SOUND = ["valley", "desert", "snow", "harbour"]
 
-SKIES = ["day", "dusk", "overcast", "night"]
-SKY_AMBIENT = [(0.62, 0.64, 0.66), (0.62, 0.48, 0.40), (0.50, 0.52, 0.55), (0.22, 0.25, 0.35)]
-SKY_FOG = [(0.70, 0.76, 0.82), (0.72, 0.52, 0.40), (0.58, 0.60, 0.62), (0.10, 0.12, 0.20)]
+SKIES = ["day", "dusk", "overcast", "night", "dawn"]
+SKY_AMBIENT = [(0.62, 0.64, 0.66), (0.62, 0.48, 0.40), (0.50, 0.52, 0.55), (0.22, 0.25, 0.35), (0.60, 0.50, 0.50)]
+SKY_FOG = [(0.70, 0.76, 0.82), (0.72, 0.52, 0.40), (0.58, 0.60, 0.62), (0.10, 0.12, 0.20), (0.78, 0.64, 0.60)]
 RANDOM_AFTER = 20  # levels above this get a random sky
 
 # Colours of each terrain kind: ground, floors, walls, roofs, accents, far hills; and
@@ -152,7 +152,7 @@ class Relief:
         centre = ((GROUND_X[0] + GROUND_X[1]) / 2, 0, (GROUND_Z[0] + GROUND_Z[1]) / 2)
         return obj("Ground", centre, components=[
             {"type": "HeightField", "size": vec(*size), "columns": COLUMNS, "rows": ROWS, "heights": self.samples},
-            {"type": "MeshRenderer", "mesh": "height_field", "color": colour(theme["ground"]), "cast_shadows": False},
+            {"type": "TerrainRenderer", "color": colour(theme["ground"]), "cast_shadows": False},
             {"type": "HeightFieldCollider"},
             {"type": "NavMeshSource", "height_field": True}])
 

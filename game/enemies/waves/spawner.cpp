@@ -2,7 +2,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ constexpr float kDropHeight = 20.f;
 
 void Spawner::start() {
     // The spawner is an invisible marker in the scene.
-    if (auto* renderer = get_component<engine::MeshRenderer>()) renderer->set_enabled(false);
+    if (auto* renderer = get_component<engine::Renderer>()) renderer->set_enabled(false);
 }
 
 void Spawner::update() {
