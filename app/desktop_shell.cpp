@@ -20,6 +20,7 @@ int run_desktop(const Options& options) {
     loop.render_stats = options.render_stats;
     loop.render_baseline = options.render_baseline;
     loop.no_shadows = options.no_shadows;
+    loop.no_lod = options.no_lod;
     if (options.frames) loop.frames = *options.frames;
     if (!loop.screenshot.empty()) {
         if (loop.frames < 1) {

@@ -207,6 +207,7 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     d.renderer->set_shadow_size(level->shadow_size);
     engine::ParticleEmitter::set_budget_scale(level->particle_budget);
     if (loop.no_shadows) d.renderer->set_shadow_size(0);
+    if (loop.no_lod) d.renderer->set_levels_of_detail(false);
     std::FILE* stats_file = nullptr;
     if (!loop.render_stats.empty()) {
         stats_file = std::fopen(loop.render_stats.c_str(), "w");

@@ -22,6 +22,7 @@ struct FrameLoop {
     std::string render_stats;    // one CSV line of the renderer's counters a frame, here
     bool render_baseline = false;  // the renderer's baseline path (GlRenderer::set_baseline)
     bool no_shadows = false;
+    bool no_lod = false;  // GlRenderer::set_levels_of_detail(false)
 };
 
 class DesktopWindow {

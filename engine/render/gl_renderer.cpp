@@ -1215,6 +1215,7 @@ bool GlRenderer::init(std::string& error) {
 
 void GlRenderer::set_baseline(bool on) { impl_->baseline = on; }
 void GlRenderer::set_shadow_size(int texels) { impl_->wanted_shadow_size = std::clamp(texels, 0, 4096); }
+void GlRenderer::set_levels_of_detail(bool on) { impl_->queue.levels_of_detail = impl_->shadow_queue.levels_of_detail = on; }
 
 void GlRenderer::render_world(int width, int height) {
     auto& d = *impl_;

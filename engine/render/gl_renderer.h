@@ -85,6 +85,8 @@ public:
     void set_baseline(bool on);
     // The sun's depth map, in texels a side (the quality setting); 0: no shadows.
     void set_shadow_size(int texels);
+    // Off: every mesh is drawn whole at any size (its coarser levels unused).
+    void set_levels_of_detail(bool on);
 
 private:
     struct Impl;

@@ -111,7 +111,7 @@ void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, boo
         };
         if (m->parts.empty()) add(0, static_cast<std::uint32_t>(m->indices.size()), nullptr);
         // The baseline draws every mesh whole, as the renderer before levels of detail did.
-        const auto& parts = cull && !m->lods.empty() ? m->parts_at(screen_height(bounds, eye, cam.field_of_view)) : m->parts;
+        const auto& parts = cull && levels_of_detail && !m->lods.empty() ? m->parts_at(screen_height(bounds, eye, cam.field_of_view)) : m->parts;
         for (const SubMesh& part : parts)
             if (part.index_count > 0) add(part.first_index, part.index_count, part.material.get());
     }

@@ -52,6 +52,7 @@ struct RenderQueue {
     std::vector<DrawBatch> batches;               // over `opaque`, in order
     std::vector<std::vector<mat4>> palettes;      // bone palettes of this camera's skinned renderers
     int culled = 0;                               // renderers left out by the frustum
+    bool levels_of_detail = true;                 // off: every mesh whole at any size
 
     // Collects what `camera` draws of every live renderer of every kind; `cull` and
     // `batch` off give one item and one draw per part, in creation order.

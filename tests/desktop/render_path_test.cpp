@@ -49,7 +49,9 @@ protected:
         skip_ = desktop_test::missing_display();
         if (!skip_.empty()) return;
         const std::string level = "--scene 1 --level 3 --seed 7 --frames 40";
-        fast_ = draw(dir_, "fast", level);
+        // Levels of detail change what is drawn; the whole meshes compare with the baseline.
+        fast_ = draw(dir_, "fast", level + " --no-lod");
+        lod_ = draw(dir_, "lod", level);
         baseline_ = draw(dir_, "baseline", level + " --render-baseline");
         figure_ = draw(dir_, "figure", "--scene model_test --frames 20");
         unshaded_ = draw(dir_, "unshaded", "--scene model_test --frames 20 --no-shadows");
@@ -61,7 +63,7 @@ protected:
     }
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
-        for (const DrawnRun* r : {&fast_, &baseline_, &figure_, &unshaded_, &low_}) {
+        for (const DrawnRun* r : {&fast_, &lod_, &baseline_, &figure_, &unshaded_, &low_}) {
             ASSERT_EQ(r->shot.exit_code, 0) << r->shot.output;
             ASSERT_NE(r->shot.picture, nullptr) << r->shot.output;
             ASSERT_FALSE(r->last.empty()) << r->shot.output;
@@ -69,7 +71,7 @@ protected:
     }
     static inline fs::path dir_;
     static inline std::string skip_;
-    static inline DrawnRun fast_, baseline_, figure_, unshaded_, low_;
+    static inline DrawnRun fast_, lod_, baseline_, figure_, unshaded_, low_;
 };
 
 // One test, so ctest starts the programs once.
@@ -88,6 +90,16 @@ TEST_F(RenderPath, draws_the_same_picture_in_far_fewer_draws_and_binds_and_a_fig
     EXPECT_LT(fast_.last["draw_calls"] * 5, baseline_.last["draw_calls"] * 2);
     EXPECT_LT(fast_.last["binds"] * 10, baseline_.last["binds"]);
     EXPECT_LT(fast_.last["triangles"], baseline_.last["triangles"]);
+
+    // The level's far buildings and props drawn at their coarser levels: clearly
+    // fewer triangles, and the picture as good as the same.
+    EXPECT_LT(lod_.last["triangles"] * 1.15, fast_.last["triangles"]);
+    EXPECT_EQ(lod_.last["draw_calls"], fast_.last["draw_calls"]);
+    const auto& coarse = lod_.shot.picture->rgba;
+    int changed = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        changed += std::abs(a[i] - coarse[i]) + std::abs(a[i + 1] - coarse[i + 1]) + std::abs(a[i + 2] - coarse[i + 2]) > 24;
+    EXPECT_LT(changed, static_cast<int>(a.size() / 4 / 500)) << "pixels clearly changed by the coarser levels";
 
     // The test figure is one draw per material: ground, the skinned figure's
     // two materials, and two emitters make five draws, and the sun's map draws
