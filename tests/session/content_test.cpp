@@ -410,6 +410,9 @@ TEST_F(GameplayScene, level_numbers_read_in_the_selected_languages_digits) {
         if (rtl) {
             EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "result panel";
         }
+    }
+}
+
 // The toner strips shadows from the plain meshes of a level (its buildings and
 // props), not from the soldiers' skinned bodies nor the terrain: a starting
 // soldier's shadow falls on the ground he stands on, which takes it.
