@@ -1,11 +1,14 @@
 // The shipped levels with the alarm raised at once: every soldier the level sends,
-// wherever its firing or attack point lies, opens fire within 45 s of his alert
-// (an attacker's run to an attack point across the field takes up to 40 s).
+// wherever its firing or attack point lies, opens fire within 30 s of his alert
+// (the layouts keep each attack point within 65 walked metres of its spawn point and
+// every firing point within 125 of every spawn point; a soldier held short of his
+// point by another standing there fires from where he stopped).
 // The player is kept alive and the birds are taken away, so nothing ends the level;
 // after 50 s the field is cleared once so a wave comes, alerted by the spawner.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +18,7 @@ namespace {
 
 constexpr long long kAlarmFrame = 60;
 constexpr long long kClearFrame = 50 * 60;
-constexpr long long kFireWithin = 45 * 60;
+constexpr long long kFireWithin = 30 * 60;
 constexpr long long kFrames = kClearFrame + kFireWithin + 3 * 60;
 
 struct Soldier {
@@ -27,7 +30,7 @@ struct Soldier {
 
 class AlertedSoldiers : public ::testing::TestWithParam<int> {};
 
-TEST_P(AlertedSoldiers, every_alerted_soldier_fires_within_forty_five_seconds) {
+TEST_P(AlertedSoldiers, every_alerted_soldier_fires_within_thirty_seconds) {
     const int n = GetParam();
     nlohmann::json a = nlohmann::json::array();
     a.push_back({{"frame", 3}, {"press", "StartCanvas/StartPanel/StartButton"}});
@@ -59,13 +62,13 @@ TEST_P(AlertedSoldiers, every_alerted_soldier_fires_within_forty_five_seconds) {
         judged += 1;
         EXPECT_TRUE(s.fired >= 0 && s.fired - s.alerted <= kFireWithin)
             << "level " << n << ": " << s.name << " (serial " << serial << "), alerted at frame " << s.alerted
-            << ", never fired";
+            << (s.fired < 0 ? ", never fired" : ", first fired at frame " + std::to_string(s.fired));
     }
-    EXPECT_GE(judged, 3) << "level " << n;
+    EXPECT_GE(judged, n == 1 ? 1 : 3) << "level " << n;  // level 1 has its tutorial soldier only
 }
 
 #ifdef VARNOK_ALL_LEVELS
-INSTANTIATE_TEST_SUITE_P(AllLevels, AlertedSoldiers, ::testing::Range(2, 31));
+INSTANTIATE_TEST_SUITE_P(AllLevels, AlertedSoldiers, ::testing::Range(1, 31));
 #else
 // Two levels in the quick suite (the open firing points of each kind of layout);
 // all of them with the long tests.

@@ -320,7 +320,9 @@ def first_kind(name):
         agent(),
         {"type": "enemy_damage", "blood_prefab": "blood", "explosion_prefeb": "soldier_blast",
          "barrel_explosion": "soldier_blast", "health_dis_contrl": "HealthBar", "animator": "Model"},
-        {"type": "enemy_movement1", "anim": "Model"},
+        # The alerted run to cover is a sprint: from any spawn point he reaches the
+        # farthest firing point and fires within 30 s (levels.FIRING_REACH).
+        {"type": "enemy_movement1", "anim": "Model", "run_speed": 5.5},
         {"type": "firing_stand_shooter", "anim": "Model", "bullet_prefab": "enemy_bullet",
          "bullet_fire_pos": "Model/Torso/Rifle/FirePos", "interval": 0.3},
     ], children=[animated_model(name, True, "soldier_first_kind"), health_bar()])

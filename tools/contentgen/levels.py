@@ -1,5 +1,6 @@
 """The level table, the thirty level layouts and the terrain variants."""
 
+import heapq
 import math
 import random
 
@@ -96,6 +97,12 @@ MAX_POINT_SLOPE = 24.0
 MAX_WALK_SLOPE = 32.0  # what soldiers can be taken to walk on, with a margin
 WALK_CELL = 1.25  # metres; the grid the generator checks reachability on
 SEA_LEVEL = -1.2
+# Walked metres (on the reachability grid) an alerted soldier may have to cover from his
+# spawn point, so that he fires within 30 s of the alert: an attacker runs at 3.5 to
+# 4.5 m/s to his own attack point after a reaction of about 1.2 s; a first-kind soldier
+# runs at his run speed (5.5 m/s, enemy_models.py) to any firing point the draw gives him.
+ATTACK_REACH = 65.0
+FIRING_REACH = 125.0
 
 
 # ---------------------------------------------------------------------------
@@ -238,6 +245,46 @@ class Site:
             return True
         i, j = self.cell(x, z)
         return 0 <= j < len(self.reach) and 0 <= i < len(self.reach[0]) and self.reach[j][i]
+
+    def walked_from(self, x, z, limit):
+        """Walked metres from (x, z) to every cell of the reachable ground, up to `limit`
+        (8-connected steps across the grid; farther cells read as infinity). A point
+        on a cell the grid shuts (a trench lip, a blocker's footprint) starts from the
+        open cells beside it."""
+        nz, nx = len(self.reach), len(self.reach[0])
+        ok = [self.reach[j][i] for j in range(nz) for i in range(nx)]
+        dist = [math.inf] * (nx * nz)
+        pq = []
+        i0, j0 = self.cell(x, z)
+        for dj in range(-2, 3):
+            for di in range(-2, 3):
+                i, j = i0 + di, j0 + dj
+                if 0 <= i < nx and 0 <= j < nz and ok[j * nx + i]:
+                    d = WALK_CELL * math.hypot(di, dj)
+                    if d < dist[j * nx + i]:
+                        dist[j * nx + i] = d
+                        pq.append((d, j * nx + i))
+        heapq.heapify(pq)
+        diagonal = WALK_CELL * math.sqrt(2)
+        steps = [(1, 0, WALK_CELL), (-1, 0, WALK_CELL), (0, 1, WALK_CELL), (0, -1, WALK_CELL),
+                 (1, 1, diagonal), (-1, 1, diagonal), (1, -1, diagonal), (-1, -1, diagonal)]
+        while pq:
+            d, a = heapq.heappop(pq)
+            if d > dist[a]:
+                continue
+            i, j = a % nx, a // nx
+            for di, dj, w in steps:
+                u, v = i + di, j + dj
+                if 0 <= u < nx and 0 <= v < nz:
+                    b = v * nx + u
+                    if ok[b] and d + w < dist[b] and d + w <= limit:
+                        dist[b] = d + w
+                        heapq.heappush(pq, (d + w, b))
+        return lambda px, pz: dist[self.cell_index(px, pz, nx, nz)]
+
+    def cell_index(self, x, z, nx, nz):
+        i, j = self.cell(x, z)
+        return min(max(j, 0), nz - 1) * nx + min(max(i, 0), nx - 1)
 
     def settle_reach(self, xs, zs):
         """Works out the walkable stretches once the buildings stand, and keeps the one
@@ -394,9 +441,9 @@ class Site:
         self.sight.watch(x + side, z, self.h(x + side, z))
 
     def cover(self, count, xs, zs, look, first=0, attackers=0):
-        """Firing points: behind pillars, behind low blockers, or in the open. The first
-        `attackers` are also attack points, where a soldier stands on the point itself
-        to fire, so none of those is a pillar's."""
+        """Firing points: behind pillars, behind low blockers, or in the open. At least
+        `attackers` of them are no pillar's: the attack points, where a soldier stands
+        on the point itself to fire, are taken from those (spawn_points)."""
         kinds = sorted((("pillar", "blocker", "blocker", "open")[i % 4] for i in range(first, first + count)),
                        key=lambda k: k == "pillar")
         for i, kind in enumerate(kinds, first):
@@ -429,22 +476,42 @@ class Site:
         return out
 
     def spawn_points(self, count, xs, zs, nearest):
-        """Soldier spawn points where the post sees a paratrooper who lands there. Where
-        the far zone has no more such ground (behind stacks and walls), the zone grows
-        toward the post, no nearer than `nearest`."""
-        out = []
+        """Soldier spawn points where the post sees a paratrooper who lands there, each
+        with its attack point. Where the far zone has no more such ground (behind stacks
+        and walls), the zone grows toward the post, no nearer than `nearest`.
+
+        An alerted soldier is to fire within 30 s: every firing point lies within
+        FIRING_REACH walked metres of every spawn point (a first-kind soldier draws any),
+        and spawn point i within ATTACK_REACH of attack point i, the nearest firing point
+        not yet given that is no pillar's (a second-kind soldier fires standing on it).
+        The firing points are reordered so that attack point i is firing point i."""
+        walked = [self.walked_from(x, z, FIRING_REACH + 1) for _, x, z, _ in self.firing]
+        free = [k for k, (kind, _, _, _) in enumerate(self.firing) if kind != "pillar"]
+        out, attack = [], []
+
+        def attack_for(x, z):
+            near = [k for k in free if walked[k](x, z) <= ATTACK_REACH]
+            return min(near, key=lambda k: walked[k](x, z)) if near else None
+
+        def fits(x, z):
+            return (all(w(x, z) <= FIRING_REACH for w in walked) and attack_for(x, z) is not None
+                    and self.in_sight(x, z, below=LANDING_BELOW))
+
         near = zs[0]
         while len(out) < count:
             try:
-                x, z = self.points(1, xs, (near, zs[1]), tries=2000,
-                                   check=lambda x, z: self.in_sight(x, z, below=LANDING_BELOW))[0]
+                x, z = self.points(1, xs, (near, zs[1]), tries=2000, check=fits)[0]
             except RuntimeError:
                 if near <= nearest:
                     raise
                 near = max(nearest, near - 15)
                 continue
             self.sight.watch(x, z, self.h(x, z) - LANDING_BELOW)
+            k = attack_for(x, z)
+            free.remove(k)
+            attack.append(k)
             out.append((x, z))
+        self.firing = [self.firing[k] for k in attack] + [f for k, f in enumerate(self.firing) if k not in attack]
         return out
 
     def nearest_usable(self, x, z, clearance=2.0):
@@ -752,16 +819,6 @@ def along(points, count, rng, jitter):
     return out
 
 
-def pair_with_attack_points(spawn, attack):
-    left = list(spawn)
-    out = []
-    for _, ax, az, _ in attack:
-        best = min(left, key=lambda q: (q[0] - ax) ** 2 + (q[1] - az) ** 2)
-        left.remove(best)
-        out.append(best)
-    return out + left
-
-
 def level_layout(n, row):
     p = dict(zip(LEVEL_COLUMNS, row))
     rng = random.Random(7919 * n + 17)
@@ -792,6 +849,9 @@ def level_layout(n, row):
     total_firing = p["spawns"] + 4 + n // 5
     site.cover(total_firing - len(site.firing), fx, fz, look, first=len(site.firing), attackers=p["spawns"])
 
+    # Soldier spawn points in the far zone, wandering points over the whole area. A
+    # paratrooper stays where he lands, so each spawn point is one the post can see.
+    spawn = site.spawn_points(p["spawns"], fx, plan["spawn_z"], fz[0])
     firing_children = []
     for i, (kind, x, z, side) in enumerate(site.firing):
         props = {"type": "target_properties", "is_pillar": kind == "pillar", "is_blocker": kind == "blocker"}
@@ -804,13 +864,6 @@ def level_layout(n, row):
         {"type": "dest_positions", "dest_pos": ["FiringPoints/fire_%d" % i for i in range(len(site.firing))]}],
         children=firing_children))
 
-    # Soldier spawn points in the far zone, wandering points over the whole area. A
-    # paratrooper stays where he lands, so each spawn point is one the post can see.
-    spawn = site.spawn_points(p["spawns"], fx, plan["spawn_z"], fz[0])
-    # A soldier of the second kind runs from spawn point i to attack point i (the
-    # first firing points): each attack point takes the nearest spawn point left, so
-    # no attacker crosses the whole field before his first shot.
-    spawn = pair_with_attack_points(spawn, site.firing[:len(spawn)])
     children.append(obj("SoldierSpawns", children=[obj("spawn_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(spawn)]))
     wander = site.points(12 + n // 3, fx, (45, plan["spawn_z"][1]), gap=0.5)
     children.append(obj("WanderPoints", tag="dest_wand", components=[

@@ -56,6 +56,7 @@ void enemy_attacking_1::move_to_next_pos() {
         anim_controller->set_float("rand_running", 0.f);
     }
     if (agent) agent->speed = engine::random::range(3.5f, 4.5f);
+    run.start(agent.get());
 }
 
 void enemy_attacking_1::face_player() {
@@ -72,14 +73,16 @@ void enemy_attacking_1::update() {
         if (agent) agent->set_stopped(false);
     }
     if (gui_script && gui_script->Mode != PlayMode::playing) return;
+    if (is_running) run.tick(agent.get(), engine::time().delta_time);
     if (is_running && ++counter >= kAttackCheckEvery) {
         counter = 0;
         const bool at_point =
             target_transform && within(transform(), target_transform->transform().position(), kAttackArrivedWithin);
         // The agent ends its path where the walkable ground lets it: beside an
-        // obstacle that may be short of the point, where waiting would be for good.
+        // obstacle that may be short of the point, where waiting would be for good;
+        // or it is held short of the point by a soldier standing there.
         const bool path_done = agent && !agent->has_path() && !agent->is_stopped();
-        if (at_point || path_done) {
+        if (at_point || path_done || run.stalled(agent.get())) {
             if (agent) agent->reset_path();
             is_running = false;
             start_attack();

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/infantry/named_state_wait.h"
+#include "game/enemies/infantry/soldier_parts.h"
 #include "game/enemies/positions/attacking_soldier.h"
 
 namespace game {
@@ -35,6 +36,7 @@ public:
     engine::Ref<engine::GameObject> sound_player;
     engine::Ref<InGameGUI> gui_script;
     bool play_attack = true;
+    RunProgress run;
 
     void awake() override;
     void start() override;

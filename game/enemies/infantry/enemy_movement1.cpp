@@ -121,6 +121,7 @@ void enemy_movement1::start_firing() {
     if (anim && !state_tag("hit_tag")) anim->set_bool("scared_run", true);
     if (!is_firing_mode_already_on) return;
     is_firing_mode_already_on = false;
+    if (navmesh && run_speed > 0.f) navmesh->speed = run_speed;
     request_firing_point();
 }
 
@@ -139,15 +140,22 @@ void enemy_movement1::move_firing_positions() {
     if (!target_transform_for_firing) return;
     target_point_firing = target_transform_for_firing->transform().position();
     send_agent(navmesh.get(), target_point_firing);
+    run.start(navmesh.get());
     crouching = false;
 }
 
 void enemy_movement1::check_firing_arrival() {
+    if (firing_mode_activated) run.tick(navmesh.get(), engine::time().delta_time);
     if (++counter_firing_mode < kMove1CheckEvery) return;
     counter_firing_mode = 0;
     // Once behind its pillar the soldier has arrived; stopping it again would cancel
-    // the step-out before it got clear of the point.
-    if (crouching || pillar_bool || !within(transform(), target_point_firing, kMove1ArrivedWithin)) return;
+    // the step-out before it got clear of the point. A run held short of the point
+    // (by a soldier standing on it) ends where it stands, which is then the point.
+    if (crouching || pillar_bool) return;
+    if (!within(transform(), target_point_firing, kMove1ArrivedWithin)) {
+        if (!firing_mode_activated || !run.stalled(navmesh.get())) return;
+        target_point_firing = transform().position();
+    }
     halt();
     if (!anim) return;
     anim->set_bool("after_fire_simple_run", false);
@@ -172,6 +180,7 @@ void enemy_movement1::pillar_step_out() {
     if (!pillar_bool || one_time) return;
     rec_pos_pillar = target_pro_script ? target_pro_script->get_pillar_new_destination() : nullptr;
     if (rec_pos_pillar) send_agent(navmesh.get(), rec_pos_pillar->transform().position());
+    run.start(navmesh.get());
     if (anim) {
         anim->set_bool("idle_pillar", false);
         anim->set_bool("after_pillar_run", true);
@@ -184,8 +193,10 @@ void enemy_movement1::pillar_firing() {
     ++counter_pillar;
     if (pillar_bool && counter_pillar >= kMove1CheckEvery) {
         counter_pillar = 0;
-        if (rec_pos_pillar && glm::distance(transform().position(), rec_pos_pillar->transform().position()) <
-                                  kPillarSpotWithin) {
+        // A step-out held short of its spot (a soldier stands there) fires from where it stopped.
+        if (rec_pos_pillar && (glm::distance(transform().position(), rec_pos_pillar->transform().position()) <
+                                   kPillarSpotWithin ||
+                               run.stalled(navmesh.get()))) {
             face_player();
             halt();
             if (anim) {
@@ -241,6 +252,7 @@ void enemy_movement1::golden_shot_stop_navmesh_agent() { halt(); }
 
 VARNOK_REGISTER(enemy_movement1) {
     reg.field("anim", &enemy_movement1::anim)
+        .field("run_speed", &enemy_movement1::run_speed)
         .handler("start_firing", &enemy_movement1::start_firing)
         .handler("move_next_target", &enemy_movement1::move_next_target)
         .handler("move_firing_positions", &enemy_movement1::move_firing_positions)

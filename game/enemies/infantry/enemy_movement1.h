@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "game/enemies/infantry/soldier_parts.h"
 #include "game/enemies/positions/first_kind_soldier.h"
 
 namespace game {
@@ -20,6 +21,9 @@ public:
     static constexpr float kMoveOnSpeed = 4.f;
 
     engine::Ref<engine::Animator> anim;
+    // The agent's speed on the run to cover after the first alert (the patrol keeps
+    // the agent's own); 0 keeps the agent's speed. Later runs go at kMoveOnSpeed.
+    float run_speed = 0.f;
     engine::Ref<engine::NavMeshAgent> navmesh;
     engine::Ref<enemy_damage> en_dam;
     engine::Ref<position_distributor> pos_dest;
@@ -47,6 +51,7 @@ public:
     bool pillar_check = false;
     bool firsttime_look_towards_player_bool = true;
     bool is_soldier_dead = false;
+    RunProgress run;
 
     void awake() override;
     void start() override;

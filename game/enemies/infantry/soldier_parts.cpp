@@ -31,4 +31,23 @@ bool within(const engine::Transform& t, const engine::vec3& point, float distanc
     return glm::distance(t.position(), point) <= distance;
 }
 
+void RunProgress::start(const engine::NavMeshAgent* agent) {
+    closest_ = agent && agent->has_path() ? agent->remaining_distance() : 0.f;
+    stalled_for_ = 0.f;
+}
+
+void RunProgress::tick(const engine::NavMeshAgent* agent, float dt) {
+    if (agent && agent->has_path() && !agent->is_stopped()) stalled_for_ += dt;
+}
+
+bool RunProgress::stalled(const engine::NavMeshAgent* agent) {
+    if (!agent || !agent->has_path() || agent->is_stopped()) return false;
+    const float left = agent->remaining_distance();
+    if (left < closest_ - kGain) {
+        closest_ = left;
+        stalled_for_ = 0.f;
+    }
+    return stalled_for_ >= kStalledFor;
+}
+
 }  // namespace game

@@ -19,4 +19,25 @@ void send_agent(engine::NavMeshAgent* agent, const engine::vec3& point);
 bool state_has_tag(const engine::Animator* anim, std::string_view tag);
 bool within(const engine::Transform& t, const engine::vec3& point, float distance);
 
+// Whether a run has stalled: an agent that gains no ground for a while has ended
+// where it stands. Another soldier standing on the point (attack points are firing
+// points too) keeps the agent a metre short of it for good.
+class RunProgress {
+public:
+    static constexpr float kStalledFor = 1.5f;  // seconds of running without progress
+    static constexpr float kGain = 0.25f;       // metres nearer that count as progress
+
+    // A new run starts.
+    void start(const engine::NavMeshAgent* agent);
+    // Every frame of the run: the time under way counts (a stopped agent, a hit's
+    // pause, does not).
+    void tick(const engine::NavMeshAgent* agent, float dt);
+    // On the arrival checks only (it measures the path left).
+    bool stalled(const engine::NavMeshAgent* agent);
+
+private:
+    float closest_ = 0.f;
+    float stalled_for_ = 0.f;
+};
+
 }  // namespace game

@@ -27,7 +27,7 @@ json point(const std::string& name, float x, float z, json components = json::ar
 
 // A 60 x 60 field: wandering points in a ring, firing points in front of the player.
 // `firing` lists each firing point's cover kind ("is_blocker", "is_pillar" or "").
-std::string field(const std::vector<std::string>& firing) {
+std::string field(const std::vector<std::string>& firing, const json& extra = json::array()) {
     json wand = json::array(), wand_refs = json::array();
     for (int i = 0; i < 6; ++i) {
         const std::string n = game_test::named("w", i);
@@ -62,6 +62,7 @@ std::string field(const std::vector<std::string>& firing) {
         {{"name", "Firing"}, {"tag", "dest_pos"}, {"components", {{{"type", "dest_positions"}, {"dest_pos", fire_refs}}}},
          {"children", fire}},
     };
+    for (const auto& o : extra) objects.push_back(o);
     return json{{"objects", objects}}.dump();
 }
 
@@ -260,5 +261,46 @@ TEST_F(InfantryMovement, an_attacking_soldier_killed_on_the_run_falls_where_it_w
     step(150);
     EXPECT_LT(glm::distance(at, s->transform().position()), 0.05f) << "the agent carried the body on";
 }
+
+// Another soldier standing on the point (an attack point is a firing point too, so
+// a first-kind soldier may hold it) keeps the runner's agent about a metre short of
+// it for good: the run ends where it stalls and the soldier fires from there.
+struct HeldShort {
+    const char* kind;    // the runner's template
+    const char* cover;   // the one firing point's kind
+    engine::vec3 squat;  // where the other soldier's agent stands
+    float radius;        // his agent's radius: what keeps the runner outside the distance that counts as there
+};
+
+class HeldShortOfThePoint : public InfantryMovement, public ::testing::WithParamInterface<HeldShort> {};
+
+TEST_P(HeldShortOfThePoint, the_soldier_fires_from_where_his_run_stalls) {
+    const HeldShort& c = GetParam();
+    json squatter = {{"name", "Squatter"},
+                     {"position", {c.squat.x, c.squat.y, c.squat.z}},
+                     {"components", {{{"type", "NavMeshAgent"}, {"speed", 0}, {"radius", c.radius}, {"height", 1.8}}}}};
+    load(field({c.cover}, json::array({squatter})));
+    step();
+    auto* s = spawn(c.kind, {-4, 0, 20}, 0);
+    step(5);
+    s->send_message("start_shooting");
+    auto fired = [&] {
+        if (auto* a1 = s->get_component<enemy_attacking_1>(); a1 && a1->enabled()) return a1->bullet_count > 0;
+        auto* shooter = s->get_component<game::firing_stand_shooter>();
+        return shooter && shooter->bullet_count > 0;
+    };
+    EXPECT_TRUE(step_until(fired, 60 * 20)) << c.kind << " at a " << c.cover << " point never fired";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HeldShortOfThePoint,
+                         ::testing::Values(HeldShort{"soldier", "is_blocker", {-10, 0, -5}, 0.4f},
+                                           HeldShort{"soldier", "", {-10, 0, -5}, 0.4f},
+                                           HeldShort{"soldier_cover", "is_blocker", {-10, 0, -5}, 0.8f},
+                                           HeldShort{"soldier_cover", "", {-10, 0, -5}, 0.8f},
+                                           HeldShort{"soldier_cover", "is_pillar", {-7.5, 0, -5}, 1.8f}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind) + "_" +
+                                    (*info.param.cover ? info.param.cover + 3 : "open");
+                         });
 
 }  // namespace
