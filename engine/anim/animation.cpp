@@ -72,36 +72,42 @@ void Animation::prepare() {
         State s;
         s.speed = clips[c].speed;
         states_.push_back(s);
-        std::vector<int> targets;
-        std::unique_ptr<ClipTracks> tracks;
-        if (!clips[c].keys.empty()) {
-            tracks = std::make_unique<ClipTracks>(clips[c]);
-            for (const std::string& path : tracks->paths()) {
-                auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.path == path; });
-                if (it != targets_.end()) {
-                    targets.push_back(static_cast<int>(it - targets_.begin()));
-                    continue;
-                }
-                GameObject* o = path.empty() ? &game_object() : transform().find(path);
-                if (!o) {
-                    log("Animation '" + name() + "': clip '" + clips[c].name + "' poses '" + path +
-                        "', which is not below it");
-                    targets.push_back(-1);
-                    continue;
-                }
-                Target t;
-                t.path = path;
-                t.object = o;
-                t.rest_position = o->transform().local_position();
-                t.rest_rotation = o->transform().local_rotation();
-                t.rest_scale = o->transform().local_scale();
-                targets.push_back(static_cast<int>(targets_.size()));
-                targets_.push_back(std::move(t));
-            }
-        }
-        tracks_.push_back(std::move(tracks));
-        track_targets_.push_back(std::move(targets));
+        tracks_.emplace_back();
+        track_targets_.emplace_back();
+        bind(c);
     }
+}
+
+void Animation::bind(std::size_t c) {
+    std::vector<int> targets;
+    std::unique_ptr<ClipTracks> tracks;
+    if (!clips[c].keys.empty()) {
+        tracks = std::make_unique<ClipTracks>(clips[c]);
+        for (const std::string& path : tracks->paths()) {
+            auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.path == path; });
+            if (it != targets_.end()) {
+                targets.push_back(static_cast<int>(it - targets_.begin()));
+                continue;
+            }
+            GameObject* o = path.empty() ? &game_object() : transform().find(path);
+            if (!o) {
+                log("Animation '" + name() + "': clip '" + clips[c].name + "' poses '" + path +
+                    "', which is not below it");
+                targets.push_back(-1);
+                continue;
+            }
+            Target t;
+            t.path = path;
+            t.object = o;
+            t.rest_position = o->transform().local_position();
+            t.rest_rotation = o->transform().local_rotation();
+            t.rest_scale = o->transform().local_scale();
+            targets.push_back(static_cast<int>(targets_.size()));
+            targets_.push_back(std::move(t));
+        }
+    }
+    tracks_[c] = std::move(tracks);
+    track_targets_[c] = std::move(targets);
 }
 
 void Animation::add_clip(AnimationClip clip) {
@@ -111,6 +117,14 @@ void Animation::add_clip(AnimationClip clip) {
     }
     clips.push_back(std::move(clip));
     prepare();
+}
+
+void Animation::set_keys(std::string_view clip, std::vector<PoseKey> keys) {
+    const int c = find(clip);
+    if (c < 0) return;
+    const auto i = static_cast<std::size_t>(c);
+    clips[i].keys = std::move(keys);
+    if (i < tracks_.size()) bind(i);
 }
 
 // ---- playing ----

@@ -45,6 +45,9 @@ public:
     bool has_clip(std::string_view name) const;
     float weight(std::string_view name) const;  // blend weight, 0 to 1
     void add_clip(AnimationClip clip);
+    // Gives the named clip these keys in place of its own (a clip the content names
+    // with its length and looping, whose poses a model file carries).
+    void set_keys(std::string_view clip, std::vector<PoseKey> keys);
 
     Animation();
     ~Animation() override;
@@ -70,6 +73,7 @@ private:
     int find(std::string_view name) const;
     int find_or_log(std::string_view name);
     void prepare();
+    void bind(std::size_t clip);  // the clip's tracks and the children they pose
     void apply_pose();
     void start_state(State& s);
     void stop_state(State& s);

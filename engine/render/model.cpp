@@ -1,5 +1,7 @@
 #include "engine/render/model.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -59,8 +61,15 @@ void Model::awake() {
     if (!clips || data->animations.empty()) return;
     auto* anim = get_component<Animation>();
     if (!anim) anim = game_object().add_component<Animation>();
-    for (auto& clip : data->clips_below(root))
-        if (!anim->has_clip(clip.name)) anim->add_clip(std::move(clip));
+    // A clip the content already names without keys takes the model's poses and
+    // keeps its own length and looping (glTF has no loop flag); one it names with
+    // keys stays as it is.
+    for (auto& clip : data->clips_below(root)) {
+        auto named = std::find_if(anim->clips.begin(), anim->clips.end(),
+                                  [&](const AnimationClip& c) { return c.name == clip.name; });
+        if (named == anim->clips.end()) anim->add_clip(std::move(clip));
+        else if (named->keys.empty()) anim->set_keys(clip.name, std::move(clip.keys));
+    }
 }
 
 VARNOK_REGISTER(Model) {

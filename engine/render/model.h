@@ -13,7 +13,9 @@ class Model : public Component {
 public:
     std::string model;  // content/models/NAME.glb (".glb" may be left off)
     std::string node;   // "": every top node of the model; else the tree below this node
-    bool clips = true;  // give the model's animations to the Animation here (added when missing)
+    // Give the model's animations to the Animation here: added when missing, and
+    // the poses of a clip it names without keys.
+    bool clips = true;
 
     void awake() override;
 };

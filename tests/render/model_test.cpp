@@ -256,6 +256,65 @@ TEST(GlbModel, animations_become_clips_keyed_by_path) {
     EXPECT_TRUE(knee_relative);
 }
 
+// glTF carries no loop flag: the content names a clip with its length and looping,
+// and the model brings the poses; a clip the content keys itself keeps its keys.
+TEST(GlbModel, a_clip_named_without_keys_takes_the_models_poses_and_keeps_its_looping) {
+    fs::path dir = fs::temp_directory_path() / ("varnok_clips_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "models");
+    auto bytes = legs_model(true);
+    std::ofstream(dir / "models" / "legs_clips.glb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    fs::path old = content_dir();
+    set_content_dir(dir);
+    for (bool own_keys : {false, true}) {
+        SCOPED_TRACE(own_keys);
+        World w;
+        GameObject* top = w.create_object("Soldier");
+        GameObject* hip = w.create_object("Hip", top);
+        w.create_object("Knee", hip)->transform().set_local_position({0.f, -0.5f, 0.f});
+        auto* anim = top->add_component<Animation>();
+        AnimationClip named;
+        named.name = "kneel";
+        named.length = 2.f;
+        named.loop = false;
+        if (own_keys) {
+            PoseKey k;
+            k.path = "Hip";
+            k.position = vec3{5.f, 0.f, 0.f};
+            named.keys.push_back(k);
+        }
+        anim->clips.push_back(named);
+        // Bound before the model comes: its tracks are made again with the new keys.
+        AnimationClip other;
+        other.name = "other";
+        anim->add_clip(other);
+        auto* model = top->add_component<Model>();
+        model->model = "legs_clips";
+        model->awake();
+        const AnimationClip& c = anim->clips[0];
+        EXPECT_FALSE(c.loop);
+        EXPECT_FLOAT_EQ(c.length, 2.f);
+        ASSERT_TRUE(anim->play("kneel"));
+        anim->step(0.5f);
+        GameObject* knee = top->transform().find("Hip/Knee");
+        const vec3 swung = knee->transform().local_rotation() * vec3{1.f, 0.f, 0.f};
+        if (own_keys) {
+            EXPECT_EQ(c.keys.size(), 1u);
+            EXPECT_EQ(hip->transform().local_position(), (vec3{5.f, 0.f, 0.f}));
+            EXPECT_NEAR(swung.x, 1.f, 1e-5f);
+        } else {
+            EXPECT_GT(c.keys.size(), 1u);
+            // Half way through the model's quarter turn of the knee.
+            EXPECT_NEAR(swung.x, std::sqrt(0.5f), 1e-3f);
+        }
+        // Not looping: past its length the clip has ended, it does not start again.
+        anim->step(2.f);
+        EXPECT_FALSE(anim->is_playing("kneel"));
+    }
+    set_content_dir(old);
+    fs::remove_all(dir);
+}
+
 TEST(GlbModel, a_texture_that_cannot_be_read_falls_back_to_its_colour_with_one_line) {
     GlbBuilder g;
     nlohmann::json prims = nlohmann::json::array();

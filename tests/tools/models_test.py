@@ -10,10 +10,13 @@ import json
 import math
 import os
 import struct
+import sys
 import unittest
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from contentgen import enemy_models  # noqa: E402  the pose table the soldiers' clips are made from
 MODELS = os.path.join(CONTENT, "models")
 
 # Triangle budget of a model's heaviest node, its atlas edge and its file size (KB).
@@ -260,7 +263,10 @@ class Names(unittest.TestCase):
                     self.assertNotIn("scale", n)
 
     def test_clips_are_the_templates_clips(self):
-        """One animation per clip of the template, keying the same joints to the same poses."""
+        """One animation per clip the template names, keying the rig's joints to the poses
+        of the clip table the templates are made from; the template's clips carry no keys
+        of their own, so what plays is the model's."""
+        table = {c["name"]: c for c in enemy_models.clips()}
         for name in SKINNED:
             g = Glb(os.path.join(MODELS, name + ".glb"))
             t = objects(template(name))
@@ -268,19 +274,24 @@ class Names(unittest.TestCase):
             anims = {a["name"]: a for a in g.json.get("animations", [])}
             with self.subTest(model=name):
                 self.assertEqual(sorted(anims), sorted(clips))
+                self.assertNotIn(False, [component(t["Model"], "Model").get("clips", True)])
             nodes = g.nodes()
             for cname, clip in clips.items():
                 a = anims[cname]
                 with self.subTest(model=name, clip=cname):
+                    self.assertEqual(clip.get("keys", []), [])
+                    self.assertEqual((clip["length"], clip.get("loop", False)),
+                                     (table[cname]["length"], table[cname]["loop"]))
                     keyed = {}
                     for ch in a["channels"]:
                         s = a["samplers"][ch["sampler"]]
+                        self.assertEqual(s.get("interpolation", "LINEAR"), "LINEAR")
                         times = [x[0] for x in g.read(s["input"])]
                         values = g.read(s["output"])
                         keyed[(nodes[ch["target"]["node"]]["name"], ch["target"]["path"])] = dict(zip(
                             [round(x, 3) for x in times], values))
                         self.assertAlmostEqual(max(times), clip["length"], places=3)
-                    for k in clip["keys"]:
+                    for k in table[cname]["keys"]:
                         bone = k["path"].split("/")[-1]
                         at = round(k["time"], 3)
                         for a_, b_ in zip(mirrored(keyed[(bone, "translation")][at]), k["position"]):

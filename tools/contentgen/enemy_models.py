@@ -287,11 +287,14 @@ def agent(speed=3.5):
 def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
     """The rig of a kind, drawn by its skinned model (content/models/<kind>.glb):
     the joints and colliders stay as the rig makes them, the model's bones are
-    those joints, and its clips are these same clips."""
+    those joints, and its clips are these same clips, made in Blender from this
+    file's poses: the template names each clip with its length and looping, the
+    model brings the keys."""
     model = undress(rig(LOOKS[kind], ragdoll))
-    comps = [{"type": "Animation", "clips": clips(), "default_clip": default_clip,
+    named = [{k: v for k, v in c.items() if k != "keys"} for c in clips()]
+    comps = [{"type": "Animation", "clips": named, "default_clip": default_clip,
               "play_automatically": controller is None and default_clip != ""},
-             {"type": "Model", "model": kind + ".glb", "node": "Model", "clips": False}]
+             {"type": "Model", "model": kind + ".glb", "node": "Model"}]
     if controller:
         comps.insert(0, {"type": "Animator", "controller": controller})
         comps[1]["play_automatically"] = False

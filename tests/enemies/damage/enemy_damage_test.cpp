@@ -329,7 +329,12 @@ TEST_F(SoldierDamage, every_shipped_infantry_kinds_drawn_head_stays_on_its_head_
             if (c->game_object().compare_tag("head")) face = &c->game_object();
         ASSERT_NE(face, nullptr) << kind;
         std::vector<engine::mat4> palette;
+        // The template names its clips; their poses come from the model file, and
+        // they move the head (the death fall brings it near the ground).
+        const engine::vec3 standing = face->transform().position();
+        float lowest = standing.y;
         for (const auto& clip : anim->clips) {
+            EXPECT_FALSE(clip.keys.empty()) << kind << " " << clip.name << ": a clip without poses";
             anim->stop();
             ASSERT_TRUE(anim->play(clip.name));
             for (int k = 0; k <= 8; ++k) {
@@ -340,8 +345,10 @@ TEST_F(SoldierDamage, every_shipped_infantry_kinds_drawn_head_stays_on_its_head_
                 centre /= static_cast<float>(head.size());
                 EXPECT_LT(glm::distance(centre, face->transform().position()), 0.06f)
                     << kind << " " << clip.name << " at " << k << "/8";
+                lowest = std::min(lowest, face->transform().position().y);
             }
         }
+        EXPECT_LT(lowest, standing.y - 1.f) << kind << ": no clip took the head down";
     }
 }
 
