@@ -24,6 +24,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sky.h"
+#include "engine/render/terrain_renderer.h"
 #include "engine/render/text_mesh.h"
 
 namespace engine {
@@ -125,7 +126,6 @@ in vec2 v_uv;
 in vec3 v_world;
 in vec4 v_tint;
 in float v_receive;  // 1: the renderer receives shadows
-uniform sampler2D u_base_map;
 uniform sampler2D u_normal_map;
 uniform sampler2D u_orm_map;
 uniform sampler2D u_emissive_map;
@@ -181,7 +181,9 @@ vec3 mapped_normal(vec3 n) {
     return normalize(mat3(t * s, b * s, n) * m);
 }
 void main() {
-    vec4 c = texture(u_base_map, v_uv) * v_tint;
+    vec4 c = v_tint;
+    if ((u_features & 4) != 0) c.rgb *= terrain_albedo(normalize(v_normal), v_world, u_camera_pos);
+    else c *= texture(u_base_map, v_uv);
     if (c.a < u_alpha_cutoff) discard;
     vec3 rgb = c.rgb;
     if (u_lit == 1) {
@@ -364,8 +366,11 @@ std::string info_log(GLuint id, GetInt get_int, GetLog get_log) {
 
 GLuint compile(GLenum kind, const char* body, GlDialect dialect, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[3] = {gl_shader_header(dialect), kind == GL_FRAGMENT_SHADER ? kFragmentCommon : "", body};
-    glShaderSource(s, 3, parts, nullptr);
+    // Fragment shaders share the fog and the terrain's layers (u_base_map, unit 0).
+    bool fragment = kind == GL_FRAGMENT_SHADER;
+    const char* parts[4] = {gl_shader_header(dialect), fragment ? kFragmentCommon : "",
+                            fragment ? terrain_shading_glsl() : "", body};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -427,7 +432,8 @@ struct GpuMesh {
 // The mesh program's uniforms, looked up once when it links.
 struct MeshUniforms {
     GLint view_proj, skinned, bones, base_map, normal_map, orm_map, emissive_map, emissive, surface, features, alpha_cutoff, lit, camera_pos, light_dir, light_color, ambient, fog_mode,
-        fog_density, fog_color, ground_ambient, exposure, shadows, shadow_map, shadow_matrix, shadow_texel;
+        fog_density, fog_color, ground_ambient, exposure, shadows, shadow_map, shadow_matrix, shadow_texel, terrain_colors,
+        terrain_bands, terrain_bands2, terrain_scale;
     void locate(GLuint p) {
         auto at = [p](const char* n) { return glGetUniformLocation(p, n); };
         view_proj = at("u_view_proj");
@@ -455,6 +461,10 @@ struct MeshUniforms {
         shadow_map = at("u_shadow_map");
         shadow_matrix = at("u_shadow_matrix");
         shadow_texel = at("u_shadow_texel");
+        terrain_colors = at("u_terrain_colors");
+        terrain_bands = at("u_terrain_bands");
+        terrain_bands2 = at("u_terrain_bands2");
+        terrain_scale = at("u_terrain_scale");
     }
 };
 
@@ -599,12 +609,17 @@ struct GlRenderer::Impl {
     // What the mesh program's per-material uniforms were last set for.
     const Material* last_material = nullptr;
     const TextureData* last_texture = nullptr;
+    const TerrainRenderer* last_terrain = nullptr;
     bool material_known = false;
     int last_skinned = -1;
     GLuint sky_vao = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0, overlay_ebo = 0;
     GLuint text_vao = 0, text_vbo = 0;
     GLuint repeat_sampler = 0, clamp_sampler = 0;
+    // The ground's layers: repeated and mipmapped, but without anisotropy, which
+    // across a whole screen of ground at grazing angles costs a software driver
+    // some forty times the frame.
+    GLuint terrain_sampler = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     // By picture and by whether it is colour (sRGB) or data (linear).
     std::map<std::pair<const TextureData*, bool>, GpuTexture> textures;
@@ -624,8 +639,8 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(3, vaos);
         GLuint buffers[4] = {overlay_vbo, overlay_ebo, text_vbo, instance_vbo};
         glDeleteBuffers(4, buffers);
-        GLuint samplers[2] = {repeat_sampler, clamp_sampler};
-        glDeleteSamplers(2, samplers);
+        GLuint samplers[3] = {repeat_sampler, clamp_sampler, terrain_sampler};
+        glDeleteSamplers(3, samplers);
     }
 
     static void delete_gpu_mesh(GpuMesh& g) {
@@ -923,10 +938,13 @@ struct GlRenderer::Impl {
     // of a renderer's plain colour and texture), when they differ from the last.
     void set_material(const DrawItem& item) {
         const Material* mat = item.material;
-        if (!gl.force && material_known && mat == last_material && item.texture == last_texture) return;
+        const auto* terrain = mat ? nullptr : dynamic_cast<const TerrainRenderer*>(item.renderer);
+        if (!gl.force && material_known && mat == last_material && item.texture == last_texture && terrain == last_terrain)
+            return;
         material_known = true;
         last_material = mat;
         last_texture = item.texture;
+        last_terrain = terrain;
         int features = 0;
         if (mat) {
             bind_map(0, mat->base_texture, true);
@@ -945,6 +963,16 @@ struct GlRenderer::Impl {
             glUniform3f(mu.emissive, 0.f, 0.f, 0.f);
             glUniform4f(mu.surface, 0.f, 1.f, 0.f, 1.f);
             glUniform1f(mu.alpha_cutoff, -1.f);
+            if (terrain) {
+                TerrainShading t = terrain->shading();
+                glUniform4fv(mu.terrain_colors, 8, glm::value_ptr(t.colors[0]));
+                glUniform4fv(mu.terrain_bands, 1, glm::value_ptr(t.bands));
+                glUniform4fv(mu.terrain_bands2, 1, glm::value_ptr(t.bands2));
+                glUniform4fv(mu.terrain_scale, 1, glm::value_ptr(t.scale));
+                features = 4;
+                gl.bind_sampler(0, terrain_sampler);
+                stats->state_changes += 4;
+            }
         }
         glUniform1i(mu.features, features);
         stats->state_changes += 4;
@@ -1202,6 +1230,11 @@ bool GlRenderer::init(std::string& error) {
             break;
         }
     }
+    glGenSamplers(1, &d.terrain_sampler);
+    glSamplerParameteri(d.terrain_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(d.terrain_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(d.terrain_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(d.terrain_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenSamplers(1, &d.clamp_sampler);
     glSamplerParameteri(d.clamp_sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(d.clamp_sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

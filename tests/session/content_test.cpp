@@ -421,7 +421,10 @@ TEST_F(GameplayScene, soldiers_cast_shadows_onto_the_terrain_and_the_plain_meshe
         SCOPED_TRACE(n);
         load_level(n);
         step();
-        auto terrains = world.find_objects_of_type<engine::TerrainRenderer>();
+        // The relief's own (the others draw the backdrop's flat ground and far hills).
+        std::vector<engine::TerrainRenderer*> terrains;
+        for (auto* t : world.find_objects_of_type<engine::TerrainRenderer>())
+            if (t->mesh.empty()) terrains.push_back(t);
         ASSERT_EQ(terrains.size(), 1u);
         EXPECT_TRUE(terrains[0]->receive_shadows);
         for (auto* r : environment()->game_object().get_components_in_children<engine::MeshRenderer>()) {

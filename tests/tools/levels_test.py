@@ -98,6 +98,27 @@ class Layouts(unittest.TestCase):
                 self.assertIsNone(other, "levels %s and %d share their %s" % (other, n, what))
                 seen[what][mark] = n
 
+    def test_the_ground_is_drawn_by_its_terrain_kinds_look(self):
+        """The relief, the flat ground around it and the far hills take their kind's
+        layers by slope and height, from a picture that ships (RGBA: four layers)."""
+        scene = json.load(open(os.path.join(CONTENT, "scenes", "1.json")))
+        backdrop = next(o for o in scene["objects"] if o["name"] == "Terrain")
+        for n in range(1, LEVELS + 1):
+            kind = levels.LEVELS[n - 1][0]
+            grounds = [child(layout(n), "Ground")]
+            env = child(backdrop, levels.ENV_NAMES[kind])
+            grounds += [c for c in env["children"] if c["name"].startswith("Hill_")]
+            if kind != 3:  # the harbour's backdrop is the sea
+                grounds += child(env, "Ground")["children"]
+            for g in grounds:
+                with self.subTest(level=n, object=g["name"]):
+                    r = component(g, "TerrainRenderer")
+                    self.assertEqual(r["texture"], "terrain_%s.png" % levels.THEMES[kind]["models"])
+                    with open(os.path.join(CONTENT, "textures", r["texture"]), "rb") as f:
+                        head = f.read(26)
+                    self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+                    self.assertEqual(head[25], 6, "the layers' picture has no alpha channel")
+
     def test_the_shipped_content_is_what_the_generator_writes(self):
         with tempfile.TemporaryDirectory() as out:
             subprocess.run([sys.executable, os.path.join(ROOT, "tools", "gen_levels.py"), "--content", out], check=True)

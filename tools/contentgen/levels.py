@@ -83,6 +83,42 @@ THEMES = [
      "roof": (0.30, 0.36, 0.44), "accent": (0.62, 0.30, 0.16), "hill": (0.36, 0.44, 0.30), "water": (0.14, 0.30, 0.40)},
 ]
 
+# How each terrain kind's ground is drawn by slope and height (a TerrainRenderer
+# over content/textures/terrain_<models>.png): per layer its dark and light colour,
+# where rock starts and takes over (degrees), the low ground's top and fade, the
+# high ground's start and fade (metres). The averages keep near the flat colours
+# the ground had, so soldiers stand out from it as before.
+TERRAIN_LOOKS = [
+    {"flat": ((0.16, 0.27, 0.09), (0.44, 0.56, 0.25)), "steep": ((0.28, 0.27, 0.24), (0.58, 0.56, 0.51)),
+     "low": ((0.20, 0.15, 0.10), (0.42, 0.33, 0.22)), "high": ((0.36, 0.44, 0.22), (0.52, 0.58, 0.32)),
+     "slope": (24, 36), "low_band": (-0.9, 0.8), "high_band": (7.0, 3.0)},
+    {"flat": ((0.64, 0.51, 0.33), (0.90, 0.79, 0.58)), "steep": ((0.46, 0.31, 0.20), (0.74, 0.55, 0.38)),
+     "low": ((0.46, 0.37, 0.26), (0.62, 0.52, 0.38)), "high": ((0.70, 0.55, 0.36), (0.86, 0.72, 0.52)),
+     "slope": (22, 34), "low_band": (-1.0, 0.8), "high_band": (6.0, 3.0)},
+    {"flat": ((0.74, 0.78, 0.85), (0.97, 0.98, 1.00)), "steep": ((0.17, 0.18, 0.20), (0.42, 0.42, 0.44)),
+     "low": ((0.50, 0.55, 0.60), (0.72, 0.77, 0.82)), "high": ((0.86, 0.89, 0.94), (1.00, 1.00, 1.00)),
+     "slope": (30, 42), "low_band": (-1.2, 0.8), "high_band": (8.0, 3.0)},
+    {"flat": ((0.36, 0.36, 0.34), (0.64, 0.63, 0.60)), "steep": ((0.26, 0.26, 0.25), (0.48, 0.47, 0.45)),
+     "low": ((0.13, 0.18, 0.14), (0.30, 0.34, 0.26)), "high": ((0.34, 0.42, 0.26), (0.50, 0.56, 0.34)),
+     "slope": (30, 45), "low_band": (-1.0, 0.6), "high_band": (4.0, 2.0)},
+]
+
+
+def terrain_renderer(i, mesh_name=None, shadows=False):
+    """The TerrainRenderer of terrain kind i: over the HeightField on its object, or a named mesh."""
+    look = TERRAIN_LOOKS[i]
+    c = {"type": "TerrainRenderer", "texture": "terrain_%s.png" % THEMES[i]["models"],
+         "color": [1, 1, 1, 1], "slope": vec(*look["slope"]), "low": vec(*look["low_band"]),
+         "high": vec(*look["high_band"])}
+    if mesh_name:
+        c["mesh"] = mesh_name
+    for layer in ("flat", "steep", "low", "high"):
+        c[layer + "_dark"], c[layer + "_light"] = colour(look[layer][0]), colour(look[layer][1])
+    if not shadows:
+        c["cast_shadows"] = False
+    return c
+
+
 # The relief of every layout: a height grid over the fighting area and a margin,
 # in the layout's own axes. The player's post stands near z = 0 looking along +Z.
 GROUND_X = (-70.0, 70.0)
@@ -159,7 +195,7 @@ class Relief:
         centre = ((GROUND_X[0] + GROUND_X[1]) / 2, 0, (GROUND_Z[0] + GROUND_Z[1]) / 2)
         return obj("Ground", centre, components=[
             {"type": "HeightField", "size": vec(*size), "columns": COLUMNS, "rows": ROWS, "heights": self.samples},
-            {"type": "TerrainRenderer", "color": colour(theme["ground"]), "cast_shadows": False},
+            terrain_renderer(THEMES.index(theme)),
             {"type": "HeightFieldCollider"},
             {"type": "NavMeshSource", "height_field": True}])
 
@@ -1036,7 +1072,7 @@ def backdrop_ground(theme, reach=300.0, centre_z=90.0, overlap=0.1):
               ("Near", x0, x1, far_z0, z0), ("Far", x0, x1, z1, far_z1)]
     # The plane primitive and its box are 10 units a side before scaling.
     return [obj("Ground_" + name, ((a + b) / 2, 0, (c + d) / 2), scale=((b - a) / 10, 1, (d - c) / 10), components=[
-        mesh("plane", theme["ground"]),
+        terrain_renderer(THEMES.index(theme), "plane"),
         {"type": "BoxCollider", "center": vec(0, -0.5, 0), "size": vec(10, 1, 10)}]) for name, a, b, c, d in pieces]
 
 
@@ -1051,7 +1087,7 @@ def terrain(i, theme):
         if i == 3 and abs(math.sin(a)) > 0.35:
             continue  # open sea on both hands; whichever side the quay faces
         hills.append(obj("Hill_%d" % k, (math.sin(a) * d, -s * 0.25, 90 + math.cos(a) * d), scale=(s * 1.6, s * 0.7, s * 1.3),
-                         components=[mesh("sphere", theme["hill"], shadows=False)]))
+                         components=[terrain_renderer(i, "sphere")]))
     props = []
     for k in range(24):
         x, z = rng.uniform(-180, 180), rng.uniform(-60, 240)
