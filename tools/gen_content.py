@@ -10,10 +10,12 @@ The generators (content/README.md maps each content folder to its own):
   ads_art     tools/gen_ads_art.py    the house interstitial's picture
   figure      tools/gen_test_figure.py  the renderer's skinned test figure and its scene
   icons       tools/gen_icons.py      the HUD icon atlas (needs pycairo)
+  terrain     tools/gen_terrain_textures.py  the ground's layer patterns and the
+                                      terrain test's scene (needs numpy and PIL)
   sounds      tools/gen_sounds.py     every sound clip (needs espeak-ng, sox,
                                       oggenc and numpy)
 
-The last two need art tools that the build and the tests do not install; run them
+The last three need art tools that the build and the tests do not install; run them
 with the system Python (/usr/bin/python3). For them this program also writes
 tools/content_stamps.json: a digest of each one's code and of each file it wrote,
 which the content test holds against the tree, so an edit to that generator's
@@ -47,6 +49,7 @@ GENERATORS = {
     "figure": ("gen_test_figure.py", False),
     "icons": ("gen_icons.py", True),
     "sounds": ("gen_sounds.py", True),
+    "terrain": ("gen_terrain_textures.py", True),
 }
 
 

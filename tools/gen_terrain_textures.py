@@ -2,7 +2,7 @@
 """Writes the ground's layer patterns, one picture per terrain kind:
 content/textures/terrain_<kind>.png (512 x 512, RGBA, tiling on both axes).
 
-    /usr/bin/python3 tools/gen_terrain_textures.py
+    /usr/bin/python3 tools/gen_terrain_textures.py [--content DIR]
 
 Each channel is one grey pattern the terrain shader colours with a layer's dark
 and light colours: R the flat ground (grass, sand, snow, quay slabs), G steep
@@ -159,20 +159,22 @@ def test_scene():
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--out", default=os.path.join(HERE, "..", "content", "textures"))
+    ap.add_argument("--content", default=os.path.join(HERE, "..", "content"))
     ap.add_argument("--seed", type=int, default=26)
     a = ap.parse_args()
-    os.makedirs(a.out, exist_ok=True)
+    textures = os.path.join(a.content, "textures")
+    os.makedirs(textures, exist_ok=True)
     for k, (name, (flat, steep, low)) in enumerate(KINDS.items()):
         rng = np.random.default_rng(a.seed * 100 + k)
         r, g, b, al = flat(rng), steep(rng), low(rng), grain(rng)
         rgb = np.dstack([encode(r), encode(g), encode(b)])
         # Alpha is stored linear: PNG alpha is never sRGB-decoded.
         pixels = np.dstack([rgb, (np.clip(al, 0, 1) * 255 + 0.5).astype(np.uint8)])
-        path = os.path.join(a.out, "terrain_%s.png" % name)
+        path = os.path.join(textures, "terrain_%s.png" % name)
         Image.fromarray(pixels, "RGBA").save(path, optimize=True)
         print("wrote %s (%d KB)" % (path, os.path.getsize(path) // 1024))
-    scene = os.path.join(a.out, "..", "scenes", "terrain_test.json")
+    os.makedirs(os.path.join(a.content, "scenes"), exist_ok=True)
+    scene = os.path.join(a.content, "scenes", "terrain_test.json")
     with open(scene, "w") as f:
         json.dump(test_scene(), f, indent=1)
         f.write("\n")
