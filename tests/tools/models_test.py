@@ -31,6 +31,7 @@ BUDGETS = {
     "helicopter": VEHICLE, "humvee": VEHICLE, "drone": SMALL, "jet": SMALL, "bird": SMALL,
     "wreck_heli": SMALL, "wreck_humvee": SMALL, "weapons": WEAPONS,
     "valley": MODULES, "desert": MODULES, "snowfield": MODULES, "harbour": MODULES, "props": MODULES,
+    "vegetation": (1500, 512, 600),
 }
 # Models that stand in for a template's parts: every node they name is an object of it.
 TEMPLATES = {
@@ -220,6 +221,23 @@ class Files(unittest.TestCase):
             total = sum(v for n, v in sizes.items() if n not in kinds or n == kind)
             with self.subTest(kind=kind):
                 self.assertLessEqual(total, 96 * 1024 * 1024)
+
+    def test_foliage_is_cut_out_by_its_alpha_and_drawn_from_both_sides(self):
+        """Leaves are cards: the leaf material tests alpha (its picture has an alpha
+        channel with holes in it) and has no back face to cull; the wood is opaque."""
+        g = Glb(os.path.join(MODELS, "vegetation.glb"))
+        mats = {m["name"]: m for m in g.json["materials"]}
+        self.assertEqual(mats["leaves"].get("alphaMode"), "MASK")
+        self.assertTrue(mats["leaves"].get("doubleSided"))
+        self.assertNotIn("alphaMode", mats["vegetation"])
+        picture = g.json["textures"][mats["leaves"]["pbrMetallicRoughness"]["baseColorTexture"]["index"]]["source"]
+        blob = g.view(g.json["images"][picture]["bufferView"])[1]
+        self.assertEqual(blob[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(blob[25], 6, "the leaves' picture has no alpha channel")
+        for n in g.nodes():
+            with self.subTest(node=n["name"]):
+                parts = g.json["meshes"][n["mesh"]]["primitives"]
+                self.assertIn(mats["leaves"], [g.json["materials"][p["material"]] for p in parts])
 
     def test_content_fits_its_download(self):
         total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CONTENT) for f in fs)

@@ -9,7 +9,7 @@ import os
 import runpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FAMILIES = ["soldier.py", "places.py", "vehicles.py", "weapons.py"]
+FAMILIES = ["soldier.py", "places.py", "vehicles.py", "weapons.py", "vegetation.py"]
 
 for script in FAMILIES:
     runpy.run_path(os.path.join(HERE, script), run_name="__main__")

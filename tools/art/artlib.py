@@ -529,9 +529,10 @@ def bake(o, size, name, ao_samples=16, ao_strength=0.3, apart=False):
     return files
 
 
-def final_material(o, name, files):
-    """The exported material: base colour, normal map and the packed
-    occlusion/roughness/metal texture, wired the way the glTF exporter reads them."""
+def textured_material(name, files):
+    """A material of baked pictures: base colour, normal map and the packed
+    occlusion/roughness/metal texture, wired the way the glTF exporter reads them.
+    Returns the material and the base colour's image node (its Alpha for cut-outs)."""
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     mat.use_backface_culling = True
@@ -550,11 +551,14 @@ def final_material(o, name, files):
     nm = nt.add("ShaderNodeNormalMap")
     nt.link(n.outputs["Color"], nm.inputs["Color"])
     nt.link(nm.outputs["Normal"], bsdf.inputs["Normal"])
+    # Separate Color, not Separate RGB: Blender 3.4's exporter follows only the
+    # former to a channel, and through the latter writes every channel from R
+    # (the occlusion), which made every surface as metallic as it was unoccluded.
     orm = tex(files["orm"], True)
-    sep = nt.add("ShaderNodeSeparateRGB")
+    sep = nt.add("ShaderNodeSeparateColor")
     nt.link(orm.outputs["Color"], sep.inputs[0])
-    nt.link(sep.outputs["G"], bsdf.inputs["Roughness"])
-    nt.link(sep.outputs["B"], bsdf.inputs["Metallic"])
+    nt.link(sep.outputs["Green"], bsdf.inputs["Roughness"])
+    nt.link(sep.outputs["Blue"], bsdf.inputs["Metallic"])
     group = bpy.data.node_groups.get("glTF Material Output")
     if group is None:
         group = bpy.data.node_groups.new("glTF Material Output", "ShaderNodeTree")
@@ -562,15 +566,22 @@ def final_material(o, name, files):
         group.nodes.new("NodeGroupInput")
     g = nt.add("ShaderNodeGroup")
     g.node_tree = group
-    nt.link(sep.outputs["R"], g.inputs["Occlusion"])
+    nt.link(sep.outputs["Red"], g.inputs["Occlusion"])
+    return mat, c
+
+
+def final_material(o, name, files):
+    """The exported material of a baked model (see textured_material), on every object given."""
+    mat, _ = textured_material(name, files)
     for x in _objects(o):
         x.data.materials.clear()
         x.data.materials.append(mat)
     return mat
 
 
-def export(path, objects, animations=False):
-    """Writes the given objects (with their children) as one .glb."""
+def export(path, objects, animations=False, image_format="JPEG"):
+    """Writes the given objects (with their children) as one .glb; "AUTO" keeps
+    PNG pictures PNG (their alpha, for cut-out foliage)."""
     bpy.ops.object.select_all(action="DESELECT")
     for o in objects:
         o.select_set(True)
@@ -580,7 +591,7 @@ def export(path, objects, animations=False):
         filepath=path, export_format="GLB", use_selection=True, export_yup=True, export_apply=False,
         export_texcoords=True, export_normals=True, export_tangents=False, export_materials="EXPORT",
         export_colors=False, export_cameras=False, export_lights=False, export_extras=False,
-        export_image_format="JPEG", export_skins=True, export_all_influences=False,
+        export_image_format=image_format, export_skins=True, export_all_influences=False,
         export_animations=animations, export_nla_strips=animations, export_force_sampling=False,
         export_def_bones=False, export_current_frame=False, export_frame_range=False)
     print("wrote %s (%d KB)" % (path, os.path.getsize(path) // 1024))

@@ -4,7 +4,9 @@
 
 Writes valley.glb, desert.glb, snowfield.glb and harbour.glb, each one atlas
 shared by its nodes Building, Roof, Wall (and WallAlongZ, the same turned a
-quarter about Y), Blocker and Tower, and props.glb
+quarter about Y), Blocker, Tower and Fence (a 4 m run at its real size); the
+valley's also ChurchTower and Spire, the harbour's ContainerStack1..3, CraneTower
+and CraneArm; and props.glb
 (ExplosiveBarrel, Column, CrateStack, Boulder, Rock).
 
 The layouts stand their solids as unit boxes scaled to each one's size (the
@@ -204,6 +206,150 @@ def tower(k, m):
     return parts, (w, h, d)
 
 
+def fence(k, m):
+    """A fence module at its real size, 4 m long along X, standing on its origin
+    (drawn only, in runs along the fields): posts and rails of the kind's own."""
+    parts = []
+    steel = k["style"] == "warehouse"
+    mat = m["steel"] if steel else m["wood"]
+    for x in (-2.0, 0.0, 2.0):
+        if steel:
+            parts.append(A.cylinder("Post", (x, 0.55, 0), 0.04, 1.1, mat, verts=8, bevel=0))
+        else:
+            parts.append(A.box("Post", (x, 0.6, 0), (0.14, 1.2, 0.14), mat, bevel=0.02, segments=1,
+                               rotation=(0, 0, (x * 7) % 5 - 2.5)))
+        if k["style"] == "cabin":
+            parts.append(A.box("Cap", (x, 1.24, 0), (0.2, 0.08, 0.2), m["snow"], bevel=0.03, segments=1))
+    for y in ((0.45, 0.95) if not steel else (0.5, 1.05)):
+        if steel:
+            parts.append(A.cylinder("Rail", (0, y, 0), 0.03, 4.0, mat, axis="x", verts=8, bevel=0))
+        else:
+            parts.append(A.box("Rail", (0, y, 0.08), (4.1, 0.1, 0.05), mat, bevel=0.01, segments=1))
+    return parts
+
+
+def church_tower(k, m):
+    """The green valley's church tower: a stone shaft on buttresses, clock faces, a
+    belfry of arched openings under a cornice (the layouts' 5 x 18 x 5 block)."""
+    w, h, d = 5.0, 18.0, 5.0
+    parts = [A.box("Shaft", (0, 0, 0), (w, h, d), m["wall"], bevel=0.05, segments=1)]
+    parts.append(A.box("Base", (0, -h / 2 + 1.2, 0), (w + 0.3, 2.4, d + 0.3), m["trim"], bevel=0.05, segments=1))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            parts.append(A.box("Buttress", (sx * (w / 2 + 0.15), -h / 2 + 4.0, sz * (d / 2 + 0.15)), (0.7, 8.0, 0.7),
+                               m["trim"], bevel=0.06, segments=1, taper=(0.6, 0.6)))
+    for y in (h / 2 - 5.2, h / 2 - 0.4):
+        parts.append(A.box("Cornice", (0, y, 0), (w + 0.35, 0.35, d + 0.35), m["trim"], bevel=0.05, segments=1))
+    for sign in (-1, 1):
+        for axis in ("z", "x"):
+            # two arched openings of the belfry on every face, and a clock face below
+            for off in (-0.9, 0.9):
+                at = (off, h / 2 - 2.6, sign * d / 2) if axis == "z" else (sign * w / 2, h / 2 - 2.6, off)
+                size = (1.0, 2.6, 0.2) if axis == "z" else (0.2, 2.6, 1.0)
+                parts.append(A.box("Opening", at, size, m["glass"], bevel=0.0))
+                arch = (at[0], at[1] + 1.3, at[2])
+                parts.append(A.cylinder("Arch", arch, 0.5, 0.22, m["glass"], axis=axis, verts=12, bevel=0))
+            face = (0, h / 2 - 6.6, sign * (d / 2 + 0.04)) if axis == "z" else (sign * (w / 2 + 0.04), h / 2 - 6.6, 0)
+            parts.append(A.cylinder("Clock", face, 0.8, 0.1, m["snow"], axis=axis, verts=20, bevel=0))
+            hand = (face[0], face[1] + 0.25, face[2] + sign * 0.05) if axis == "z" else \
+                (face[0] + sign * 0.05, face[1] + 0.25, face[2])
+            parts.append(A.box("Hand", hand, (0.06, 0.5, 0.05) if axis == "z" else (0.05, 0.5, 0.06), m["steel"],
+                               bevel=0))
+            window(parts, m, (0, -h / 2 + 6.0, sign * d / 2) if axis == "z" else (sign * w / 2, -h / 2 + 6.0, 0),
+                   (sign, axis), w=0.6, h=1.8, shutters=False)
+    return parts, (w, h, d)
+
+
+def spire(k, m):
+    """A slate spire with a cross, over the church tower (a unit box: the layouts size it)."""
+    w, h, d = 5.0, 7.0, 5.0
+    parts = [A.cylinder("Spire", (0, -0.5, 0), w * 0.62, h - 1.0, m["roof"], verts=4, bevel=0, radius2=0.05,
+                        rotation=(0, 45, 0))]
+    parts.append(A.box("CrossUp", (0, h / 2 - 0.55, 0), (0.12, 1.1, 0.12), m["steel"], bevel=0))
+    parts.append(A.box("CrossArm", (0, h / 2 - 0.4, 0), (0.6, 0.1, 0.12), m["steel"], bevel=0))
+    return parts, (w, h, d)
+
+
+CONTAINER = (6.0, 2.6, 2.5)
+CONTAINER_PAINT = [(0.62, 0.20, 0.14), (0.16, 0.36, 0.52), (0.30, 0.46, 0.26), (0.70, 0.56, 0.20)]
+
+
+def container_stack(k, m, rng, count):
+    """`count` shipping containers stacked, each a paint of its own: corrugated
+    sides, corner posts, door bars at one end."""
+    w, h, d = CONTAINER
+    parts = []
+    for i in range(count):
+        paint = m["paint"][rng.randrange(len(m["paint"]))]
+        y = -count * h / 2 + h / 2 + i * h
+        dx = rng.uniform(-0.15, 0.15)
+        parts.append(A.box("Box", (dx, y, 0), (w - 0.1, h - 0.1, d - 0.1), paint, bevel=0.02, segments=1))
+        for sx in (-1, 1):
+            for sz in (-1, 1):
+                parts.append(A.box("Corner", (dx + sx * (w / 2 - 0.08), y, sz * (d / 2 - 0.08)), (0.18, h, 0.18),
+                                   m["steel"], bevel=0.01, segments=1))
+        for sy in (-1, 1):
+            for sz in (-1, 1):
+                parts.append(A.box("Rail", (dx, y + sy * (h / 2 - 0.08), sz * (d / 2 - 0.06)), (w, 0.16, 0.12),
+                                   paint, bevel=0.01, segments=1))
+        for j in range(4):  # door locking bars at the -X end
+            parts.append(A.box("Bar", (dx - w / 2 - 0.02, y, -d / 2 + 0.35 + j * (d - 0.7) / 3), (0.05, h - 0.4, 0.05),
+                               m["steel"], bevel=0))
+    return parts, (w, count * h, d)
+
+
+def lattice(parts, mat, length, axis, across, step, thick):
+    """A square lattice boom along `axis` ("x" or "y"), `across` metres square."""
+    a = across / 2 - thick / 2
+    n = max(1, int(round(length / step)))
+    for s1 in (-1, 1):
+        for s2 in (-1, 1):
+            at = (0, s1 * a, s2 * a) if axis == "x" else (s1 * a, 0, s2 * a)
+            size = (length, thick, thick) if axis == "x" else (thick, length, thick)
+            parts.append(A.box("Chord", at, size, mat, bevel=0))
+    for i in range(n + 1):
+        t = -length / 2 + i * length / n
+        for s in (-1, 1):
+            if axis == "x":
+                parts.append(A.box("Tie", (t, s * a, 0), (thick * 0.7, thick * 0.7, across), mat, bevel=0))
+                parts.append(A.box("Tie", (t, 0, s * a), (thick * 0.7, across, thick * 0.7), mat, bevel=0))
+            else:
+                parts.append(A.box("Tie", (s * a, t, 0), (thick * 0.7, thick * 0.7, across), mat, bevel=0))
+                parts.append(A.box("Tie", (0, t, s * a), (across, thick * 0.7, thick * 0.7), mat, bevel=0))
+        if i < n:
+            mid = t + length / n / 2
+            diag = math.hypot(length / n, across) * 0.98
+            angle = math.degrees(math.atan2(across, length / n))
+            for s in (-1, 1):
+                if axis == "x":
+                    parts.append(A.box("Brace", (mid, 0, s * a), (diag, thick * 0.6, thick * 0.6), mat, bevel=0,
+                                       rotation=(0, 0, angle * (1 if i % 2 else -1))))
+                else:
+                    parts.append(A.box("Brace", (s * a, mid, 0), (thick * 0.6, diag, thick * 0.6), mat, bevel=0,
+                                       rotation=(angle * (1 if i % 2 else -1), 0, 0)))
+
+
+def crane_tower(k, m):
+    """The quay crane's lattice tower with its cab (the layouts' 2 x 22 x 2 block)."""
+    w, h, d = 2.0, 22.0, 2.0
+    parts = []
+    lattice(parts, m["crane"], h - 2.0, "y", 1.9, 1.9, 0.16)
+    for o in parts:
+        o.location.z -= 1.0  # Blender's Z is the game's up: the lattice stands under the cab
+    parts.append(A.box("Foot", (0, -h / 2 + 0.6, 0), (2.0, 1.2, 2.0), m["trim"], bevel=0.04, segments=1))
+    parts.append(A.box("Cab", (0, h / 2 - 1.0, 0), (2.0, 2.0, 2.0), m["crane"], bevel=0.05, segments=1))
+    parts.append(A.box("CabWindow", (0, h / 2 - 0.9, -1.02), (1.6, 0.9, 0.05), m["glass"], bevel=0))
+    return parts, (w, h, d)
+
+
+def crane_arm(k, m):
+    """The crane's jib: a lattice boom (the layouts' 26 x 1.2 x 1.6 arm)."""
+    w, h, d = 26.0, 1.2, 1.6
+    parts = []
+    lattice(parts, m["crane"], w, "x", 1.2, 1.6, 0.12)
+    return parts, (w, h, 1.2)  # the square boom widens to the jib's 1.6 in the game's scale
+
+
 def to_unit(o, size):
     """Brings a module modelled at `size` (centred) to the unit box."""
     o.scale = (1 / size[0], 1 / size[2], 1 / size[1])  # Blender's axes: game X, Z, Y
@@ -224,9 +370,29 @@ def kind_models(name, args):
     tparts, tsize = tower(k, m)
     t = A.join(tparts, "Tower")
     objs = [b, r, w, bl, t]
+    sized = [(b, (W, H, D)), (r, rsize), (w, wsize), (bl, bsize), (t, tsize)]
+    objs.append(A.join(fence(k, m), "Fence"))  # at its real size
+    if name == "valley":
+        for maker, node in ((church_tower, "ChurchTower"), (spire, "Spire")):
+            parts, size = maker(k, m)
+            o = A.join(parts, node)
+            objs.append(o)
+            sized.append((o, size))
+    if name == "harbour":
+        m["paint"] = [A.surface("container_%d" % i, c, rough=0.6, metal=0.3, pattern="wave", pattern_scale=16.0,
+                                pattern_colour=[v * 0.72 for v in c], scale=3.0, bump=0.2, grime=0.3)
+                      for i, c in enumerate(CONTAINER_PAINT)]
+        m["crane"] = A.surface("crane_steel", (0.80, 0.62, 0.18), rough=0.55, metal=0.4, scale=5.0, bump=0.1,
+                               grime=0.3)
+        makers = [(lambda k, m, c=c: container_stack(k, m, rng, c), "ContainerStack%d" % c) for c in (1, 2, 3)]
+        for maker, node in makers + [(crane_tower, "CraneTower"), (crane_arm, "CraneArm")]:
+            parts, size = maker(k, m)
+            o = A.join(parts, node)
+            objs.append(o)
+            sized.append((o, size))
 
     def unit():
-        for o, size in ((b, (W, H, D)), (r, rsize), (w, wsize), (bl, bsize), (t, tsize)):
+        for o, size in sized:
             to_unit(o, size)
         # the same wall run along Z, for the layouts' walls deeper than wide
         z = w.copy()

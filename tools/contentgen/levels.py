@@ -89,7 +89,7 @@ THEMES = [
 # high ground's start and fade (metres). The averages keep near the flat colours
 # the ground had, so soldiers stand out from it as before.
 TERRAIN_LOOKS = [
-    {"flat": ((0.16, 0.27, 0.09), (0.44, 0.56, 0.25)), "steep": ((0.28, 0.27, 0.24), (0.58, 0.56, 0.51)),
+    {"flat": ((0.22, 0.34, 0.12), (0.44, 0.56, 0.25)), "steep": ((0.28, 0.27, 0.24), (0.58, 0.56, 0.51)),
      "low": ((0.20, 0.15, 0.10), (0.42, 0.33, 0.22)), "high": ((0.36, 0.44, 0.22), (0.52, 0.58, 0.32)),
      "slope": (24, 36), "low_band": (-0.9, 0.8), "high_band": (7.0, 3.0)},
     {"flat": ((0.64, 0.51, 0.33), (0.90, 0.79, 0.58)), "steep": ((0.46, 0.31, 0.20), (0.74, 0.55, 0.38)),
@@ -117,6 +117,33 @@ def terrain_renderer(i, mesh_name=None, shadows=False):
     if not shadows:
         c["cast_shadows"] = False
     return c
+
+
+# The trees and bushes of each terrain kind (nodes of content/models/vegetation.glb):
+# (node, crown radius, height, scale range, share of the plants). The harbour
+# grows a few on its land side.
+PLANTS = [
+    [("Oak", 3.4, 9.0, (0.8, 1.25), 0.55), ("Bush", 1.1, 1.5, (0.8, 1.5), 0.45)],
+    [("Palm", 3.6, 8.2, (0.8, 1.2), 0.4), ("Scrub", 0.6, 1.1, (0.8, 1.6), 0.6)],
+    [("Pine", 3.2, 10.6, (0.6, 1.3), 1.0)],
+    [("Oak", 3.4, 9.0, (0.7, 1.0), 0.4), ("Bush", 1.1, 1.5, (0.8, 1.3), 0.6)],
+]
+
+
+def plant(name, node, at, rng, scale):
+    """One tree or bush: drawn only (no collider, no shadow), turned and sized at random."""
+    s = r2(rng.uniform(*scale))
+    return obj(name, at, rotation=(0, r2(rng.uniform(0, 360)), 0), scale=(s, s, s),
+               components=[model_mesh("vegetation", node, shadows=False)])
+
+
+def pick_plant(kind, rng):
+    u = rng.random()
+    for p in PLANTS[kind]:
+        if u < p[4]:
+            return p
+        u -= p[4]
+    return PLANTS[kind][-1]
 
 
 # The relief of every layout: a height grid over the fighting area and a margin,
@@ -614,8 +641,16 @@ def village(rng, n):
         tz = rng.uniform(150, 165)
         tx = sx + bend * math.sin(tz / 60.0) + rng.choice((-1, 1)) * 14
         site.floor.take(tx - 3, tz - 3, tx + 3, tz + 3)
+        church = "ChurchTower" if site.theme["models"] == "valley" else "Tower"
         top = site.block("ChurchTower", tx, tz, 5, 5, 18, "wall", site.theme["wall"], roof=site.theme["roof"],
-                         node=(site.theme["models"], "Tower"))
+                         node=(site.theme["models"], church))
+        if church == "ChurchTower":
+            # The spire rises over the tower's roof, higher than any line from the post to a soldier
+            # (the post is lower than the tower), so it hides nothing the post must see: drawn only.
+            tower = site.geometry[-1]
+            height = tower["scale"][1]
+            tower["children"].append(obj("Spire", (0, r2(0.5 + (0.6 + 3.5) / height), 0), scale=(1, r2(7.0 / height), 1),
+                                         components=[model_mesh("valley", "Spire", shadows=False)]))
         site.birds_at = (tx, top + 6, tz)
         for k in range(3):
             z = rng.uniform(45, 140)
@@ -753,17 +788,18 @@ def harbour(rng, n):
             at = site.spot((x - 2, x + 2), (z - 2, z + 2), 6.2, 2.6, 2.5, flat=0.4)
             if at:
                 stack = rng.choice((1, 2, 2, 3))
-                site.block("Container_%d" % k, at[0], at[1], 6.0, 2.5, 2.6 * stack, "wall",
-                           rng.choice(((0.62, 0.20, 0.14), (0.16, 0.36, 0.52), (0.30, 0.46, 0.26), (0.70, 0.56, 0.20))))
+                paint = rng.choice(((0.62, 0.20, 0.14), (0.16, 0.36, 0.52), (0.30, 0.46, 0.26), (0.70, 0.56, 0.20)))
+                site.block("Container_%d" % k, at[0], at[1], 6.0, 2.5, 2.6 * stack, "wall", paint,
+                           node=("harbour", "ContainerStack%d" % stack))
                 k += 1
         cranes = []
         for j in range(2 + n // 12):
             z = 55 + j * rng.uniform(35, 45)
             x = qx - side * 4
             site.floor.take(x - 4, z - 4, x + 4, z + 4)
-            top = site.block("Crane_%d" % j, x, z, 2, 2, 22, "wall", (0.80, 0.62, 0.18))
+            top = site.block("Crane_%d" % j, x, z, 2, 2, 22, "wall", (0.80, 0.62, 0.18), node=("harbour", "CraneTower"))
             site.extra.append(obj("CraneArm_%d" % j, (x + side * 10, top - 1, z), scale=(26, 1.2, 1.6),
-                                  components=[mesh("box", (0.80, 0.62, 0.18))]))
+                                  components=[model_mesh("harbour", "CraneArm")]))
             site.sight.add_box((x + side * 10 - 13, top - 1.6, z - 0.8, x + side * 10 + 13, top - 0.4, z + 0.8))
             cranes.append((x, top, z))
         site.buildings(2 + n // 10, tuple(sorted((qx - side * 55, qx - side * 30))), (60, 170), (14, 20), (10, 14), (6, 9),
@@ -914,6 +950,8 @@ def level_layout(n, row):
                for i, (x, z) in enumerate(site.points(2 + n // 5, fx, (40, 140), clearance=1.5, gap=0.5))]
     children.append(obj("Barrels", children=barrels))
 
+    children.append(obj("Vegetation", children=vegetation(site, plan, p["env"], fx, post_x, n)))
+
     # The tutorial enemy stands in the open, in plain view of the post.
     tut = None
     if n == 1:
@@ -961,6 +999,60 @@ def level_layout(n, row):
     echo = [{"type": "AudioSource", "bus": "sound"},
             {"type": "shot_echo", "echo": "echo_" + TERRAIN_SOUND[p["env"]], "audio": "."}]
     return obj("level_%02d" % n, tag="env", components=[env, surface] + echo, children=children)
+
+
+def vegetation(site, plan, kind, fx, post_x, n):
+    """Trees and bushes on the relief where they hide nothing the post must see:
+    beside the fighting area (farther out than its sides, so no line from the post
+    to a soldier inside crosses them) or beyond its far end, off the roads, on dry
+    ground that is not too steep, clear of everything standing. Drawn only: no
+    collider and no navigation source, so shots and paths are as before. Their own
+    generator, so the rest of the layout is what it was."""
+    rng = random.Random(4099 * n + 7)
+    far = plan["spawn_z"][1]
+    out, taken = [], []
+    for _ in range(260):
+        x, z = rng.uniform(GROUND_X[0] + 2, GROUND_X[1] - 2), rng.uniform(8, GROUND_Z[1] - 2)
+        node, radius, height, scale, _ = pick_plant(kind, rng)
+        r = radius * scale[1]
+        beside = x < min(fx[0], post_x) - r - 2 or x > max(fx[1], post_x) + r + 2
+        if not (beside or z > far + r + 2):
+            continue
+        if not site.dry(x, z) or site.relief.slope(x, z) > 30 or not site.floor.free(x - r, z - r, x + r, z + r, 0.5):
+            continue
+        if site.road and near_line(site.road, x, z) < r + 5:
+            continue
+        ground = site.h(x, z)
+        if not site.sight.keeps((x - r, ground, z - r, x + r, ground + height * scale[1], z + r)):
+            continue
+        # Apart from each other; the layout's floor is left as it was (vehicle points are found on it after).
+        if any(math.hypot(x - u, z - v) < (r + q) * 0.6 for u, v, q in taken):
+            continue
+        taken.append((x, z, r))
+        out.append(plant("%s_%d" % (node, len(out)), node, (r2(x), r2(ground - 0.05), r2(z)), rng, scale))
+        if len(out) >= 48:
+            break
+    # Fence runs of 4 m modules along the fields, on the same ground.
+    fences = 0
+    for _ in range(24):
+        x, z = rng.uniform(GROUND_X[0] + 4, GROUND_X[1] - 4), rng.uniform(10, GROUND_Z[1] - 4)
+        heading = rng.choice((0, 90)) + rng.uniform(-12, 12)
+        dx, dz = math.cos(math.radians(heading)), -math.sin(math.radians(heading))
+        for _ in range(rng.randint(3, 7)):
+            beside = x < min(fx[0], post_x) - 4 or x > max(fx[1], post_x) + 4
+            ground = site.h(x, z)
+            box = (x - 2.2, ground, z - 2.2, x + 2.2, ground + 1.3, z + 2.2)
+            if not ((beside or z > far + 4) and site.dry(x, z) and site.relief.slope(x, z) <= 20
+                    and site.floor.free(x - 2, z - 2, x + 2, z + 2, 0.3)
+                    and not (site.road and near_line(site.road, x, z) < 6)
+                    and not any(math.hypot(x - u, z - v) < q + 1.5 for u, v, q in taken)
+                    and site.sight.keeps(box)):
+                break
+            out.append(obj("Fence_%d" % fences, (r2(x), r2(ground), r2(z)), rotation=(0, r2(heading), 0),
+                           components=[model_mesh(site.theme["models"], "Fence", shadows=False)]))
+            fences += 1
+            x, z = x + 4 * dx, z + 4 * dz
+    return out
 
 
 def vehicle_points(site, plan, rng):
@@ -1089,26 +1181,34 @@ def terrain(i, theme):
         hills.append(obj("Hill_%d" % k, (math.sin(a) * d, -s * 0.25, 90 + math.cos(a) * d), scale=(s * 1.6, s * 0.7, s * 1.3),
                          components=[terrain_renderer(i, "sphere")]))
     props = []
+    plants = random.Random(131 + i)
     for k in range(24):
         x, z = rng.uniform(-180, 180), rng.uniform(-60, 240)
         if abs(x) < 75 and -25 < z < 205:
             continue
-        if i == 0:  # trees
-            props.append(obj("Tree_%d" % k, (x, 0, z), children=[
-                obj("Trunk", (0, 2, 0), scale=(0.6, 2, 0.6), components=[mesh("cylinder", (0.35, 0.25, 0.15))]),
-                obj("Crown", (0, 5.5, 0), scale=(4, 4.5, 4), components=[mesh("sphere", (0.20, 0.36, 0.16))])]))
-        elif i == 1:  # rocks
+        if i == 1:  # rocks among the palms
             props.append(obj("Rock_%d" % k, (x, 0.5, z), rotation=(0, rng.uniform(0, 360), 0),
                              scale=(rng.uniform(2, 6), rng.uniform(1, 3), rng.uniform(2, 5)),
-                             components=[mesh("sphere", (0.62, 0.50, 0.36))]))
-        elif i == 2:  # pines
-            props.append(obj("Pine_%d" % k, (x, 0, z), children=[
-                obj("Trunk", (0, 1.5, 0), scale=(0.4, 1.5, 0.4), components=[mesh("cylinder", (0.30, 0.22, 0.15))]),
-                obj("Needles", (0, 5, 0), scale=(3, 5, 3), components=[mesh("capsule", (0.14, 0.26, 0.20))])]))
-        elif k % 3 == 0:  # ships at anchor
+                             components=[model_mesh("props", "Rock", shadows=False)]))
+        elif k % 3 == 0 and i == 3:  # ships at anchor
             props.append(obj("Ship_%d" % k, (x, SEA_LEVEL + 1.5, z), rotation=(0, rng.uniform(0, 360), 0), children=[
                 obj("Hull", scale=(8, 3, 26), components=[mesh("box", (0.22, 0.24, 0.28))]),
                 obj("Bridge", (0, 3.5, -7), scale=(6, 4, 5), components=[mesh("box", (0.85, 0.85, 0.82))])]))
+    # Woods and scrub on the flat ground beyond the layouts (the harbour's is the sea):
+    # clumps of a few plants each.
+    if i != 3:
+        k = 0
+        for clump in range(34):
+            cx, cz = plants.uniform(-200, 200), plants.uniform(-40, 260)
+            if abs(cx) < 80 and -30 < cz < 210:
+                continue
+            for _ in range(plants.randint(2, 6)):
+                x, z = cx + plants.uniform(-14, 14), cz + plants.uniform(-14, 14)
+                if abs(x) < 73 and -23 < z < 203:
+                    continue
+                node, _, _, scale, _ = pick_plant(i, plants)
+                props.append(plant("%s_%d" % (node, k), node, (r2(x), 0, r2(z)), plants, scale))
+                k += 1
     if i == 3:
         ground = obj("Ground", (0, SEA_LEVEL, 90), scale=(60, 1, 60), components=[mesh("plane", theme["water"])])
     else:

@@ -3,10 +3,13 @@
 languages, store, coin packs, rate and exit prompts, loading screen)."""
 
 from .common import obj, rect, colour, mesh, model_mesh, text, image
+from .levels import terrain_renderer
 from .ui_kit import (canvas, panel, caption, number_caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
 from . import loading_screen, audio_objects, store_ui, ads_objects, ui_motion, player_settings
 from .language_table import LANGUAGES as LANGUAGE_FILES
+
+VALLEY = 0  # the backdrop is a green valley's yard
 
 C = "MenuCanvas"
 MENU = "Menu"  # the object carrying main_menu_1
@@ -76,9 +79,9 @@ def back_button(method, target=MENU, component="main_menu_1"):
 def backdrop():
     """The menu's scene, built from the levels' models."""
     parts = [
-        obj("Ground", (0, 0, 20), scale=(120, 1, 120), components=[mesh("plane", (0.42, 0.4, 0.3))]),
-        obj("Hill1", (-40, -6, 70), scale=(60, 22, 30), components=[mesh("sphere", (0.36, 0.38, 0.28))]),
-        obj("Hill2", (35, -8, 80), scale=(70, 26, 34), components=[mesh("sphere", (0.33, 0.35, 0.26))]),
+        obj("Ground", (0, 0, 20), scale=(120, 1, 120), components=[terrain_renderer(VALLEY, "plane")]),
+        obj("Hill1", (-40, -6, 70), scale=(60, 22, 30), components=[terrain_renderer(VALLEY, "sphere")]),
+        obj("Hill2", (35, -8, 80), scale=(70, 26, 34), components=[terrain_renderer(VALLEY, "sphere")]),
         obj("Tower", (9, 5, 26), scale=(3.4, 10, 3.4), components=[model_mesh("valley", "Tower")]),
         obj("TowerRoof", (9, 10.3, 26), scale=(3.6, 0.6, 3.6), components=[model_mesh("valley", "Roof")]),
         obj("Bunker", (-8, 1.2, 22), scale=(7, 2.8, 5), components=[model_mesh("valley", "Building")]),
@@ -91,7 +94,22 @@ def backdrop():
         obj("Crates", (6.6, 1.2, 11.2), rotation=(0, 17, 0), scale=(2.6, 2.4, 2.6),
             components=[model_mesh("props", "CrateStack")]),
         obj("Barrel", (4.6, 0, 9.5), components=[model_mesh("props", "ExplosiveBarrel")]),
+        obj("Church", (-24, 8.6, 70), scale=(5, 18, 5), components=[model_mesh("valley", "ChurchTower")], children=[
+            obj("Roof", (0, 0.517, 0), scale=(1.06, 0.033, 1.06), components=[model_mesh("valley", "Roof")]),
+            obj("Spire", (0, 0.728, 0), scale=(1, 0.389, 1), components=[model_mesh("valley", "Spire")])]),
     ]
+    # Woods behind the yard and a fence along its side, as the valley's levels grow them.
+    for i, (x, z, turn, size) in enumerate([(-17, 34, 20, 1.1), (-25, 46, 140, 1.25), (-11, 52, 260, 0.9),
+                                            (19, 40, 80, 1.15), (27, 52, 200, 1.0), (13, 60, 310, 1.3),
+                                            (-33, 60, 30, 1.2), (36, 66, 100, 1.1)]):
+        parts.append(obj("Oak_%d" % i, (x, 0, z), rotation=(0, turn, 0), scale=(size, size, size),
+                         components=[model_mesh("vegetation", "Oak", shadows=False)]))
+    for i, (x, z, size) in enumerate([(-12, 17, 1.2), (-15, 21, 0.9), (12, 19, 1.4), (16, 24, 1.0), (-5, 30, 1.1)]):
+        parts.append(obj("Bush_%d" % i, (x, 0, z), rotation=(0, 70 * i, 0), scale=(size, size, size),
+                         components=[model_mesh("vegetation", "Bush", shadows=False)]))
+    for i in range(5):
+        parts.append(obj("Fence_%d" % i, (-22 + 4 * i, 0, 14), rotation=(0, 0, 0),
+                         components=[model_mesh("valley", "Fence", shadows=False)]))
     return obj("Backdrop", active=False, children=parts)
 
 
