@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the ground's layer patterns, one picture per terrain kind:
-content/textures/terrain_<kind>.png (512 x 512, RGBA, tiling on both axes).
+content/textures/terrain_<kind>.png (256 x 256, RGBA, tiling on both axes).
 
     /usr/bin/python3 tools/gen_terrain_textures.py [--content DIR]
 
@@ -24,7 +24,7 @@ import os
 import numpy as np
 from PIL import Image
 
-N = 512
+N = 256  # a level's textures are near their budget; the patterns repeat every 6 m anyway
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 

@@ -209,8 +209,8 @@ class Files(unittest.TestCase):
                     self.assertEqual(w & (w - 1), 0, "an atlas edge that is not a power of two")
 
     def test_a_levels_textures_fit_the_phones_memory(self):
-        """At most every model but the other terrain kinds' places in one level:
-        RGBA8 with mipmaps (4/3 of the picture) within the level's 96 MB."""
+        """At most every model but the other terrain kinds' places in one level, and
+        its ground's layers: RGBA8 with mipmaps (4/3 of the picture) within the level's 96 MB."""
         kinds = ["valley", "desert", "snowfield", "harbour"]
         sizes = {}
         for name in models():
@@ -219,6 +219,10 @@ class Files(unittest.TestCase):
                               (image_size(g.view(i["bufferView"])[1]) for i in g.json.get("images", [])))
         for kind in kinds:
             total = sum(v for n, v in sizes.items() if n not in kinds or n == kind)
+            # and the ground's layers of that kind
+            with open(os.path.join(CONTENT, "textures", "terrain_%s.png" % kind), "rb") as f:
+                w, h = image_size(f.read())
+            total += 4 * w * h * 4 / 3
             with self.subTest(kind=kind):
                 self.assertLessEqual(total, 96 * 1024 * 1024)
 
