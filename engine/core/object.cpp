@@ -132,6 +132,9 @@ void Transform::set_parent(GameObject* parent, bool keep_world_pose) {
         c.erase(std::remove(c.begin(), c.end(), owner_), c.end());
     }
     parent_ = parent;
+    // Whatever is above an object is as old as it, for settled_change_count().
+    for (GameObject* p = parent_; p && p->transform_.made_at_ > made_at_; p = p->transform_.parent_)
+        p->transform_.made_at_ = made_at_;
     touch();
     if (parent_) {
         parent_->transform_.children_.push_back(owner_);

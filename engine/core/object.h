@@ -87,12 +87,28 @@ public:
     // not `stop` nor any above it: whether its pose relative to `stop` may have moved.
     bool changed_below(std::uint64_t count, const GameObject* stop) const;
 
+    // Changes of transforms made before the last settle() (or below one of those),
+    // counted apart: a cache of world poses that has taken in everything made up to
+    // its last settle() can skip its walk while only newer objects were moved (a
+    // blast setting out its pieces one by one).
+    static std::uint64_t settled_change_count() { return settled_changes_; }
+    // From now on, every transform made so far counts as settled.
+    static void settle() { settled_from_ = ++changes_; }
+
 private:
     friend class World;
     friend class GameObject;
-    void touch() { changed_at_ = ++changes_; }
+    void touch() {
+        changed_at_ = ++changes_;
+        if (made_at_ < settled_from_) ++settled_changes_;
+    }
     static inline std::uint64_t changes_ = 0;
+    static inline std::uint64_t settled_from_ = 0;
+    static inline std::uint64_t settled_changes_ = 0;
     std::uint64_t changed_at_ = 0;  // change_count() just after this transform's last change
+    // change_count() when it was made, or the earliest of those below it when older
+    // objects were moved under it: never later than any transform below it.
+    std::uint64_t made_at_ = changes_;
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

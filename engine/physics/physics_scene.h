@@ -187,6 +187,7 @@ private:
     std::vector<detail::ColliderProxy*> pending_;  // colliders waiting to be made
     std::vector<detail::BodyProxy*> dirty_bodies_;  // new bodies, or bodies whose parts changed
     std::uint64_t seen_changes_ = ~0ull;  // Transform::change_count() at the last pose sync
+    std::uint64_t seen_settled_ = ~0ull;  // Transform::settled_change_count() at the last pose sync
     std::uint64_t seen_layer_rules_ = 0;
     std::uint64_t seen_layers_ = ~0ull;   // GameObject::layer_changes() at the last check_fields
     std::vector<Pair> pairs_;          // touching collider pairs after the last step, sorted

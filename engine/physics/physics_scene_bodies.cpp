@@ -331,6 +331,9 @@ void PhysicsScene::flush_pending() {
     bodies.swap(dirty_bodies_);
     for (BodyProxy* b : bodies) finish_body(*b);
     bodies.clear();
+    // What was just made took its objects' poses as they are now; from here on their
+    // changes count as settled ones (Transform::settled_change_count).
+    Transform::settle();
 }
 
 void PhysicsScene::rebuild(Collider& c) {

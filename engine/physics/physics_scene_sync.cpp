@@ -20,11 +20,14 @@ void PhysicsScene::sync(bool full) {
     if (full)
         for (auto& b : bodies_)
             if (b->body) apply_fields(*b);
-    // Poses change only through transforms, which count their changes.
+    // Poses change only through transforms, which count their changes; and only the
+    // transforms of objects made before the last flush can move what Bullet has (the
+    // newer ones are still pending, or were made just now from their present poses).
     if (Transform::change_count() != seen_changes_) {
-        sync_poses(full ? Since::Step : Since::Query);
+        if (Transform::settled_change_count() != seen_settled_) sync_poses(full ? Since::Step : Since::Query);
         flush_pending();  // colliders re-made for a new scale or parent
         seen_changes_ = Transform::change_count();
+        seen_settled_ = Transform::settled_change_count();
     }
 }
 
@@ -177,6 +180,7 @@ void PhysicsScene::write_back() {
     sync_poses(Since::WriteBack);
     flush_pending();
     seen_changes_ = Transform::change_count();
+    seen_settled_ = Transform::settled_change_count();
 }
 
 void PhysicsScene::wake(BodyProxy& b) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 
@@ -88,4 +90,46 @@ TEST(Math, helpers_reach_their_targets_exactly_and_clamp_weights) {
     quat r = rotate_towards(identity_rotation(), euler(0, 90, 0), 30.f);
     EXPECT_NEAR(angle_between(identity_rotation(), r), 30, 1e-2);
     EXPECT_EQ(rotate_towards(identity_rotation(), euler(0, 10, 0), 30.f), euler(0, 10, 0));
+}
+
+// Only changes that can move something made before the last settle() are counted
+// apart: a newer object's moves are not, unless an older one hangs below it.
+TEST(Transforms, settled_changes_are_those_that_can_move_an_older_object) {
+    struct Case {
+        const char* what;
+        bool counted;
+        void (*act)(World& w, GameObject& old_one, GameObject& new_one);
+    };
+    const Case cases[] = {
+        {"an older object moved", true, [](World&, GameObject& o, GameObject&) { o.transform().set_position({1.f, 0.f, 0.f}); }},
+        {"a newer object moved", false, [](World&, GameObject&, GameObject& n) { n.transform().set_position({1.f, 0.f, 0.f}); }},
+        {"a newer object put under an older one, then moved", false,
+         [](World&, GameObject& o, GameObject& n) {
+             n.transform().set_parent(&o);
+             const std::uint64_t before = Transform::settled_change_count();
+             n.transform().set_local_scale(vec3(2.f));
+             EXPECT_EQ(Transform::settled_change_count(), before);
+         }},
+        {"an older object put under a newer one, then the newer one moved", true,
+         [](World& w, GameObject& o, GameObject& n) {
+             GameObject* top = w.create_object("NewTop");
+             n.transform().set_parent(top);
+             o.transform().set_parent(&n);
+             const std::uint64_t before = Transform::settled_change_count();
+             top->transform().set_local_rotation(angle_axis(30.f, {0.f, 1.f, 0.f}));
+             EXPECT_GT(Transform::settled_change_count(), before) << "the top is now above an older object";
+         }},
+        {"a newer object made under an older one", false,
+         [](World& w, GameObject& o, GameObject&) { w.create_object("Child", &o)->transform().set_position(vec3(2.f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject* old_one = w.create_object("Old");
+        Transform::settle();
+        GameObject* new_one = w.create_object("New");
+        const std::uint64_t before = Transform::settled_change_count();
+        c.act(w, *old_one, *new_one);
+        EXPECT_EQ(Transform::settled_change_count() != before, c.counted);
+    }
 }

@@ -137,6 +137,19 @@ TEST_F(Bodies, gravity_drag_and_kinematic_bodies) {
     EXPECT_LT(platform->transform().position().y, -0.5f);
 }
 
+// A body already in use, put under an object made since, follows that new
+// parent's moves at once (a body with no collider: nothing of it is made again).
+TEST_F(Bodies, a_body_put_under_a_newer_object_follows_it) {
+    GameObject* carried = object("Carried", {0.f, 0.f, 3.f});
+    Rigidbody* rb = body(carried, true);
+    expect_near(rb->position(), {0.f, 0.f, 3.f}, 1e-5f);
+    GameObject* carrier = object("Carrier", vec3(0.f));
+    carried->transform().set_parent(carrier);
+    expect_near(rb->position(), {0.f, 0.f, 3.f}, 1e-5f);
+    carrier->transform().set_position({0.f, 5.f, 0.f});
+    expect_near(rb->position(), {0.f, 5.f, 3.f}, 1e-5f);
+}
+
 TEST_F(Bodies, a_kinematic_body_shoves_a_dynamic_one) {
     physics::set_gravity(vec3(0.f));
     BoxCollider* pusher = box("Pusher", {-2.f, 0.f, 0.f});
