@@ -12,7 +12,7 @@ const char* const kUsage =
     "              [--no-shadows] [--no-lod]\n"
     "       varnok --headless [--scene NAME] [--level N] [--frames N | --seconds S] [--seed N]\n"
     "              [--profile PATH] [--script FILE] [--events FILE] [--autoplay] [--frame-time S]\n"
-    "              [--step-times]\n"
+    "              [--step-times] [--texture-memory]\n"
     "       varnok [--headless] --autoplay (--level N | --levels A-B) [--seed N] [--profile PATH]\n";
 }
 

@@ -69,6 +69,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.autoplay = true;
         } else if (a == "--step-times") {
             o.step_times = true;
+        } else if (a == "--texture-memory") {
+            o.texture_memory = true;
         } else if (a == "--level") {
             int n = 0;
             if (!number(n, [](int x) { return x >= 1 && x <= kLevelCount; }, "a level from 1 to 30"))

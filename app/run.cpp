@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -15,6 +16,8 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
+#include "engine/render/model_data.h"
+#include "engine/render/texture.h"
 
 namespace app {
 
@@ -93,6 +96,8 @@ bool Run::begin(engine::World& world, std::string& error) {
         }
         engine::settings().set_override(k, v);
     }
+    // The phone's block-compressed pictures (tools/texpack), in place of the models' own.
+    engine::set_compressed_texture_folder(engine::settings().get_text("compressed_textures", ""));
     // A notch the platform cannot report (the desktop, SDL 2.26) is told by a setting.
     if (const std::string safe = engine::settings().get_text("safe_area", ""); !safe.empty()) {
         auto insets = parse_safe_area(safe, error);
@@ -171,6 +176,11 @@ void Run::end(engine::World& world) {
               << world.object_count() << " objects alive";
     for (auto& [kind, n] : impl_->events.counts()) std::cout << ", " << n << " " << kind;
     std::cout << ", " << impl_->errors << " error lines\n";
+    if (impl_->options.texture_memory) {
+        const engine::TextureMemory t = engine::loaded_model_texture_memory();
+        std::printf("varnok: model textures: %d pictures (%d block-compressed), %.2f MB on the GPU with mipmaps\n",
+                    t.pictures, t.compressed, static_cast<double>(t.bytes) / (1024.0 * 1024.0));
+    }
     world.set_event_sink(nullptr);
     if (!impl_->options.events.empty()) world.remove_system(&impl_->events);
 }

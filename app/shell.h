@@ -44,6 +44,7 @@ struct Options {
     std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level
     float frame_time = 1.f / 60.f;     // headless real frame time
     bool step_times = false;           // headless: print the frames' CPU times at the end
+    bool texture_memory = false;       // print what the loaded models' pictures take on the GPU at the end
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/etc2.h"
 #include "engine/render/font.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -599,6 +600,8 @@ struct GlRenderer::Impl {
     std::vector<std::pair<float, const Particle*>> particle_order;
     MeshUniforms mu{};
     float max_anisotropy = 1.f;
+    // ETC2 pictures are sampled as they are (GL ES 3.0, or a desktop GL with ES 3 formats).
+    bool samples_etc2 = false;
     std::vector<vec4> bone_rows;
     StateCache gl;
     FrameStats* stats = nullptr;
@@ -731,7 +734,8 @@ struct GlRenderer::Impl {
     GLuint texture(int unit, const std::shared_ptr<const TextureData>& data, bool mipmaps, bool srgb = false) {
         // Pixels that do not fill their size are drawn as plain white.
         bool usable = data && data->width > 0 && data->height > 0 &&
-                      data->rgba.size() >= static_cast<std::size_t>(data->width) * static_cast<std::size_t>(data->height) * 4;
+                      (data->compressed ||
+                       data->rgba.size() >= static_cast<std::size_t>(data->width) * static_cast<std::size_t>(data->height) * 4);
         const std::shared_ptr<const TextureData>& t = usable ? data : white_texture();
         GpuTexture& g = textures[{t.get(), srgb}];
         if (g.source.lock() != t) {
@@ -744,11 +748,40 @@ struct GlRenderer::Impl {
         gl.bind_texture(unit, g.id);
         if (!g.uploaded || g.version != t->version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->rgba.data());
+            g.mipmapped = false;
+            if (t->compressed && samples_etc2) {
+                // Its own mipmaps come with it.
+                const CompressedTexture& c = *t->compressed;
+                const GLenum format = !srgb ? c.gl_format
+                                      : c.gl_format == etc2::kRgba8 ? etc2::kSrgb8Alpha8
+                                      : c.gl_format == etc2::kRgb8  ? etc2::kSrgb8
+                                                                    : c.gl_format;
+                for (std::size_t l = 0; l < c.levels.size(); ++l) {
+                    const int shift = static_cast<int>(l);
+                    glCompressedTexImage2D(GL_TEXTURE_2D, shift, format, std::max(1, c.width >> shift),
+                                           std::max(1, c.height >> shift), 0,
+                                           static_cast<GLsizei>(c.levels[l].size()), c.levels[l].data());
+                }
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(c.levels.size()) - 1);
+                g.mipmapped = true;
+            } else if (t->compressed) {
+                // A desktop driver without ES 3 formats: decoded here instead.
+                const CompressedTexture& c = *t->compressed;
+                const bool alpha = c.gl_format == etc2::kRgba8 || c.gl_format == etc2::kSrgb8Alpha8;
+                std::vector<std::uint8_t> pixels;
+                std::string error;
+                if (!etc2::decode(c.levels[0].data(), c.levels[0].size(), c.width, c.height, alpha, pixels, error)) {
+                    log_error("renderer: " + error);
+                    pixels.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * 4, 255);
+                }
+                glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, c.width, c.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, pixels.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, t->rgba.data());
+            }
             g.version = t->version;
             g.uploaded = true;
-            g.mipmapped = false;
         }
         if (mipmaps && !g.mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -1221,14 +1254,17 @@ bool GlRenderer::init(std::string& error) {
     // Anisotropic filtering where the driver has it (an extension on both GLs).
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+#ifdef VARNOK_GLES
+    d.samples_etc2 = true;
+#endif
     for (GLint i = 0; i < extensions; ++i) {
         const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
         if (e && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 ||
                   std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0)) {
             glGetFloatv(kMaxAnisotropyLimit, &d.max_anisotropy);
             glSamplerParameterf(d.repeat_sampler, kMaxAnisotropy, std::min(d.max_anisotropy, 4.f));
-            break;
         }
+        if (e && std::strcmp(e, "GL_ARB_ES3_compatibility") == 0) d.samples_etc2 = true;
     }
     glGenSamplers(1, &d.terrain_sampler);
     glSamplerParameteri(d.terrain_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -413,9 +413,13 @@ private:
                 why = "no picture";
             } else {
                 const auto& img = m_.images[static_cast<std::size_t>(source)];
-                if (img.image.empty()) {
+                std::string packed_error;
+                // The phone reads its block-compressed copy; a broken one is said, then the picture is decoded.
+                out = load_compressed_picture(name_, source, packed_error);
+                if (!packed_error.empty()) log_error("model '" + name_ + "': " + packed_error + "; its picture is decoded");
+                if (!out && img.image.empty()) {
                     why = img.uri.empty() ? "an empty picture" : "picture '" + img.uri + "' is not inside the model";
-                } else {
+                } else if (!out) {
                     std::string err;
                     out = decode_picture(img.image.data(), img.image.size(), err);
                     if (!out) why = "picture does not decode: " + err;
@@ -591,9 +595,42 @@ bool parse_glb(const std::uint8_t* data, std::size_t size, const std::string& na
     return reader.read(out, error);
 }
 
+namespace {
+std::mutex g_models_mutex;
+std::map<std::string, std::shared_ptr<const ModelData>, std::less<>> g_models;
+}  // namespace
+
+TextureMemory loaded_model_texture_memory() {
+    std::lock_guard lock(g_models_mutex);
+    std::set<const TextureData*> seen;
+    TextureMemory out;
+    for (const auto& [file, model] : g_models) {
+        if (!model) continue;
+        for (const auto& node : model->nodes) {
+            if (!node.mesh) continue;
+            for (const auto& part : node.mesh->parts) {
+                if (!part.material) continue;
+                const Material& m = *part.material;
+                for (const auto* t : {m.base_texture.get(), m.normal_texture.get(), m.orm_texture.get(), m.emissive_texture.get()}) {
+                    if (!t || !seen.insert(t).second) continue;
+                    ++out.pictures;
+                    if (t->compressed) {
+                        ++out.compressed;
+                        for (const auto& level : t->compressed->levels) out.bytes += level.size();
+                    } else {
+                        // A full mipmap chain adds a third.
+                        out.bytes += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4 * 4 / 3;
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
 std::shared_ptr<const ModelData> get_model(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const ModelData>, std::less<>> cache;
+    auto& mutex = g_models_mutex;
+    auto& cache = g_models;
     std::string file(name);
     if (!file.ends_with(".glb")) file += ".glb";
     std::lock_guard lock(mutex);

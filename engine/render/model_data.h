@@ -113,6 +113,15 @@ bool parse_glb(const std::uint8_t* data, std::size_t size, const std::string& na
 // naming the file when it is missing or malformed.
 std::shared_ptr<const ModelData> get_model(std::string_view name);
 
+// What the pictures of every model loaded so far take in GPU memory, with their
+// mipmaps: a compressed copy as stored, an RGBA picture at 4 bytes a pixel.
+struct TextureMemory {
+    int pictures = 0;
+    int compressed = 0;
+    std::size_t bytes = 0;
+};
+TextureMemory loaded_model_texture_memory();
+
 // "FILE.glb#NODE": the node's mesh, null with one log line when there is none.
 std::shared_ptr<const Mesh> get_model_mesh(std::string_view reference);
 

@@ -125,6 +125,39 @@ std::shared_ptr<TextureData> load_picture_file(const std::filesystem::path& path
     return decode_picture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
+namespace {
+std::string& compressed_folder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void set_compressed_texture_folder(std::string folder) { compressed_folder() = std::move(folder); }
+const std::string& compressed_texture_folder() { return compressed_folder(); }
+
+std::shared_ptr<TextureData> load_compressed_picture(std::string_view model, int image, std::string& error) {
+    if (compressed_folder().empty() || image < 0) return nullptr;
+    std::string stem(model);
+    if (stem.ends_with(".glb")) stem.resize(stem.size() - 4);
+    const std::string path = compressed_folder() + "/models/" + stem + "/" + std::to_string(image) + ".ktx";
+    std::string bytes;
+    switch (read_content(path, bytes)) {
+        case ContentRead::missing: return nullptr;
+        case ContentRead::failed: error = content_path(path) + " cannot be read"; return nullptr;
+        case ContentRead::ok: break;
+    }
+    auto c = std::make_shared<CompressedTexture>();
+    if (!read_ktx(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *c, error)) {
+        error = content_path(path) + ": " + error;
+        return nullptr;
+    }
+    auto t = std::make_shared<TextureData>();
+    t->width = c->width;
+    t->height = c->height;
+    t->compressed = std::move(c);
+    return t;
+}
+
 std::shared_ptr<TextureData> decode_picture(const std::uint8_t* data, std::size_t size, std::string& error) {
     const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;

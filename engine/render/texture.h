@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/ktx.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ struct TextureData {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel
+    // A phone's block-compressed copy with its mipmaps, read in place of the
+    // pixels (which are then empty); rows bottom to top as well.
+    std::shared_ptr<const CompressedTexture> compressed;
     // Bumped whenever the pixels change, so an uploaded copy knows it is stale.
     std::uint64_t version = 0;
 
@@ -35,6 +39,16 @@ std::shared_ptr<TextureData> load_picture_file(const std::filesystem::path& path
 // picture whose header declares more than kMaxTextureSide a side, are refused
 // before any pixel is allocated.
 std::shared_ptr<TextureData> decode_picture(const std::uint8_t* data, std::size_t size, std::string& error);
+
+// The content folder holding block-compressed copies of the models' pictures
+// (tools' texture packer writes FOLDER/models/MODEL/IMAGE.ktx); empty, the
+// default, decodes the pictures inside the models.
+void set_compressed_texture_folder(std::string folder);
+const std::string& compressed_texture_folder();
+// The compressed copy of picture `image` of model file `model` ("soldier.glb"),
+// or null when the folder is unset or holds none; a copy that does not read is
+// null with `error` set.
+std::shared_ptr<TextureData> load_compressed_picture(std::string_view model, int image, std::string& error);
 
 // content/textures/NAME (.png, .jpg or as given). Cached; null with one log line.
 std::shared_ptr<const TextureData> get_texture(std::string_view name);
