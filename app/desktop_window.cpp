@@ -208,6 +208,7 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     engine::ParticleEmitter::set_budget_scale(level->particle_budget);
     if (loop.no_shadows) d.renderer->set_shadow_size(0);
     if (loop.no_lod) d.renderer->set_levels_of_detail(false);
+    d.renderer->set_compressed_on_gpu(engine::settings().get_text("compressed_textures_on_gpu", "true") != "false");
     std::FILE* stats_file = nullptr;
     if (!loop.render_stats.empty()) {
         stats_file = std::fopen(loop.render_stats.c_str(), "w");

@@ -178,8 +178,9 @@ void Run::end(engine::World& world) {
     std::cout << ", " << impl_->errors << " error lines\n";
     if (impl_->options.texture_memory) {
         const engine::TextureMemory t = engine::loaded_model_texture_memory();
-        std::printf("varnok: model textures: %d pictures (%d block-compressed), %.2f MB on the GPU with mipmaps\n",
-                    t.pictures, t.compressed, static_cast<double>(t.bytes) / (1024.0 * 1024.0));
+        std::printf("varnok: model textures: %d pictures (%d block-compressed), %zu bytes (%.2f MB) on the GPU with "
+                    "mipmaps\n",
+                    t.pictures, t.compressed, t.bytes, static_cast<double>(t.bytes) / (1024.0 * 1024.0));
     }
     world.set_event_sink(nullptr);
     if (!impl_->options.events.empty()) world.remove_system(&impl_->events);

@@ -44,6 +44,9 @@ int run_android() {
         return 1;
     }
     options.profile = std::string(internal) + "/profile.db";
+    // The models' pictures as ETC2 (assets/etc2, packed by scripts/android-build);
+    // a model without its copy decodes its own picture.
+    options.settings.emplace_back("compressed_textures", "etc2");
 
     app::DesktopWindow window;
     std::string error;

@@ -602,6 +602,7 @@ struct GlRenderer::Impl {
     float max_anisotropy = 1.f;
     // ETC2 pictures are sampled as they are (GL ES 3.0, or a desktop GL with ES 3 formats).
     bool samples_etc2 = false;
+    bool compressed_on_gpu = true;
     std::vector<vec4> bone_rows;
     StateCache gl;
     FrameStats* stats = nullptr;
@@ -749,7 +750,7 @@ struct GlRenderer::Impl {
         if (!g.uploaded || g.version != t->version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             g.mipmapped = false;
-            if (t->compressed && samples_etc2) {
+            if (t->compressed && samples_etc2 && compressed_on_gpu) {
                 // Its own mipmaps come with it.
                 const CompressedTexture& c = *t->compressed;
                 const GLenum format = !srgb ? c.gl_format
@@ -765,17 +766,22 @@ struct GlRenderer::Impl {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(c.levels.size()) - 1);
                 g.mipmapped = true;
             } else if (t->compressed) {
-                // A desktop driver without ES 3 formats: decoded here instead.
+                // A desktop driver without ES 3 formats: each level decoded here instead.
                 const CompressedTexture& c = *t->compressed;
                 const bool alpha = c.gl_format == etc2::kRgba8 || c.gl_format == etc2::kSrgb8Alpha8;
                 std::vector<std::uint8_t> pixels;
-                std::string error;
-                if (!etc2::decode(c.levels[0].data(), c.levels[0].size(), c.width, c.height, alpha, pixels, error)) {
-                    log_error("renderer: " + error);
-                    pixels.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * 4, 255);
+                for (std::size_t l = 0; l < c.levels.size(); ++l) {
+                    const int shift = static_cast<int>(l), w = std::max(1, c.width >> shift), h = std::max(1, c.height >> shift);
+                    std::string error;
+                    if (!etc2::decode(c.levels[l].data(), c.levels[l].size(), w, h, alpha, pixels, error)) {
+                        log_error("renderer: " + error);
+                        pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+                    }
+                    glTexImage2D(GL_TEXTURE_2D, shift, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                                 GL_UNSIGNED_BYTE, pixels.data());
                 }
-                glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, c.width, c.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, pixels.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(c.levels.size()) - 1);
+                g.mipmapped = true;
             } else {
                 glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, t->rgba.data());
@@ -1285,6 +1291,8 @@ bool GlRenderer::init(std::string& error) {
 void GlRenderer::set_baseline(bool on) { impl_->baseline = on; }
 void GlRenderer::set_shadow_size(int texels) { impl_->wanted_shadow_size = std::clamp(texels, 0, 4096); }
 void GlRenderer::set_levels_of_detail(bool on) { impl_->queue.levels_of_detail = impl_->shadow_queue.levels_of_detail = on; }
+
+void GlRenderer::set_compressed_on_gpu(bool on) { impl_->compressed_on_gpu = on; }
 
 void GlRenderer::render_world(int width, int height) {
     auto& d = *impl_;

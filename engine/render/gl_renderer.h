@@ -87,6 +87,10 @@ public:
     void set_shadow_size(int texels);
     // Off: every mesh is drawn whole at any size (its coarser levels unused).
     void set_levels_of_detail(bool on);
+    // Block-compressed pictures go to the GPU as they are (the default, where the
+    // driver samples them) or decoded here first: a driver whose decoding is in
+    // doubt, and a check of this engine's decoder against the driver's.
+    void set_compressed_on_gpu(bool on);
 
 private:
     struct Impl;

@@ -4,7 +4,7 @@
 // content sets "compressed_textures" to OUT's folder name and samples them as
 // they are. Prints what the pictures take on the GPU both ways.
 //
-//     varnok_texpack CONTENT_DIR OUT_DIR
+//     varnok_texpack CONTENT_DIR OUT_DIR [MODEL.glb...]   (models as named under models/; all by default)
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -95,15 +95,24 @@ bool pack_model(const fs::path& glb, const fs::path& models_dir, const fs::path&
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: varnok_texpack CONTENT_DIR OUT_DIR\n";
+    if (argc < 3) {
+        std::cerr << "usage: varnok_texpack CONTENT_DIR OUT_DIR [MODEL.glb...]\n";
         return 2;
     }
     const fs::path content = argv[1], out = argv[2];
     std::vector<fs::path> models;
     std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(content / "models", ec))
-        if (e.is_regular_file() && e.path().extension() == ".glb") models.push_back(e.path());
+    for (int i = 3; i < argc; ++i) {
+        const fs::path named = content / "models" / argv[i];
+        if (!fs::is_regular_file(named)) {
+            std::cerr << "varnok_texpack: no model " << named.string() << "\n";
+            return 2;
+        }
+        models.push_back(named);
+    }
+    if (argc == 3)
+        for (const auto& e : fs::recursive_directory_iterator(content / "models", ec))
+            if (e.is_regular_file() && e.path().extension() == ".glb") models.push_back(e.path());
     if (ec || models.empty()) {
         std::cerr << "varnok_texpack: no models under " << (content / "models").string() << "\n";
         return 2;
