@@ -6,10 +6,10 @@ that fires the player bullet (weapon 0). Touching FIRE or holding F fires, G
 switches. Drums that burst, and a row of blast walls, stand down range.
 """
 
-from .common import obj, mesh, solid, rect, text, label, image, colour, vec
+from .common import obj, mesh, model_mesh, solid, rect, text, label, image, colour, vec
+from .weapon_models import ART, HOLD_POSITION, HOLD_SCALE, drawn
 
 BUTTON = (0.78, 0.55, 0.12)
-GREY = (0.34, 0.36, 0.33)
 TARGET = "range_target"  # what the missiles seek and the launcher locks on
 
 
@@ -23,35 +23,32 @@ def missile():
         {"type": "Damage", "Explosive": True, "ExplosionRadius": 8, "ExplosionForce": 900, "Damage": 60,
          "Effect": "rocket_explosion", "TargetTag": [TARGET]},
     ], children=[
-        obj("Body", scale=(0.18, 0.5, 0.18), rotation=(90, 0, 0), components=[mesh("cylinder", (0.35, 0.38, 0.3))]),
+        obj("Body", components=[model_mesh(ART, "Missile")]),
         obj("Flame", (0, 0, -0.7), scale=(0.25, 0.25, 0.6),
             components=[dict(mesh("sphere", (1.0, 0.55, 0.1), shadows=False), color=colour((1.0, 0.55, 0.1), 0.85))]),
     ])
 
 
 def rig():
-    launcher = obj("Launcher", (0.35, -0.3, 0.6), components=[
+    launcher = obj("Launcher", HOLD_POSITION, scale=(HOLD_SCALE,) * 3, components=[
         {"type": "WeaponLauncher", "is_rocket_launcher": True, "Missile": "kit_missile", "FireRate": 0.25,
          "Spread": 0.5, "Ammo": 4, "AmmoMax": 4, "ReloadTime": 1.5, "Seeker": True, "TimeToLock": 1, "TargetTag": [TARGET],
          "MissileOuter": ["Player/MainCamera/Kit/Launcher/Muzzle_0", "Player/MainCamera/Kit/Launcher/Muzzle_1"],
          "Muzzle": "muzzle_flash", "MuzzleLifeTime": 0.06,
          "TorqueObject": "Player/MainCamera/Kit/Launcher/Tube", "TorqueSpeedAxis": vec(-40, 0, 0)},
     ], children=[
-        obj("Tube", children=[
-            obj("Left", (-0.09, 0, 0), scale=(0.12, 0.5, 0.12), rotation=(90, 0, 0), components=[mesh("cylinder", GREY)]),
-            obj("Right", (0.09, 0, 0), scale=(0.12, 0.5, 0.12), rotation=(90, 0, 0), components=[mesh("cylinder", GREY)]),
-            obj("Grip", (0, -0.15, -0.1), scale=(0.06, 0.2, 0.08), components=[mesh("box", (0.1, 0.1, 0.1))])]),
+        # The kit's own model and hands, held as the gameplay rig holds its weapons.
+        drawn("Tube", "KitTubes", children=[drawn("Hands", "LauncherHands", (0, -0.04, 0))]),
         obj("Muzzle_0", (-0.09, 0, 0.55)),
         obj("Muzzle_1", (0.09, 0, 0.55)),
     ])
-    rifle = obj("Rifle", (0.3, -0.3, 0.6), components=[
+    rifle = obj("Rifle", HOLD_POSITION, scale=(HOLD_SCALE,) * 3, components=[
         {"type": "WeaponLauncher", "Missile": "kit_missile", "player_bullet": "player_bullet", "FireRate": 0.08,
          "Spread": 0, "Ammo": 20, "AmmoMax": 20, "ReloadTime": 1.2, "Shell": "spent_case",
          "ShellOuter": ["Player/MainCamera/Kit/Rifle/Ejector"], "ShellOutForce": 60,
          "MissileOuter": ["Player/MainCamera/Kit/Rifle/Muzzle"]},
     ], children=[
-        obj("Body", scale=(0.07, 0.09, 0.8), components=[mesh("box", (0.15, 0.14, 0.12))]),
-        obj("Stock", (0, -0.05, -0.45), scale=(0.07, 0.14, 0.3), components=[mesh("box", (0.35, 0.22, 0.12))]),
+        drawn("Body", "KitCarbine"), drawn("Hands", "RifleHands"),
         obj("Muzzle", (0, 0.02, 0.45)),
         obj("Ejector", (0.05, 0.04, 0)),
     ])
