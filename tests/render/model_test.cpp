@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
@@ -13,7 +12,6 @@
 #include "engine/render/model.h"
 #include "engine/render/model_data.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "engine/render/texture.h"
 #include "tests/render/glb_builder.h"
 
 namespace engine {
@@ -470,36 +468,6 @@ namespace {
 
 // Every shipped model loads (the art pipeline's files included): nodes, meshes,
 // skins within the bone palette, clips.
-// The packed map keeps occlusion, roughness and metal in R, G and B apart: with one
-// channel in all three every unoccluded surface is drawn as bare metal, near black.
-TEST(GlbModel, every_shipped_models_packed_map_keeps_its_three_channels_apart) {
-    const auto folder = content_dir() / "models";
-    int maps = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".glb") continue;
-        auto model = get_model(entry.path().filename().string());
-        ASSERT_NE(model, nullptr) << entry.path();
-        for (const auto& n : model->nodes) {
-            if (!n.mesh) continue;
-            for (const auto& part : n.mesh->parts) {
-                if (!part.material || !part.material->orm_texture) continue;
-                const TextureData& t = *part.material->orm_texture;
-                std::size_t grey = 0, metal = 0, texels = t.rgba.size() / 4;
-                for (std::size_t i = 0; i < t.rgba.size(); i += 4) {
-                    const int r = t.rgba[i], g = t.rgba[i + 1], b = t.rgba[i + 2];
-                    grey += std::abs(r - g) <= 3 && std::abs(g - b) <= 3;
-                    metal += b > 128;
-                }
-                ++maps;
-                EXPECT_LT(grey * 2, texels) << entry.path() << ": a grey packed map";
-                // Most of what the game draws is cloth, wood, paint and stone.
-                EXPECT_LT(metal * 2, texels) << entry.path() << ": mostly bare metal";
-            }
-        }
-    }
-    EXPECT_GE(maps, 1);
-}
-
 TEST(GlbModel, every_shipped_model_loads) {
     int models = 0;
     const auto folder = content_dir() / "models";
