@@ -986,7 +986,7 @@ struct GlRenderer::Impl {
         last_terrain = terrain;
         int features = 0;
         if (mat) {
-            bind_map(0, mat->base_texture, true);
+            bind_map(0, item.renderer->texture.empty() ? mat->base_texture : item.renderer->texture_data(), true);
             bind_map(1, mat->normal_texture, false);
             bind_map(2, mat->orm_texture, false);
             bind_map(3, mat->emissive_texture, true);

@@ -100,7 +100,10 @@ void RenderQueue::build(const Camera& cam, const mat4& view_proj, bool cull, boo
             item.first_index = first;
             item.index_count = count;
             item.material = mat;
-            item.texture = mat ? (mat->base_texture ? mat->base_texture.get() : white_texture().get())
+            // A renderer's own texture, when it names one, dresses a model's parts in
+            // place of their base colour pictures (the same model in another livery).
+            item.texture = mat && r->texture.empty()
+                               ? (mat->base_texture ? mat->base_texture.get() : white_texture().get())
                                : r->texture_data().get();
             item.color = mat ? mat->base_color * own : own;
             item.palette = palette;

@@ -1,4 +1,4 @@
-// The shipped models' packed maps as the renderer reads them: R occlusion, G
+// The shipped models' maps as the renderer reads them: R occlusion, G
 // roughness, B metal. A map whose three channels are one grey picture makes every
 // surface as metallic as it is unoccluded (an exporter fault once shipped that way).
 #include <gtest/gtest.h>
@@ -8,8 +8,13 @@
 #include <set>
 
 #include "engine/core/assets.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/model_data.h"
+#include "engine/render/render_queue.h"
 
 namespace engine {
 namespace {
@@ -44,6 +49,39 @@ TEST(ArtMaps, every_shipped_packed_map_holds_roughness_and_metal_apart_from_occl
         }
     }
     EXPECT_GE(maps, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A renderer's own texture dresses a model's parts in place of their base colour
+// picture (a soldier in his terrain's colours); without one the parts keep theirs.
+TEST(ArtMaps, a_renderers_texture_takes_the_place_of_its_model_parts_pictures) {
+    World w;
+    GameObject* eye = w.create_object("cam");
+    auto* cam = eye->add_component<Camera>();
+    cam->field_of_view = 60.f;
+    GameObject* o = w.create_object("Body");
+    o->transform().set_position({0.f, 0.f, 10.f});
+    auto* r = o->add_component<MeshRenderer>();
+    r->mesh = "soldier.glb#Body";
+    const auto& parts = r->mesh_handle()->parts;
+    ASSERT_FALSE(parts.empty());
+    const TextureData* own = parts[0].material->base_texture.get();
+    ASSERT_NE(own, nullptr);
+    for (const char* dress : {"", "soldier_desert"}) {
+        SCOPED_TRACE(dress);
+        r->texture = dress;
+        RenderQueue q;
+        q.build(*cam, gl_view_projection(*cam, 16.f / 9.f));
+        ASSERT_FALSE(q.opaque.empty());
+        const TextureData* want = *dress ? get_texture(dress).get() : own;
+        ASSERT_NE(want, nullptr);
+        for (const DrawItem& item : q.opaque) EXPECT_EQ(item.texture, want);
+    }
 }
 
 }  // namespace

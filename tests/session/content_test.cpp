@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/terrain_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/platform/prefs.h"
@@ -409,6 +410,37 @@ TEST_F(GameplayScene, level_numbers_read_in_the_selected_languages_digits) {
         EXPECT_TRUE(world.find("PanelCanvas/LevelSuccessPanel")->active_in_hierarchy());
         if (rtl) {
             EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "result panel";
+        }
+    }
+}
+
+// Soldiers wear the colours of the level's terrain kind: each fighting kind's
+// body shows its kind's picture for the land (the green valley keeps the model's
+// own atlas), and every picture named ships.
+TEST_F(GameplayScene, soldiers_are_dressed_for_the_terrain_kind_of_their_level) {
+    const struct {
+        int level;
+        const char* land;  // "" for the valley
+    } cases[] = {{2, ""}, {3, "desert"}, {12, "snowfield"}, {4, "harbour"}};
+    std::string err;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        load_level(c.level);
+        for (const char* kind : {"soldier", "soldier_cover", "soldier_heavy", "paratrooper"}) {
+            auto t = engine::Assets::instance().get_template(kind, err);
+            ASSERT_TRUE(t) << err;
+            auto* s = world.instantiate(*t, engine::vec3{0.f, 50.f, 60.f}, engine::identity_rotation());
+            step();
+            auto bodies = s->get_components_in_children<engine::SkinnedMeshRenderer>();
+            ASSERT_FALSE(bodies.empty()) << kind;
+            const std::string want = *c.land ? std::string(kind) + "_" + c.land : "";
+            for (auto* b : bodies) {
+                EXPECT_EQ(b->texture, want) << kind;
+                if (!want.empty()) {
+                    EXPECT_NE(engine::get_texture(want), nullptr) << want;
+                }
+            }
+            world.destroy(s);
         }
     }
 }

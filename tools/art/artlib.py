@@ -487,14 +487,16 @@ def _save_jpeg(array, path, quality=88):
     Image.fromarray(rgb, "RGB").save(path, "JPEG", quality=quality, optimize=True)
 
 
-def bake(o, size, name, ao_samples=16, ao_strength=0.3, apart=False):
+def bake(o, size, name, ao_samples=16, ao_strength=0.3, apart=False, variants=None):
     """Bakes the materials of an object, or of a list sharing one atlas, into one
     atlas (a tangent normal map; occlusion/roughness/metal packed as R/G/B; the
     colour with a little of the occlusion, `ao_strength`, since the renderer
     shades by the packed occlusion as well) and gives it one material using them. Returns the texture files written (kept in a temp dir
     until export packs them into the .glb). With `apart`, the objects stand
     side by side while baking, so modules modelled in one place do not shade
-    each other."""
+    each other. `variants` maps a JPEG path to a function that recolours the
+    materials and returns one that puts them back: each is baked into a colour
+    atlas of its own on the same layout (another livery of the same model)."""
     if apart:
         for i, x in enumerate(_objects(o)):
             x.location = (i * 40.0, 0, 0)
@@ -514,6 +516,14 @@ def bake(o, size, name, ao_samples=16, ao_strength=0.3, apart=False):
     normal = _bake(o, "NORMAL", lin)
     ao_mix = 1.0 - ao_strength * (1.0 - ao)
     base_ao = base[:, :, :3] * ao_mix[:, :, None]
+    for path, recolour in (variants or {}).items():
+        put_back = recolour()
+        undo = _with_emission_from(o, "Base Color")
+        other = _bake(o, "EMIT", lin)
+        _restore(undo)
+        put_back()
+        _save_jpeg(_srgb(other[:, :, :3] * ao_mix[:, :, None]), path)
+        print("wrote %s (%d KB)" % (path, os.path.getsize(path) // 1024))
     files = {}
     files["colour"] = os.path.join(tmp, name + "_colour.jpg")
     _save_jpeg(_srgb(base_ao), files["colour"])
@@ -617,10 +627,10 @@ def node(name, parts, parent=None, position=(0, 0, 0), rotation=None):
     return o
 
 
-def finish(args, name, objs, size, extra=None, apart=False, animations=False):
+def finish(args, name, objs, size, extra=None, apart=False, animations=False, variants=None):
     """Bakes a model's nodes into one atlas and writes them as <out>/<name>.glb,
     with what `extra()` makes once they are baked (lighter levels, a skeleton)."""
-    bake(objs, args.size or size, name, apart=apart)
+    bake(objs, args.size or size, name, apart=apart, variants=variants)
     every = list(objs) + (extra() if extra else [])
     for o in every:
         report(o)

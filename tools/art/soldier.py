@@ -3,7 +3,10 @@
     blender -b --factory-startup -P tools/art/soldier.py -- --out content/models/ [--only soldier_heavy]
 
 Writes content/models/<kind>.glb for soldier, soldier_cover, soldier_heavy,
-paratrooper and tutorial_enemy, plus parachute.glb. Each file holds the node
+paratrooper and tutorial_enemy, plus parachute.glb; and, for the four fighting
+kinds, content/textures/<kind>_<desert|snowfield|harbour>.jpg: the same colour
+atlas with the uniform, camouflage and kit in that terrain kind's colours (the
+models carry the green valley's), which the game puts on the body in such a level. Each file holds the node
 "Model" (the skeleton) with the bones Torso, Head, ArmL, ArmR, Rifle, LegL,
 ShinL, LegR, ShinR in the hierarchy of the game's soldier rig, the skinned mesh
 "Body", and one animation per pose clip of
@@ -68,19 +71,58 @@ KINDS = {
 }
 
 
+# The same kinds dressed for the other terrain kinds (the green valley's is KINDS):
+# uniform, camouflage blotches and kit in the land's colours, each still apart
+# from its ground, so a soldier reads against it through the scope.
+TERRAIN_DRESS = {
+    "desert": {
+        "soldier": dict(uniform=(0.55, 0.45, 0.30), camo=[(0.42, 0.32, 0.20), (0.66, 0.57, 0.40)], kit=(0.40, 0.32, 0.22)),
+        "soldier_cover": dict(uniform=(0.64, 0.56, 0.40), camo=[(0.50, 0.40, 0.26), (0.76, 0.68, 0.52)],
+                              kit=(0.46, 0.38, 0.27)),
+        "soldier_heavy": dict(uniform=(0.30, 0.26, 0.22), camo=[(0.20, 0.17, 0.14)], kit=(0.18, 0.16, 0.14)),
+        "paratrooper": dict(uniform=(0.50, 0.46, 0.38), camo=[(0.38, 0.34, 0.28), (0.60, 0.56, 0.46)],
+                            kit=(0.34, 0.31, 0.26)),
+    },
+    "snowfield": {
+        "soldier": dict(uniform=(0.46, 0.48, 0.50), camo=[(0.30, 0.32, 0.34), (0.64, 0.66, 0.68)], kit=(0.28, 0.30, 0.32)),
+        "soldier_cover": dict(uniform=(0.52, 0.52, 0.50), camo=[(0.36, 0.36, 0.34), (0.68, 0.68, 0.66)],
+                              kit=(0.34, 0.34, 0.32)),
+        "soldier_heavy": dict(uniform=(0.24, 0.26, 0.30), camo=[(0.16, 0.17, 0.20)], kit=(0.14, 0.15, 0.17)),
+        "paratrooper": dict(uniform=(0.50, 0.54, 0.60), camo=[(0.36, 0.40, 0.46), (0.70, 0.74, 0.80)],
+                            kit=(0.30, 0.33, 0.38)),
+    },
+    "harbour": {
+        "soldier": dict(uniform=(0.24, 0.30, 0.38), camo=[(0.16, 0.20, 0.27), (0.36, 0.42, 0.50)], kit=(0.18, 0.22, 0.28)),
+        "soldier_cover": dict(uniform=(0.40, 0.42, 0.44), camo=[(0.28, 0.30, 0.32), (0.54, 0.56, 0.58)],
+                              kit=(0.26, 0.28, 0.30)),
+        "soldier_heavy": dict(uniform=(0.16, 0.17, 0.20), camo=[(0.10, 0.10, 0.12)], kit=(0.10, 0.11, 0.12)),
+        "paratrooper": dict(uniform=(0.30, 0.34, 0.44), camo=[(0.22, 0.25, 0.33), (0.42, 0.46, 0.56)],
+                            kit=(0.22, 0.24, 0.30)),
+    },
+}
+
+
+def dress(name, look):
+    """The materials a dress colours: the uniform with its camouflage, the kit, the helmet."""
+    return dict(
+        uniform=A.surface(name + "_uniform", look["uniform"], rough=0.85, camo=look["camo"], pattern_scale=5.0,
+                          scale=14.0, bump=0.25, grime=0.3),
+        kit=A.surface(name + "_kit", look["kit"], rough=0.75, scale=20.0, bump=0.3, grime=0.2),
+        helmet=A.surface(name + "_helmet", [c * 0.9 for c in look["kit"]], rough=0.6, scale=12.0, bump=0.15,
+                         grime=0.1))
+
+
 def parts_for(kind, look):
     """The soldier's parts in the bind pose, each bound to one bone."""
-    uni = A.surface(kind + "_uniform", look["uniform"], rough=0.85, camo=look["camo"], pattern_scale=5.0,
-                    scale=14.0, bump=0.25, grime=0.3)
-    kit = A.surface(kind + "_kit", look["kit"], rough=0.75, scale=20.0, bump=0.3, grime=0.2)
+    worn = dress(kind, look)
+    uni, kit = worn["uniform"], worn["kit"]
     skin = A.surface(kind + "_skin", SKIN, rough=0.55, noise=0.05, scale=30.0, bump=0.05, grime=0)
     dark = A.surface(kind + "_dark", (0.04, 0.04, 0.04), rough=0.4, bump=0, grime=0)
     boot = A.surface(kind + "_boot", BOOT, rough=0.6, scale=25.0, bump=0.2, grime=0.1)
     glove = A.surface(kind + "_glove", look.get("gloves", SKIN), rough=0.6, scale=30.0, bump=0.05, grime=0)
     gun = A.surface(kind + "_gun", GUN, rough=0.35, metal=0.9, scale=40.0, bump=0.05, grime=0.1)
     wood = A.surface(kind + "_wood", WOOD, rough=0.6, pattern="wave", pattern_scale=18.0, bump=0.1, grime=0)
-    helmet_m = A.surface(kind + "_helmet", [c * 0.9 for c in look["kit"]], rough=0.6, scale=12.0, bump=0.15,
-                         grime=0.1)
+    helmet_m = worn["helmet"]
     P = []
 
     def add(bone, o):
@@ -282,7 +324,27 @@ def build(kind, args):
         body.modifiers.new("skin", "ARMATURE").object = rig
         clips(rig)
         return [rig]
-    A.finish(args, kind, [body], 1024, extra=rigged, animations=True)
+    textures = os.path.join(args.out, "..", "textures")
+    os.makedirs(textures, exist_ok=True)
+
+    def recolour(terrain):
+        def swap():
+            worn = dress("%s_%s" % (kind, terrain), TERRAIN_DRESS[terrain][kind])
+            old = {}
+            for slot in body.material_slots:
+                part = slot.material.name[len(kind) + 1:]
+                if slot.material.name.startswith(kind + "_") and part in worn:
+                    old[slot.slot_index] = slot.material
+                    slot.material = worn[part]
+
+            def put_back():
+                for i, m in old.items():
+                    body.material_slots[i].material = m
+            return put_back
+        return swap
+    variants = {os.path.join(textures, "%s_%s.jpg" % (kind, t)): recolour(t)
+                for t in TERRAIN_DRESS if kind in TERRAIN_DRESS[t]}
+    A.finish(args, kind, [body], 1024, extra=rigged, animations=True, variants=variants)
 
 
 def parachute(args):

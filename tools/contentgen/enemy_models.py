@@ -280,6 +280,10 @@ def arrow():
 CLIP_SOLDIER_CLIPS = ["idle", "walk", "aim", "hit", "death", "fire_burst", "blast_death"]
 
 
+# The kinds dressed for every terrain kind (the tutorial's enemy fights in the valley only).
+DRESSED = ("soldier", "soldier_cover", "soldier_heavy", "paratrooper")
+
+
 def agent(speed=3.5):
     return {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "angular_speed": 360}
 
@@ -295,6 +299,10 @@ def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
     comps = [{"type": "Animation", "clips": named, "default_clip": default_clip,
               "play_automatically": controller is None and default_clip != ""},
              {"type": "Model", "model": kind + ".glb", "node": "Model"}]
+    if kind in DRESSED:
+        # The uniform in the colours of the level's terrain kind (tools/art/soldier.py).
+        comps.append({"type": "terrain_dress",
+                      "textures": [""] + ["%s_%s" % (kind, t) for t in ("desert", "snowfield", "harbour")]})
     if controller:
         comps.insert(0, {"type": "Animator", "controller": controller})
         comps[1]["play_automatically"] = False
