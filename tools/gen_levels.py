@@ -13,6 +13,8 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
                                                    the golden bullet (kill_cam.py), the
                                                    player's ragdoll (player_health.py)
                                                    the tutorial's hint marker (tutorial_hints.py)
+                                                   impacts by surface (effects.py)
+  content/textures/fx_*.png                        the particle effects' smoke, flame, ring and scorch
   content/controllers/soldier_*.json               the soldiers' animation controllers
   content/controllers/privacy_slide.json           the more-games panel's privacy button slide
   content/sprites/damage_vignette.png, scratches.png  the player's damage overlays
@@ -35,6 +37,7 @@ from contentgen import ads_objects, audio_objects, enemy_models, vehicle_models,
 from contentgen import kill_cam, player_health  # noqa: E402
 from contentgen import kit_range, kit_rig, lock_marker  # noqa: E402
 from contentgen import tutorial_hints  # noqa: E402
+from contentgen import effects  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
@@ -45,7 +48,7 @@ def main():
     args = ap.parse_args()
     for module in (enemy_models, vehicle_models, weapon_models, ads_objects,
                    kill_cam, player_health, kit_range, kit_rig,
-                   tutorial_hints):
+                   tutorial_hints, effects):
         for name, t in module.templates().items():
             audio_objects.localise([t])
             write(os.path.join(args.content, "templates", name + ".json"), t)
@@ -53,6 +56,7 @@ def main():
         write(os.path.join(args.content, "controllers", name + ".json"), c)
     player_health.write_sprites(args.content)
     lock_marker.write_sprites(args.content)
+    effects.write_textures(args.content)
     for i, row in enumerate(levels.LEVELS):
         assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
         write(os.path.join(args.content, "levels", "level_%02d.json" % (i + 1)), levels.level_layout(i + 1, row))

@@ -21,6 +21,12 @@ void CameraShake::shake() {
     if (!enabled()) set_enabled(true);
 }
 
+void CameraShake::shake_with(float s) {
+    const bool was = enabled();
+    if (!was) set_enabled(true);
+    current_ = was ? std::max(current_, s) : std::max(s, 0.f);
+}
+
 void CameraShake::on_enable() { current_ = std::max(strength, 0.f); }
 
 void CameraShake::on_disable() {

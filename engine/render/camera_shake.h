@@ -13,6 +13,8 @@ public:
 
     // Starts the shake again at full strength (enabling an enabled shake does nothing).
     void shake();
+    // A shake of `strength` units (a blast's, by its distance); a stronger one under way holds.
+    void shake_with(float strength);
     // Current largest offset; 0 once the shake is over.
     float current() const { return current_; }
 

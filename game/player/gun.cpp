@@ -261,6 +261,7 @@ void Gun::Shoot() {
     // The terrain's echo tail follows the report (the level's layout plays it).
     if (auto* env = engine::find_with_tag(tags::env)) env->send_message(msg::play_shot_echo, {}, false);
     feedback::vibrate(feedback::kShotStrength, feedback::kShotSeconds);
+    show_muzzle_flash();
 
     engine::RaycastHit hit;
     if (!centre_ray(kShotRange, hit) || !hit.game_object) {
@@ -336,6 +337,8 @@ void Gun::Shoot() {
             mover->target_object = obj;
             mover->damage_is = damage;
             mover->target = target;
+            mover->impact_point = hit.point;
+            mover->impact_normal = hit.normal;
         } else {
             engine::log("Gun: " + name() + " has no bullet template with a player_bullet_mover");
         }
@@ -351,13 +354,7 @@ void Gun::Shoot() {
     anim.play(ShootPose);
     timefire = cooldowntime = now;
     if (SemiAuto) {
-        if (Shell && ShellSpawn) {
-            if (muzzle_for_machinegun) {
-                const engine::vec3 from = MissileOuter ? MissileOuter->transform().position() : transform().position();
-                engine::world().instantiate(muzzle_for_machinegun, from, transform().rotation());
-            }
-            throw_shell(3.f);
-        }
+        if (Shell && ShellSpawn) throw_shell(3.f);
         if (Clip < 1) {
             gunState = ReloadStart;
         } else {
@@ -372,6 +369,13 @@ void Gun::Shoot() {
     for (auto& a : {cross_hair_anim, small_cross_hair_anim})
         if (a) a->cross_fade("cross_hair_anim_popup", 0.01f);
     bullet_fired();
+}
+
+void Gun::show_muzzle_flash() {
+    // Through the scope the hidden gun's muzzle is out of sight, so only the scope's view shows.
+    if (!muzzle_for_machinegun || (Zooming && HideGunWhileZooming)) return;
+    const engine::vec3 from = MissileOuter ? MissileOuter->transform().position() : transform().position();
+    engine::world().instantiate(muzzle_for_machinegun, from, transform().rotation());
 }
 
 void Gun::throw_shell(float lifetime) {

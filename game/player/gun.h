@@ -104,6 +104,8 @@ private:
     // False when the state ended the frame's work early.
     bool run_state();
     void throw_shell(float lifetime);
+    // Every shot's flash and smoke at the muzzle (the rifles' and the launcher's).
+    void show_muzzle_flash();
     void show_zoom_panels();
     void play_sound(const engine::ClipRef& clip);
     bool hid_cartridges_ = false;  // the launcher hid the cartridge display

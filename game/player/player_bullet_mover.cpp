@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/player/bullet_impact.h"
 #include "game/player/target_rules.h"
 #include "game/shared/names.h"
 
@@ -52,6 +53,9 @@ void player_bullet_mover::arrive() {
         }
         return;
     }
+    if (obj) {
+        if (auto* fx = get_component<bullet_impact>()) fx->strike(*obj, impact_point, impact_normal);
+    }
     if (obj && is_enemy(*obj)) {
         deliver_damage(struck(*obj), damage_is);
         // The player's health component raises the level's alarm once.
@@ -89,6 +93,8 @@ void player_bullet_mover::deliver_damage(engine::GameObject& root, float damage)
 VARNOK_REGISTER(player_bullet_mover) {
     reg.field("target", &player_bullet_mover::target)
         .field("target_object", &player_bullet_mover::target_object)
+        .field("impact_point", &player_bullet_mover::impact_point)
+        .field("impact_normal", &player_bullet_mover::impact_normal)
         .field("damage_is", &player_bullet_mover::damage_is)
         .field("is_rocket", &player_bullet_mover::is_rocket)
         .field("explosion", &player_bullet_mover::explosion);

@@ -13,6 +13,9 @@ public:
     static constexpr float kLifetime = 2.f;
 
     engine::vec3 target{0.f};  // zero: no target
+    // Where the aimed ray met the surface and which way that surface faces (the
+    // target itself is scattered about it); the strike's effect shows there.
+    engine::vec3 impact_point{0.f}, impact_normal{0.f, 1.f, 0.f};
     engine::Ref<engine::GameObject> target_object;
     float damage_is = 0.f;
     bool is_rocket = false;

@@ -10,6 +10,7 @@ to any other never leaves a limb where an earlier clip put it.
 
 import math
 
+from . import effects
 from .common import obj, mesh, model_mesh, undress, vec, r2
 
 # Starting-enemy templates, by the index the layouts' level_elements use.
@@ -376,7 +377,9 @@ def enemy_bullet():
         ROUND_SOUND,
     ], children=[
         obj("Tracer", (0, 0, -0.45), scale=(0.04, 0.04, 0.9), components=[mesh("box", (1.0, 0.85, 0.35), shadows=False)]),
-    ])
+        # Lit where the round leaves the muzzle, so the player sees where fire comes from.
+        effects.tracer(0.18, 120, speed=(20, 90)),
+    ] + effects.enemy_muzzle())
 
 
 # An enemy round's sound: the report from its muzzle, the crack and whizz as it passes the player.
@@ -385,17 +388,14 @@ ROUND_SOUND = {"type": "incoming_round_sound", "fire_sound": "enemy_shot_1", "fi
 
 
 def blood():
-    drops = [obj("Drop_%d" % i, (0.12 * math.cos(i * 2.1), 1.3 + 0.1 * math.sin(i * 1.3), 0.12 * math.sin(i * 2.1)),
-                 scale=(0.09, 0.09, 0.09), components=[mesh("sphere", (0.55, 0.02, 0.02), shadows=False)])
-             for i in range(5)]
-    return obj("blood", components=[{"type": "effect_lifetime", "seconds": 0.6}], children=drops)
+    return obj("blood", components=[{"type": "effect_lifetime", "seconds": 1.0}],
+               children=effects.impact("flesh")["children"])
 
 
 def soldier_blast():
-    return obj("soldier_blast", components=[{"type": "effect_lifetime", "seconds": 1.0}], children=[
-        obj("Fire", (0, 1.0, 0), scale=(2.4, 2.0, 2.4), components=[mesh("sphere", (1.0, 0.5, 0.1), shadows=False)]),
-        obj("Smoke", (0, 2.2, 0), scale=(3.0, 2.0, 3.0), components=[mesh("sphere", (0.2, 0.2, 0.2), shadows=False)]),
-    ])
+    # Many go off at once under an air strike, so each is a small one of few emitters.
+    return obj("soldier_blast", components=[{"type": "effect_lifetime", "seconds": 3.0}],
+               children=effects.small_blast(2.5))
 
 
 def templates():
@@ -409,6 +409,8 @@ def templates():
         "blood": blood(),
         "soldier_blast": soldier_blast(),
     }
+    for kind in ("soldier", "soldier_cover", "soldier_heavy", "paratrooper", "tutorial_enemy"):
+        t[kind]["components"].append({"type": "impact_surface", "surface": "flesh"})
     return t
 
 

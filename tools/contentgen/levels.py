@@ -70,6 +70,9 @@ SKY_AMBIENT = [(0.62, 0.64, 0.66), (0.62, 0.48, 0.40), (0.50, 0.52, 0.55), (0.22
 SKY_FOG = [(0.70, 0.76, 0.82), (0.72, 0.52, 0.40), (0.58, 0.60, 0.62), (0.10, 0.12, 0.20), (0.78, 0.64, 0.60)]
 RANDOM_AFTER = 20  # levels above this get a random sky
 
+# The surface a round strikes on the open ground of each terrain kind (the harbour's quay is concrete).
+TERRAIN_SURFACE = ("dirt", "dirt", "snow", "stone")
+
 # Colours of each terrain kind: ground, floors, walls, roofs, accents, far hills; and
 # the models of its buildings and cover (content/models/<models>.glb).
 THEMES = [
@@ -589,6 +592,8 @@ class Site:
     def water(self, o):
         """A water surface (a plane primitive, 10 units a side before scaling): what lies below it is hidden."""
         (x, y, z), (sx, _, sz) = o["position"], o["scale"]
+        # A round that strikes the bed below splashes at the surface.
+        o["components"].append({"type": "impact_surface", "surface": "water", "water_plane": True})
         self.extra.append(o)
         self.sight.add_box((x - 5 * sx, y - 0.05, z - 5 * sz, x + 5 * sx, y, z + 5 * sz))
 
@@ -942,7 +947,8 @@ def level_layout(n, row):
         {"type": "position_distributor", "wandering_pos": ["WanderPoints/wander_%d" % i for i in range(len(wander))]}],
         children=[obj("wander_%d" % i, site.on_ground(x, z)) for i, (x, z) in enumerate(wander)]))
 
-    children.append(obj("Geometry", children=site.geometry + site.pillars + site.blockers + site.extra))
+    children.append(obj("Geometry", components=[{"type": "impact_surface", "surface": "stone"}],
+                        children=site.geometry + site.pillars + site.blockers + site.extra))
     assert site.sight.all_watched_seen(), "level %d: a soldier's stance went out of sight" % n
 
     # Explosive barrels beside the cover.
@@ -998,7 +1004,9 @@ def level_layout(n, row):
     # The echo tail of the player's shots, the land's own.
     echo = [{"type": "AudioSource", "bus": "sound"},
             {"type": "shot_echo", "echo": "echo_" + TERRAIN_SOUND[p["env"]], "audio": "."}]
-    return obj("level_%02d" % n, tag="env", components=[env, surface] + echo, children=children)
+    # What a round throws up from the land itself (anything below carries its own).
+    ground = {"type": "impact_surface", "surface": TERRAIN_SURFACE[p["env"]]}
+    return obj("level_%02d" % n, tag="env", components=[env, surface] + echo + [ground], children=children)
 
 
 def vegetation(site, plan, kind, fx, post_x, n):

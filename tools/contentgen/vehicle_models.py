@@ -7,6 +7,7 @@ turn apart so each step interpolates the short way round.
 """
 
 from .enemy_models import ROUND_SOUND
+from . import effects
 from .common import obj, mesh, model_mesh, undress, vec
 
 BLACK = (0.08, 0.08, 0.08)
@@ -14,6 +15,8 @@ CHAR = (0.12, 0.11, 0.10)
 FIRE = (1.0, 0.48, 0.08)
 FLAME = (1.0, 0.78, 0.25)
 SMOKE = (0.12, 0.12, 0.12)
+# What a round striking the vehicle throws up, and the sound it makes.
+METAL = {"type": "impact_surface", "surface": "metal"}
 BOMB = (0.2, 0.22, 0.18)
 
 
@@ -43,64 +46,23 @@ def clip(name, length, keys, loop=True):
     return {"name": name, "length": length, "loop": loop, "keys": keys}
 
 
-def smoke_keys(path, start, rise, length, s0, s1):
-    x, y, z = start
-    return [{"path": path, "time": 0, "position": vec(x, y, z), "scale": vec(s0, s0, s0)},
-            {"path": path, "time": length, "position": vec(x, y + rise, z), "scale": vec(s1, s1, s1)}]
+def fire_and_smoke(at, size):
+    """A fire that burns on with a rising smoke column."""
+    return effects.fire(at, size)
 
 
-def flicker_keys(path, s, length):
-    lo, hi = [r * 0.8 for r in s], [r * 1.15 for r in s]
-    return [{"path": path, "time": 0, "scale": vec(*s)},
-            {"path": path, "time": length / 3, "scale": vec(*hi)},
-            {"path": path, "time": 2 * length / 3, "scale": vec(*lo)},
-            {"path": path, "time": length, "scale": vec(*s)}]
-
-
-def fire_and_smoke(at, size, plumes=3):
-    """Children and clip keys of a fire that burns on with a rising smoke column."""
-    x, y, z = at
-    children = [obj("Flame", (x, y, z), scale=(size, size * 1.4, size), components=[clear(FIRE, 0.85)]),
-                obj("FlameCore", (x, y - size * 0.2, z), scale=(size * 0.6, size, size * 0.6), components=[clear(FLAME, 0.9)])]
-    keys = flicker_keys("Flame", (size, size * 1.4, size), 0.3) + flicker_keys("FlameCore", (size * 0.6, size, size * 0.6), 0.2)
-    for i in range(plumes):
-        name = "Smoke_%d" % i
-        children.append(obj(name, (x, y + size, z), scale=(size, size, size), components=[clear(SMOKE, 0.45)]))
-        # Staggered plumes: each starts lower and grows as it climbs.
-        keys += smoke_keys(name, (x + 0.3 * (i - 1), y + size * (0.8 + i * 0.9), z), size * 3.2, 2.4, size * (0.8 + i * 0.4),
-                           size * (2.0 + i * 0.5))
-    return children, keys
-
-
-def blast(name, radius, force, debris, sound, life=3.0, smoke=4, pieces=6):
-    """An explosion: a fireball that swells and collapses, smoke that rises, a push on loose
-    bodies around it and debris thrown out."""
+def blast(name, radius, force, debris, sound, pieces=6):
+    """An explosion: flash, fireball, shock ring, smoke column, debris, dust and a scorch
+    mark (the camera shaken near it), a push on loose bodies around it and debris thrown out."""
     r = radius
-    keys = [{"path": "Fireball", "time": 0, "scale": vec(0.3, 0.3, 0.3)},
-            {"path": "Fireball", "time": 0.18, "scale": vec(r * 0.55, r * 0.5, r * 0.55)},
-            {"path": "Fireball", "time": 0.6, "scale": vec(r * 0.6, r * 0.55, r * 0.6)},
-            {"path": "Fireball", "time": 0.9, "scale": vec(0.01, 0.01, 0.01)},
-            {"path": "Core", "time": 0, "scale": vec(0.2, 0.2, 0.2)},
-            {"path": "Core", "time": 0.12, "scale": vec(r * 0.35, r * 0.35, r * 0.35)},
-            {"path": "Core", "time": 0.45, "scale": vec(0.01, 0.01, 0.01)}]
-    children = [obj("Fireball", scale=(0.3, 0.3, 0.3), components=[clear(FIRE, 0.8)]),
-                obj("Core", scale=(0.2, 0.2, 0.2), components=[clear(FLAME, 0.95)])]
-    for i in range(smoke):
-        name = "Smoke_%d" % i
-        off = ((i % 2) * 2 - 1) * r * 0.12
-        children.append(obj(name, (off, 0.2 * r, 0), scale=(0.1, 0.1, 0.1), components=[clear(SMOKE, 0.5)]))
-        keys += smoke_keys(name, (off, r * 0.1 * i, off * 0.5), r * 0.5, life, r * 0.2, r * (0.45 + 0.1 * i))
     scatter = {"type": "ExplosionObject", "Prefab": debris, "Num": pieces, "Scale": 1, "Force": vec(220, 420, 220),
                "LifeTimeObject": 2.5, "Sounds": []}
     if force:
         comps = [{"type": "Explosion", "Force": force, "Radius": int(r), "Sounds": [sound]}, scatter]
     else:  # no push: the debris carries the sound
         comps = [dict(scatter, Sounds=[sound])]
-    comps += [
-        {"type": "Animation", "clips": [clip("blast", life, keys, loop=False)], "default_clip": "blast"},
-        {"type": "effect_lifetime", "seconds": life},
-    ]
-    return obj(name, components=comps, children=children)
+    comps.append({"type": "effect_lifetime", "seconds": effects.EXPLOSION_SECONDS})
+    return obj(name, components=comps, children=effects.explosion(r))
 
 
 def engine_sound(clip_name, near, volume):
@@ -126,7 +88,8 @@ def projectiles():
         {"type": "enemy_bullet_mover"},
         # A mounted gun's burst: louder and longer than a rifle's shot.
         dict(ROUND_SOUND, fire_sound="enemy_shot_2", fire_volume=1.0),
-    ], children=[obj("Tracer", (0, 0, -1.2), scale=(0.06, 0.06, 2.4), components=[mesh("box", FLAME, shadows=False)])])
+    ], children=[obj("Tracer", (0, 0, -1.2), scale=(0.06, 0.06, 2.4), components=[mesh("box", FLAME, shadows=False)]),
+                 effects.tracer(0.3, 120, speed=(20, 90))] + effects.enemy_muzzle(2.0))
     rocket = obj("vehicle_rocket", components=[
         {"type": "SphereCollider", "is_trigger": True, "radius": 0.25},
         {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
@@ -134,7 +97,8 @@ def projectiles():
         {"type": "Damage", "Effect": "rocket_explosion", "Damage": 20},
     ], children=[
         obj("Body", scale=(0.16, 0.5, 0.16), rotation=(90, 0, 0), components=[mesh("cylinder", (0.3, 0.32, 0.28))]),
-        obj("Flame", (0, 0, -0.7), scale=(0.22, 0.22, 0.5), components=[clear(FIRE, 0.85)])])
+        obj("Flame", (0, 0, -0.7), scale=(0.22, 0.22, 0.5), components=[clear(FIRE, 0.85)])]
+        + effects.rocket_trail() + effects.enemy_muzzle(2.4))
     return {"vehicle_bullet": tracer, "vehicle_rocket": rocket}
 
 
@@ -175,7 +139,10 @@ def helicopter():
         {"type": "heli_controller", "weapon": "Weapon", "heli_moving_anim": ".", "destroyed_Heli": "destroyed_heli",
          "air_strike_explosion": "air_strike_explosion", "arrow_Quad": "Arrow"},
         engine_sound("rotor_loop", 45, 1.0),
+        METAL,
+        {"type": "rotor_wash", "dust": "RotorWash", "reach": 30, "below": 1.7},
     ], children=[
+        effects.rotor_wash(11),
         airframe,
         obj("Weapon", (0, -1.3, 2.6), components=[mounted_weapon(0.12, rockets=True), model_mesh("helicopter", "Weapon")],
             children=[obj("FirePos", (0, 0, 0.8))]),
@@ -198,6 +165,7 @@ def humvee():
         {"type": "humvee_controller", "weapon": "Weapon", "destroyed_car": "destroyed_humvee",
          "air_strike_explosion": "air_strike_explosion"},
         engine_sound("engine_loop", 25, 0.9),
+        METAL,
     ], children=[
         obj("Body", components=[model_mesh("humvee", "Body")]),
         obj("Weapon", (0, 2.3, -0.4), components=[mounted_weapon(0.15), model_mesh("humvee", "Weapon")],
@@ -218,7 +186,10 @@ def drone():
         {"type": "drone_controller", "weapon": "Weapon", "air_strike_explosion": "air_strike_explosion"},
         {"type": "drone_moving", "enabled": False},
         engine_sound("drone_loop", 15, 0.8),
+        METAL,
+        {"type": "rotor_wash", "dust": "RotorWash", "reach": 8, "below": 0.4},
     ], children=[
+        effects.rotor_wash(2),
         obj("Body", components=[model_mesh("drone", "Body")]),
         obj("Weapon", (0, -0.25, 0.3), components=[mounted_weapon(0.3), model_mesh("drone", "Weapon")],
             children=[obj("FirePos", (0, 0, 0.35))]),
@@ -244,21 +215,21 @@ def repeat_keys(keys, length):
 
 def wrecks():
     t = {}
-    fire, fire_keys = fire_and_smoke((0, 1.2, 0), 1.6)
+    fire = fire_and_smoke((0, 1.2, 0), 1.6)
     t["destroyed_heli"] = obj("destroyed_heli", components=[
         {"type": "BoxCollider", "center": vec(0, 0, -1), "size": vec(3, 2.4, 8)},
         {"type": "Rigidbody", "mass": 60, "angular_drag": 0.5},
-        {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
         {"type": "effect_lifetime", "seconds": 20},
+        METAL,
     ], children=[
         obj("Hull", rotation=(0, 0, 12), components=[model_mesh("wreck_heli", "Hull")]),
         obj("TailStump", (0.3, 0.4, -4.2), rotation=(8, 14, 0), components=[model_mesh("wreck_heli", "TailStump")]),
         obj("BentBlade", (0, 1.5, 0.5), rotation=(12, 30, 18), components=[model_mesh("wreck_heli", "BentBlade")]),
     ] + fire)
-    fire, fire_keys = fire_and_smoke((0, 1.9, 0.2), 1.8)
+    fire = fire_and_smoke((0, 1.9, 0.2), 1.8)
     t["destroyed_humvee"] = obj("destroyed_humvee", components=[
-        {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
         {"type": "effect_lifetime", "seconds": 30},
+        METAL,
     ], children=[
         obj("Body", rotation=(0, 0, 4), components=[model_mesh("wreck_humvee", "Body")]),
         obj("Cabin", (0.1, 1.4, -0.4), rotation=(0, 0, -6), components=[model_mesh("wreck_humvee", "Cabin")]),
@@ -273,13 +244,13 @@ def barrels():
     t["explosive_barrel"] = obj("explosive_barrel", tag="explosion_barrel", components=[
         {"type": "CapsuleCollider", "center": vec(0, 0.6, 0), "radius": 0.4, "height": 1.2},
         {"type": "on_barrel_explode", "destroy_prefab": "exploded_barrel"},
+        METAL,
     ], children=[
         obj("Drum", components=[model_mesh("props", "ExplosiveBarrel")]),
     ])
-    burst = blast("Blast", 8, 600, "debris_piece", "barrel_blast", life=2.5, smoke=3)
-    fire, fire_keys = fire_and_smoke((0, 0.6, 0), 0.5, plumes=2)
+    burst = blast("Blast", 8, 600, "debris_piece", "barrel_blast")
+    fire = fire_and_smoke((0, 0.6, 0), 0.5)
     t["exploded_barrel"] = obj("exploded_barrel", components=[
-        {"type": "Animation", "clips": [clip("burn", 2.4, fire_keys)], "default_clip": "burn"},
         {"type": "effect_lifetime", "seconds": 12},
     ], children=[
         obj("Drum", (0.1, 0.25, 0), rotation=(78, 20, 0), scale=(0.8, 0.5, 0.8), components=[mesh("cylinder", CHAR)]),
@@ -329,7 +300,7 @@ def bomb():
     # No push and few pieces: the bombs burst amid the fallen, and waking every body
     # there each time costs the frame more than the look is worth; the wrecks' own
     # blasts still throw things about.
-    blast_of = blast("bomb_explosion", 14, 0, "debris_piece", "explosion_big", life=3.0, pieces=0)
+    blast_of = blast("bomb_explosion", 14, 0, "debris_piece", "explosion_big", pieces=0)
     # The blast's harm: an impact charge that goes off on its first frame and damages
     # the destructible objects in reach.
     blast_of["children"].append(obj("Charge", components=[
@@ -368,6 +339,7 @@ def bird():
         {"type": "SphereCollider", "radius": 0.6},
         {"type": "Animation", "clips": clips, "default_clip": "fly"},
         {"type": "bird_movement_1", "animations": ["", "fly", "dive", "lunge", "fly_off"], "anim": "."},
+        {"type": "impact_surface", "surface": "flesh"},
     ], children=[
         obj("Body", components=[model_mesh("bird", "Body")]),
         obj("WingLeft", components=[model_mesh("bird", "WingLeft")]),
@@ -384,7 +356,7 @@ def templates():
     t.update(projectiles())
     t.update(jet())
     t.update(bomb())
-    t["air_strike_explosion"] = blast("air_strike_explosion", 14, 900, "debris_piece", "explosion_big", life=3.0)
-    t["rocket_explosion"] = blast("rocket_explosion", 9, 600, "debris_piece", "explosion_small", life=2.5, smoke=3)
+    t["air_strike_explosion"] = blast("air_strike_explosion", 14, 900, "debris_piece", "explosion_big")
+    t["rocket_explosion"] = blast("rocket_explosion", 9, 600, "debris_piece", "explosion_small")
     t["bird"] = bird()
     return t

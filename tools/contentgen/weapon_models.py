@@ -9,7 +9,7 @@ which the gun's centre ray passes through.
 """
 
 from .common import obj, mesh, model_mesh, vec
-from . import hud
+from . import effects, hud
 
 WEAPON_LAYER = 9
 SHOT_LAYER = 8
@@ -141,7 +141,8 @@ def weapon(base, name, model_parts, clips, gun, muzzle_z, shell_spawn=None):
 def launcher(base, gun_fields):
     gun = {"type": "Gun", "is_rocket_launcher": True, "FireRate": 1.0, "KickPower": 6.0, "CooldownTime": 0.5,
            "BoltTime": 0.35, "player_bullet": "player_rocket", "rocket_launcher": "Model/Rocket",
-           "SoundGunFire": "rocket_fire", "SoundBoltStart": "reload", "scope_reticle": hud.reticle_path(0)}
+           "muzzle_for_machinegun": "muzzle_flash", "SoundGunFire": "rocket_fire", "SoundBoltStart": "reload",
+           "scope_reticle": hud.reticle_path(0)}
     gun.update(gun_fields)
     return weapon(base, "rocket_launcher", launcher_model(), launcher_clips(), gun, 0.72)
 
@@ -152,9 +153,8 @@ def rifles(base, gun_fields):
         gun = {"type": "Gun", "SemiAuto": semi, "FireRate": rate, "KickPower": kick, "CooldownTime": cooling,
                "BoltTime": 0.35, "player_bullet": "player_bullet", "Shell": "spent_case",
                "ShellSpawn": "ShellSpawn", "SoundGunFire": "shot_%d" % (i + 1), "SoundBoltStart": "bolt",
-               "SoundReloadStart": "reload", "scope_reticle": hud.reticle_path(i + 1)}
-        if semi:
-            gun["muzzle_for_machinegun"] = "muzzle_flash"
+               "SoundReloadStart": "reload", "scope_reticle": hud.reticle_path(i + 1),
+               "muzzle_for_machinegun": "muzzle_flash"}
         gun.update(gun_fields)
         out.append(weapon(base, name, rifle_model(i + 1), rifle_clips(0.07, 0 if semi else 60), gun, 0.2 + barrel,
                           shell_spawn=(0.06, 0.03, -0.02)))
@@ -166,21 +166,22 @@ def destroy_after(seconds):
 
 
 def templates():
+    # The round's tracer streak, and what it throws up where it strikes by surface.
+    impacts = {"type": "bullet_impact", "surfaces": list(effects.SURFACES),
+               "effects": ["impact_" + x for x in effects.SURFACES], "sounds": ["impact_" + x for x in effects.SURFACES],
+               "volume": 0.9}
     bullet = obj("player_bullet", components=[mesh("box", (1.0, 0.85, 0.35), shadows=False),
-                                              {"type": "player_bullet_mover"}], scale=(0.04, 0.04, 0.9))
+                                              {"type": "player_bullet_mover"}, impacts], scale=(0.04, 0.04, 0.9),
+                 children=[effects.tracer(0.07, 300, speed=(120, 420), life=(0.03, 0.05), max_particles=40)])
     rocket = obj("player_rocket", components=[{"type": "player_bullet_mover", "is_rocket": True,
                                                "explosion": "rocket_blast"}],
                  children=[drawn("Body", "Rocket"),
-                           part("Flame", (0, 0, -0.4), (0.1, 0.1, 0.3), (1.0, 0.6, 0.15), kind="sphere")])
-    blast = obj("rocket_blast", components=[
-        mesh("sphere", (1.0, 0.55, 0.12), shadows=False), destroy_after(0.6),
-        {"type": "Animation", "default_clip": "blast", "play_automatically": True,
-         "clips": [{"name": "blast", "length": 0.6, "keys": [{"path": "", "time": 0, "scale": vec(0.5, 0.5, 0.5)},
-                                                            {"path": "", "time": 0.6, "scale": vec(7, 7, 7)}]}]}])
+                           part("Flame", (0, 0, -0.4), (0.1, 0.1, 0.3), (1.0, 0.6, 0.15), kind="sphere")]
+                 + effects.rocket_trail())
+    blast = obj("rocket_blast", components=[destroy_after(effects.EXPLOSION_SECONDS)], children=effects.explosion(6))
     case = obj("spent_case", scale=(0.02, 0.03, 0.02), components=[
         mesh("cylinder", BRASS, shadows=False), {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 0.02}])
-    flash = obj("muzzle_flash", scale=(0.09, 0.09, 0.16), components=[
-        mesh("sphere", (1.0, 0.8, 0.3), shadows=False), destroy_after(0.05)])
+    flash = obj("muzzle_flash", components=[destroy_after(1.0)], children=effects.player_muzzle())
     return {
         "player_bullet": on_layer(bullet, SHOT_LAYER),
         "player_rocket": on_layer(rocket, SHOT_LAYER),
