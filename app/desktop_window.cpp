@@ -23,6 +23,7 @@
 #include "engine/render/render_quality.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
+#include "game/shared/graphics_quality.h"
 
 namespace app {
 
@@ -197,16 +198,24 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
     SDL_GL_SetSwapInterval(loop.frames > 0 ? 0 : 1);
     ui.set_drawing(true);
     d.renderer->set_baseline(loop.render_baseline);
-    // The quality level for weaker phones: shadow map size and particle budget.
+    // The quality level for weaker phones: shadow map size and particle budget. The
+    // setting is the default; the player's choice in the controls panel, once made,
+    // holds instead, and a change made there takes effect at the next frame.
     std::string quality = engine::settings().get_text("render_quality", "high");
-    auto level = engine::render_quality(quality);
-    if (!level) {
+    if (!engine::render_quality(quality)) {
         engine::log_error("settings: render_quality '" + quality + "' is not low, medium or high; high is used");
-        level = engine::render_quality("high");
+        quality = "high";
     }
-    d.renderer->set_shadow_size(level->shadow_size);
-    engine::ParticleEmitter::set_budget_scale(level->particle_budget);
-    if (loop.no_shadows) d.renderer->set_shadow_size(0);
+    std::string applied_quality;
+    auto apply_quality = [&] {
+        const std::string wanted(game::chosen_render_quality().value_or(quality));
+        if (wanted == applied_quality) return;
+        applied_quality = wanted;
+        const auto level = engine::render_quality(wanted);
+        d.renderer->set_shadow_size(loop.no_shadows ? 0 : level->shadow_size);
+        engine::ParticleEmitter::set_budget_scale(level->particle_budget);
+    };
+    apply_quality();
     if (loop.no_lod) d.renderer->set_levels_of_detail(false);
     d.renderer->set_compressed_on_gpu(engine::settings().get_text("compressed_textures_on_gpu", "true") != "false");
     std::FILE* stats_file = nullptr;
@@ -241,6 +250,7 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
         if (lifecycle) lifecycle->step(real_dt);
         else world.step(real_dt);
         step_ms += ms_since(t0);
+        apply_quality();
 
         Clock::time_point t1 = Clock::now();
         d.renderer->render_world(d.width, d.height);

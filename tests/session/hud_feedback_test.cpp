@@ -12,6 +12,7 @@
 #include "game/player/player_damage_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/hud_mirror.h"
+#include "game/shared/graphics_quality.h"
 #include "game/shared/player_feedback.h"
 #include "game/shared/profile_keys.h"
 #include "tests/support/game_test_support.h"
@@ -257,6 +258,29 @@ TEST_F(HudFeedback, the_pause_panel_opens_the_controls_and_each_switch_saves_its
     ASSERT_TRUE(world.find("PanelCanvas/ControlsPanel/Box/Back")->get_component<engine::Button>()->press());
     step();
     EXPECT_FALSE(world.find("PanelCanvas/ControlsPanel")->active_self());
+}
+
+// The graphics row steps high, low, medium and back, saves each choice, and the
+// renderer's level follows it; a fresh profile leaves the level to the setting.
+TEST_F(HudFeedback, the_graphics_row_saves_the_quality_the_renderer_then_takes) {
+    start_level();
+    EXPECT_EQ(game::chosen_render_quality(), std::nullopt);
+    world.find_with_tag("ingamegui")->send_message("paused_btn_pressed");
+    step();
+    ASSERT_TRUE(world.find("PanelCanvas/PausePanel/Box/ControlsButton")->get_component<engine::Button>()->press());
+    step();
+    const std::string base = "PanelCanvas/ControlsPanel/Box/Graphics/Toggle";
+    auto* label = world.find(base + "/Label")->get_component<engine::Text>();
+    EXPECT_EQ(label->text, "HIGH");
+    for (const auto& [word, level] : {std::pair{"LOW", "low"}, {"MEDIUM", "medium"}, {"HIGH", "high"}}) {
+        ASSERT_TRUE(world.find(base)->get_component<engine::Button>()->press());
+        step();
+        EXPECT_EQ(label->text, word);
+        EXPECT_EQ(game::chosen_render_quality(), std::optional<std::string_view>(level));
+    }
+    // A choice the panel never offers is not taken for one.
+    game::profile::set(game::profile::graphics_quality, 7);
+    EXPECT_EQ(game::chosen_render_quality(), std::nullopt);
 }
 
 }  // namespace

@@ -14,11 +14,14 @@ SLIDERS = [  # row, caption, slider component
     ("LookSpeed", "LOOK SPEED", "sensitivity_value"),
     ("ScopeSpeed", "SCOPE SPEED", "scope_sensitivity_value"),
 ]
-SWITCHES = [  # row, caption, profile key, first-run choice
-    ("InvertLook", "INVERT LOOK", "invert_look", 0),
-    ("Vibration", "VIBRATION", "vibration", 1),
-    ("LeftHanded", "LEFT-HANDED HUD", "left_handed", 0),
-    ("ColourSafe", "COLOUR-BLIND COLOURS", "colour_safe", 0),
+ON_OFF = ["NO", "YES"]
+SWITCHES = [  # row, caption, profile key, first-run choice, the choices' words
+    ("InvertLook", "INVERT LOOK", "invert_look", 0, ON_OFF),
+    ("Vibration", "VIBRATION", "vibration", 1, ON_OFF),
+    ("LeftHanded", "LEFT-HANDED HUD", "left_handed", 0, ON_OFF),
+    ("ColourSafe", "COLOUR-BLIND COLOURS", "colour_safe", 0, ON_OFF),
+    # The renderer's shadows and particle budget, for weaker phones.
+    ("Graphics", "GRAPHICS", "graphics_quality", 2, ["LOW", "MEDIUM", "HIGH"]),
 ]
 ROW_H = 64
 TOP = 190  # the first row's offset above the box's centre
@@ -38,11 +41,11 @@ def slider_row(path, name, label, component, y, label_place=None, slider_place=N
     ])
 
 
-def switch_row(path, name, label, key, first_run, y, click):
+def switch_row(path, name, label, key, first_run, words, y, click):
     row = path + "/" + name
     clicks = [bind(row, "next_choice", "option_switch")] + ([click] if click else [])
     return obj(name, components=[at(0, y, 900, ROW_H - 8),
-                                 {"type": "option_switch", "key": key, "first_run": first_run,
+                                 {"type": "option_switch", "key": key, "first_run": first_run, "words": words,
                                   "text": row + "/Toggle/Label"}], children=[
         caption("Label", label, 26, at(-250, 0, 380, 50), WHITE, "middle_left"),
         # The switch writes its choice's word on the label.
@@ -60,8 +63,8 @@ def controls_panel(parent_path, click=None):
     for name, label, component in SLIDERS:
         rows.append(slider_row(box, name, label, component, y))
         y -= ROW_H
-    for name, label, key, first in SWITCHES:
-        rows.append(switch_row(box, name, label, key, first, y, click))
+    for name, label, key, first, words in SWITCHES:
+        rows.append(switch_row(box, name, label, key, first, words, y, click))
         y -= ROW_H
     back = [bind(path, "close_panel", "panel_toggle")] + ([click] if click else [])
     return obj(PANEL, active=False, components=[fill(), image((0, 0, 0), 0.7), {"type": "panel_toggle"}], children=[
