@@ -77,11 +77,21 @@ void custom_banner_timer::on_btn_banner() {
 
 engine::Routine custom_banner_timer::rotate() {
     for (;;) {
-        if (auto* root = banner_obj.get()) root->set_active(true);
-        else engine::log_error("Banner obj not assigned");
+        // The catalogue may have come in since the scene started.
+        if (game_images.empty())
+            if (auto* server = server_script.get()) house_ads::copy_native_slots(*server, game_images, game_names, games_links);
         rand = engine::random::range(1, 6);
-        house_ads::show_picture(icon.get(), house_ads::slot(game_images, rand));
-        if (auto* t = game_name.get()) t->text = house_ads::slot(game_names, rand);
+        const Picture& picture = house_ads::slot(game_images, rand);
+        if (!picture) {
+            // No game of the catalogue to show in this slot: a blank icon without a
+            // name is no advert, so the strip stays away until there is one.
+            hide_root();
+        } else {
+            if (auto* root = banner_obj.get()) root->set_active(true);
+            else engine::log_error("Banner obj not assigned");
+            house_ads::show_picture(icon.get(), picture);
+            if (auto* t = game_name.get()) t->text = house_ads::slot(game_names, rand);
+        }
         co_await engine::wait_seconds(kRotateSeconds);
     }
 }

@@ -7,8 +7,8 @@
 namespace game {
 
 namespace {
-void apply(float shown) { GameManager1::music_volume = shown; }
-constexpr slider_rule kMusicRule{profile::music_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
+void apply_music(float shown) { GameManager1::music_volume = shown; }
+constexpr slider_rule kMusicRule{profile::music_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply_music};
 }  // namespace
 
 const slider_rule& music_value::rule() const { return kMusicRule; }

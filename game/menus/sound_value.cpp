@@ -7,8 +7,8 @@
 namespace game {
 
 namespace {
-void apply(float shown) { GameManager1::sound_volume = shown; }
-constexpr slider_rule kSoundRule{profile::sound_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply};
+void apply_sound(float shown) { GameManager1::sound_volume = shown; }
+constexpr slider_rule kSoundRule{profile::sound_value.name, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, &apply_sound};
 }  // namespace
 
 const slider_rule& sound_value::rule() const { return kSoundRule; }

@@ -137,7 +137,9 @@ TEST_F(HouseAds, the_network_banner_replaces_the_house_banner) {
     settle();
     load(menu_scene());  // a menu scene; the ads object stays
     step(2);
-    // The first turn shows before the slots are copied: blank for its 3 seconds.
+    // The first turn comes before the pictures are in: the strip stays away rather
+    // than show a blank icon without a name, and shows at the next turn.
+    EXPECT_FALSE(any("Strip")->active_self());
     EXPECT_EQ(any("Name")->get_component<engine::Text>()->text, "");
     step(185);
     auto* strip = any("Strip");
@@ -189,10 +191,14 @@ TEST_F(HouseAds, top_new_games_opens_a_catalogue_link_or_the_publisher_page) {
 namespace {
 
 TEST_F(HouseAds, a_panel_shows_or_hides_the_house_banner_it_finds_by_tag) {
+    serve_catalogue("/g/");
+    serve_country();
+    make_ads_object();
+    settle();
     load(menu_scene().substr(0, menu_scene().size() - 2) + R"(,
       {"name": "HidingPanel", "active": false, "components": [{"type": "BannerHandlerScript", "hideOnThisPanel": true}]},
       {"name": "ShowingPanel", "active": false, "components": [{"type": "BannerHandlerScript"}]}]})");
-    step();
+    step(190);  // past the first turn, which comes before the pictures
     auto* strip = any("Strip");
     ASSERT_TRUE(strip->active_self());
     any("HidingPanel")->set_active(true);
@@ -203,6 +209,16 @@ TEST_F(HouseAds, a_panel_shows_or_hides_the_house_banner_it_finds_by_tag) {
     // With no house banner in the scene the panel says so and does nothing else.
     load(R"({"objects": [{"name": "Lonely", "components": [{"type": "BannerHandlerScript"}]}]})");
     EXPECT_TRUE(lines.contains("Could not find custom_banner_timer tag on any gameobject"));
+}
+
+// Offline or with an empty catalogue there is no game to show: the strip never
+// appears, however many turns go by, and appears once a catalogue comes in.
+TEST_F(HouseAds, with_no_catalogue_the_house_banner_stays_away) {
+    load(menu_scene());
+    for (int turn = 0; turn < 4; ++turn) {
+        step(185);
+        EXPECT_FALSE(any("Strip")->active_self()) << "turn " << turn;
+    }
 }
 
 TEST_F(HouseAds, store_links_follow_the_store_platform) {
