@@ -1,5 +1,9 @@
 #include "game/session/tut_manager.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/session/game_manager.h"
@@ -9,6 +13,9 @@ namespace game {
 
 namespace {
 constexpr int kLastHelpedLevel = 3;
+// Markers set off this far out toward their soldiers: one made at the camera itself
+// filled the whole view until it had flown clear.
+constexpr float kStartAhead = 12.f;
 }
 
 void tut_manager::custom_start() {
@@ -17,7 +24,10 @@ void tut_manager::custom_start() {
     if (GameManager::level_no > kLastHelpedLevel || !enemy_hint_obj) return;
     engine::vec3 from = main_camera_obj ? main_camera_obj->transform().position() : engine::vec3{0.f};
     for (auto* soldier : engine::world().find_all_with_tag(tags::enemy_soldier)) {
-        auto* marker = engine::world().instantiate(enemy_hint_obj, from, engine::identity_rotation());
+        const engine::vec3 to = soldier->transform().position() - from;
+        const float distance = glm::length(to);
+        const engine::vec3 start = distance > 1e-4f ? from + to * (std::min(kStartAhead, distance) / distance) : from;
+        auto* marker = engine::world().instantiate(enemy_hint_obj, start, engine::identity_rotation());
         if (marker) marker->send_message(msg::get_enemy_obj, engine::Value(soldier));
     }
 }

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "game/session/game_manager.h"
 #include "game/session/hint_mover.h"
 #include "game/session/tut_manager.h"
 #include "game/session/tutorial.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "tests/support/game_test_support.h"
 
 using game::tutorial;
@@ -221,15 +228,21 @@ TEST_P(HintMarkerLevels, one_marker_per_soldier_on_the_first_three_levels) {
     open(c.level, c.soldiers);
     EXPECT_EQ(markers(), c.markers);
     EXPECT_EQ(log.spawns("hm_marker").size(), static_cast<std::size_t>(c.markers));
-    for (auto& s : log.spawns("hm_marker")) EXPECT_EQ(game_test::spawn_position(s), engine::vec3(0, 2, 0));
+    // Each sets off 12 units out from the camera toward its soldier (or at a nearer soldier).
+    for (std::size_t i = 0; i < log.spawns("hm_marker").size(); ++i) {
+        const engine::vec3 soldier{10.f * static_cast<float>(i), 2.f, 10.f}, cam{0.f, 2.f, 0.f};
+        const float d = glm::length(soldier - cam);
+        const engine::vec3 want = cam + (soldier - cam) * (std::min(12.f, d) / d);
+        EXPECT_LT(glm::distance(game_test::spawn_position(log.spawns("hm_marker")[i]), want), 1e-3f) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HintMarkerLevels,
                          ::testing::Values(MarkerCase{1, 2, 2}, MarkerCase{3, 3, 3}, MarkerCase{4, 3, 0}));
 
 TEST_F(HintMarkers, a_marker_flies_at_its_speed_and_goes_on_arrival) {
-    open(2, 1);  // the soldier is 10 units from the camera
-    step(23);    // 23 frames x 25/60 = 9.58 units
+    open(2, 2);  // the second soldier is 14.1 units from the camera: 2.1 to fly from 12 out
+    step(5);     // 5 frames x 25/60 = 2.08 units
     EXPECT_EQ(markers(), 1);
     step(2);
     EXPECT_EQ(markers(), 0);
@@ -242,5 +255,40 @@ TEST_F(HintMarkers, a_marker_whose_soldier_dies_first_goes_at_once) {
     step(2);
     EXPECT_EQ(markers(), 0);
 }
+
+// On the shipped levels that show them, the markers never fill the view: each one,
+// from the frame it appears, covers at most a small part of the screen's height.
+class ShippedHintMarkers : public game_test::GameWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedHintMarkers, no_marker_covers_much_of_the_view) {
+    game::tutorial::is_tut_running = game::tutorial::tut_heli = false;
+    game::GameManager::level_no = GetParam();
+    std::string err;
+    ASSERT_TRUE(world.load_scene("1", &err)) << err;
+    step(2);
+    ASSERT_TRUE(world.find("StartCanvas/StartPanel/StartButton")->get_component<engine::Button>()->press());
+    int seen = 0;
+    float largest = 0.f;
+    for (int frame = 0; frame < 240; ++frame) {
+        step();
+        auto* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const float half_view = std::tan(glm::radians(cam->field_of_view) / 2.f);
+        world.for_each_object([&](engine::GameObject* o) {
+            if (!o->get_component<game::hint_mover>() || o->is_being_destroyed()) return;
+            const engine::vec3 to = o->transform().position() - cam->transform().position();
+            const float depth = glm::dot(to, cam->transform().forward());
+            // The marker's widest part: its ring, 2.2 of its own scale across.
+            const float radius = 1.1f * o->transform().lossy_scale().x;
+            if (depth <= radius) return;  // behind the camera or around it: counted by the next check
+            ++seen;
+            largest = std::max(largest, radius / depth / half_view);  // a share of half the view's height
+        });
+    }
+    EXPECT_GT(seen, 0) << "level " << GetParam() << " shows markers";
+    EXPECT_LT(largest, 0.15f) << "a marker covered " << 50.f * largest << " % of the view's height";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedHintMarkers, ::testing::Values(1, 2, 3));
 
 }  // namespace
