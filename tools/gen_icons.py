@@ -437,6 +437,16 @@ def hit_arc(c):
     c.stroke()
 
 
+def turned(draw, quarter_turns):
+    """`draw` turned clockwise about the cell's centre by quarter turns."""
+    def draw_turned(c):
+        c.translate(0.5, 0.5)
+        c.rotate(quarter_turns * math.pi / 2)
+        c.translate(-0.5, -0.5)
+        draw(c)
+    return draw_turned
+
+
 def pictures():
     out = {}
     for name, glyph in CONTROLS.items():
@@ -450,6 +460,9 @@ def pictures():
     out["hit_head"] = outlined(hit_head)
     out["hit_kill"] = outlined(hit_kill)
     out["hit_arc"] = outlined(hit_arc)
+    # The same arc turned to each other side: right, behind (below) and left.
+    for side, turns in (("right", 1), ("back", 2), ("left", 3)):
+        out["hit_arc_" + side] = outlined(turned(hit_arc, turns))
     return out
 
 

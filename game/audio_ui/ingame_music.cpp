@@ -14,10 +14,17 @@ void ingame_music::change_music(int which) {
     source->play();
 }
 
+void ingame_music::fight_started() {
+    if (fought_ || !clip2) return;
+    fought_ = true;
+    change_music(2);
+}
+
 VARNOK_REGISTER(ingame_music) {
     reg.field("clip1", &ingame_music::clip1)
         .field("clip2", &ingame_music::clip2)
-        .handler("change_music", &ingame_music::change_music);
+        .handler("change_music", &ingame_music::change_music)
+        .handler("fight_started", &ingame_music::fight_started);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The level's background music, with a second (combat) track to switch to.
+// The level's background music, with a second (combat) track it switches to
+// when the fight starts.
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 
@@ -13,6 +14,12 @@ public:
     void start() override;
     // Restarts from the beginning even when the track is already the one playing.
     void change_music(int which);
+    // The fight has begun (a round struck an enemy, or the player): the combat track
+    // takes over once a level, and later calls leave it playing on.
+    void fight_started();
+
+private:
+    bool fought_ = false;
 };
 
 }  // namespace game

@@ -60,6 +60,8 @@ void player_bullet_mover::arrive() {
         deliver_damage(struck(*obj), damage_is);
         // The player's health component raises the level's alarm once.
         if (auto* player = engine::find_with_tag(tags::Player)) player->send_message(msg::alarm_enemies, {}, false);
+        // The fight is on: the music turns to its combat track.
+        if (auto* music = engine::find_with_tag(tags::music)) music->send_message(msg::fight_started, {}, false);
     } else if (obj && obj->compare_tag(tags::explosion_barrel)) {
         obj->send_message(msg::explode_barrel);
         engine::world().emit_with("bullet_delivered", [&]() -> nlohmann::json {

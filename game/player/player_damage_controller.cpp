@@ -70,6 +70,8 @@ void player_damage_controller::make_damage(float current_damage) {
     }
     if (!can_damage || is_player_dead) return;
     can_damage = false;
+    // Fire taken starts the fight as surely as fire given.
+    if (auto* music = engine::find_with_tag(tags::music)) music->send_message(msg::fight_started, {}, false);
     feedback::vibrate(feedback::kHitStrength, feedback::kHitSeconds);
     overall_damage += current_damage;
     if (overall_damage >= kDeathDamage) {

@@ -28,6 +28,7 @@
     X(explode) \
     X(explode_barrel) \
     X(fade_out) \
+    X(fight_started) \
     X(game_is_ended) \
     X(get_callback_gameobject) \
     X(get_enemy_obj) \
@@ -76,6 +77,7 @@
     X(share_add_coins) \
     X(shoot_btn_complte) \
     X(show_explosion) \
+    X(show_hit_direction) \
     X(show_hit_marker) \
     X(show_subtitle) \
     X(show_total_coins) \
@@ -124,6 +126,7 @@ inline constexpr std::string_view head = "head";
 inline constexpr std::string_view ingamegui = "ingamegui";
 inline constexpr std::string_view interactive_sound = "interactive_sound";
 inline constexpr std::string_view MainCamera = "MainCamera";
+inline constexpr std::string_view music = "music";
 inline constexpr std::string_view Particle = "Particle";
 inline constexpr std::string_view Player = "Player";
 inline constexpr std::string_view rocket_damage_controller = "rocket_damage_controller";

@@ -1,6 +1,9 @@
 // The feedback a player gets on the shipped gameplay scene: hit markers by kind,
 // the damage flash on the first hit, the left-handed HUD, the player's colour
 // palette and vibration, and the controls panel reached from the pause panel.
+#include "engine/audio/audio_source.h"
+#include "engine/core/assets.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -9,6 +12,7 @@
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/player/player_bullet_mover.h"
+#include "game/enemies/fire/enemy_bullet_mover.h"
 #include "game/player/player_damage_controller.h"
 #include "game/session/game_manager.h"
 #include "game/session/hud_mirror.h"
@@ -281,6 +285,67 @@ TEST_F(HudFeedback, the_graphics_row_saves_the_quality_the_renderer_then_takes) 
     // A choice the panel never offers is not taken for one.
     game::profile::set(game::profile::graphics_quality, 7);
     EXPECT_EQ(game::chosen_render_quality(), std::nullopt);
+}
+
+// A hit's arc shows the side it came from, relative to where the player looks, and fades.
+TEST_F(HudFeedback, a_hit_shows_the_arc_of_the_side_it_came_from_and_it_fades) {
+    start_level();
+    auto* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const engine::vec3 eye = cam->transform().position(), ahead = cam->transform().forward(),
+                       right = cam->transform().right();
+    struct Case {
+        engine::vec3 from;
+        const char* arc;
+    };
+    const char* arcs[] = {"Front", "Right", "Back", "Left"};
+    for (const Case& c : {Case{eye + ahead * 50.f, "Front"}, Case{eye + right * 50.f + ahead * 10.f, "Right"},
+                          Case{eye - ahead * 50.f, "Back"}, Case{eye - right * 50.f, "Left"}}) {
+        world.find_with_tag("ingamegui")->send_message("show_hit_direction", c.from);
+        step();
+        for (const char* a : arcs)
+            EXPECT_EQ(world.find(std::string("HudCanvas/HitArcs/") + a)->active_self(), std::string(a) == c.arc)
+                << a << " for a hit from the " << c.arc;
+        step(80);  // 1.33 s: past the arc's 1.2 s
+        EXPECT_FALSE(world.find(std::string("HudCanvas/HitArcs/") + c.arc)->active_self()) << c.arc;
+    }
+}
+
+// A soldier's round that reaches the player from his right lights the right arc.
+TEST_F(HudFeedback, an_enemy_round_that_reaches_the_player_shows_its_side) {
+    start_level();
+    auto* player = world.find_with_tag("Player");
+    auto* cam = engine::Camera::main();
+    const engine::vec3 at = player->transform().position();
+    std::string err;
+    auto t = engine::Assets::instance().get_template("enemy_bullet", err);
+    ASSERT_TRUE(t) << err;
+    const engine::vec3 from = at + cam->transform().right() * 40.f + engine::vec3{0.f, 1.f, 0.f};
+    auto* round = world.instantiate(*t, from, engine::identity_rotation());
+    ASSERT_NE(round, nullptr);
+    round->get_component<game::enemy_bullet_mover>()->target = at + engine::vec3{0.f, 1.f, 0.f};
+    ASSERT_TRUE(step_until([&] { return world.find("HudCanvas/HitArcs/Right")->active_self(); }, 60));
+    EXPECT_FALSE(world.find("HudCanvas/HitArcs/Left")->active_self());
+}
+
+// The music turns to its combat track when the first round strikes an enemy, once:
+// later hits leave it playing on.
+TEST_F(HudFeedback, the_first_hit_on_an_enemy_starts_the_combat_music_once) {
+    start_level();
+    auto* music = world.find_with_tag("music")->get_component<engine::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip.name, "music_calm");
+    auto combat_starts = [&] {
+        int n = 0;
+        for (auto& e : log.events) n += e.kind == "sound" && e.fields.value("clip", "") == "music_combat";
+        return n;
+    };
+    shoot_soldier(1.f);
+    EXPECT_EQ(music->clip.name, "music_combat");
+    EXPECT_TRUE(music->is_playing());
+    shoot_soldier(1.f);
+    step(10);
+    EXPECT_EQ(combat_starts(), 1) << "a later hit restarted the combat track";
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ def voice_player():
 
 
 def music():
-    return obj("Music", components=[
+    # Tagged so the first round to strike an enemy, or the player, can start the combat track.
+    return obj("Music", tag="music", components=[
         source("music", clip="music_calm", loop=True),
         {"type": "ingame_music", "clip1": "music_calm", "clip2": "music_combat"},
         {"type": "AudioPause1", "isMusic": True}])

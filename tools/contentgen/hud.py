@@ -186,6 +186,13 @@ def hud_canvas():
         # The hit marker over the crosshair (the HUD's hit_marker shows and fades it).
         obj("HitMarker", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (72, 72)),
                                                    icon("hit_body", states=False, raycast_target=False)]),
+        # Arcs round the crosshair toward the side a hit came from (the HUD's hit_direction).
+        obj("HitArcs", components=[rect((0.5, 0.5), (0.5, 0.5), (440, 440))], children=[
+            obj(name, active=False, components=[rect((0, 0), (1, 1)),
+                                                dict(icon(picture, states=False, raycast_target=False),
+                                                     color=[0.95, 0.22, 0.12, 1])])
+            for name, picture in (("Front", "hit_arc"), ("Right", "hit_arc_right"), ("Back", "hit_arc_back"),
+                                  ("Left", "hit_arc_left"))]),
         # Live soldiers and vehicles in the field.
         obj("EnemiesLeft", components=[rect((1, 1), (1, 1), (200, 50), (-130, -100)),
                                        {"type": "enemies_left", "text": "HudCanvas/EnemiesLeft/Value"}], children=[
@@ -392,5 +399,7 @@ def hud_object():
     armour = {"type": "armour_bar", "bar": "HudCanvas/ArmourBar", "fill": "HudCanvas/ArmourBar/Fill"}
     marker = {"type": "hit_marker", "marker": "HudCanvas/HitMarker", "audio": HUD, "body_sound": "hit_body",
               "head_sound": "hit_head", "kill_sound": "hit_kill", "kill_count_pop": "HudCanvas/KillCount"}
-    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}, marker, armour,
+    arcs = {"type": "hit_direction", "front": "HudCanvas/HitArcs/Front", "right": "HudCanvas/HitArcs/Right",
+            "back": "HudCanvas/HitArcs/Back", "left": "HudCanvas/HitArcs/Left"}
+    return obj(HUD, tag="ingamegui", components=[{"type": "GameManager"}, gui, {"type": "GameManager1"}, marker, armour, arcs,
                                                  {"type": "AudioSource", "bus": "sound"}])

@@ -60,6 +60,9 @@ void enemy_bullet_mover::arrive() {
 void enemy_bullet_mover::on_trigger_enter(engine::Collider& other) {
     if (!other.game_object().compare_tag(tags::Player)) return;
     other.game_object().send_message(msg::make_damage, damage);
+    // The HUD's arc shows the side it came from: a point back along its flight.
+    if (auto* hud = engine::find_with_tag(tags::ingamegui))
+        hud->send_message(msg::show_hit_direction, transform().position() - transform().forward() * 20.f, false);
     if (is_rocket) {
         send_message(msg::show_explosion, {}, false);
         send_message(msg::Active, {}, false);
