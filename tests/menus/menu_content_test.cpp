@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio_ui/Langauge_Changer_UI_Text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
@@ -57,6 +58,43 @@ TEST_F(MenuContent, the_scenes_load_without_an_error_line) {
     EXPECT_EQ(shown("MenuCanvas/Languages"), engine::application().is_debug_build())
         << "a first run asks for the language where the country allows it";
     EXPECT_TRUE(shown("Backdrop"));
+}
+
+// The OFFERS drawer is modal: while it is open a tap anywhere outside it lands on
+// it, never on the menu behind; its own buttons take their taps, and CLOSE closes it.
+TEST_F(MenuContent, the_offers_drawer_is_modal_and_only_its_close_button_closes_it) {
+    engine::UiSystem ui(world);
+    engine::prefs().set_int("language_selected", 1);
+    load_real("main_menu");
+    step(90);  // the main panel has slid in
+    const std::string panel = "MenuCanvas/StorePanel";
+    const char* behind[] = {"MenuCanvas/MainPanel/Play", "MenuCanvas/MainPanel/Settings", "MenuCanvas/MainPanel/Share"};
+    for (const char* b : behind) ASSERT_TRUE(tapped(ui, b)->path().starts_with(b)) << b << " takes its tap when closed";
+    at("Menu")->send_message("store_button_pressed");
+    step();
+    ASSERT_TRUE(shown(panel));
+    for (const char* b : behind)
+        EXPECT_TRUE(tapped(ui, b)->path().starts_with(panel)) << b << " took a tap through the open drawer";
+    for (const char* own : {"Coins", "NoAds", "Close"}) {
+        const std::string path = panel + "/Box/" + own;
+        EXPECT_TRUE(tapped(ui, path)->path().starts_with(path)) << own;
+    }
+    // A tap on the veil (the screen's top right corner) does nothing; CLOSE closes.
+    auto tap = [&](engine::vec2 p) {
+        engine::Touch t;
+        t.id = 7;
+        t.position = p;
+        t.phase = engine::TouchPhase::Began;
+        ui.process(t);
+        t.phase = engine::TouchPhase::Ended;
+        ui.process(t);
+        step();
+    };
+    tap(at(panel)->get_component<engine::RectTransform>()->rect().max - engine::vec2{20.f, 20.f});
+    EXPECT_TRUE(shown(panel));
+    tap(at(panel + "/Box/Close")->get_component<engine::RectTransform>()->rect().center());
+    EXPECT_FALSE(shown(panel));
+    EXPECT_TRUE(shown("MenuCanvas/StoreButton"));
 }
 
 TEST_F(MenuContent, an_unowned_rifle_covers_the_way_into_a_level_and_an_owned_one_does_not) {

@@ -174,13 +174,16 @@ def offers_button_and_panel():
     """A small offers drawer on the right edge of the main menu."""
     b = button("StoreButton", "OFFERS", at(100, -40, 150, 56, anchor=(0, 1)), [menu_call("store_button_pressed")],
                GOLD, 24)
-    p = panel("StorePanel", [
+    box = panel("Box", [
         caption("Heading", "OFFERS", 30, at(0, 120, 300, 50), GOLD),
         button("Coins", "COIN PACKS", at(0, 40, 260, 64), [menu_call("open_nec_panel")], GREEN, 24),
         button("NoAds", "REMOVE ADS", at(0, -40, 260, 64), [menu_call("remove_ads")], BUTTON, 24,
                extra=AD_BUTTONS["RemoveAds"]),
         button("Close", "CLOSE", at(0, -120, 200, 56), [menu_call("store_panel_back")], GREY, 22),
-    ], at(190, -260, 320, 320, anchor=(0, 1)), active=False)
+    ], at(190, -260, 320, 320, anchor=(0, 1)))
+    # Modal: a veil over the whole menu takes every tap outside the drawer, so nothing
+    # behind it is pressed while it is open; CLOSE puts the menu back.
+    p = panel("StorePanel", [box], fill(), c=(0, 0, 0), alpha=0.5, active=False)
     return [b, p]
 
 
