@@ -142,7 +142,9 @@ def cartridges():
                                                 image((1, 1, 1), 1, sprite="cartridge", raycast_target=False)])
              for i in range(CARTRIDGE_ICONS + 1)]
     # Icon 0 is the magazine's label and never changes.
-    icons[0] = obj("Bullet_00", components=[rect((0, 0.5), (0, 0.5), (40, 30), (-18, 0)), text("AMMO", 16, GOLD)])
+    # Right-aligned against the first cartridge, wide enough for the longest language's word.
+    icons[0] = obj("Bullet_00", components=[rect((0, 0.5), (0, 0.5), (70, 30), (-29, 0)),
+                                            text("AMMO", 13, GOLD, align="middle_right")])
     fired = obj("Fired", active=False, components=[
         rect((0, 0.5), (0, 0.5), (60, 30), (40, 34)), text("-1", 22, (1, 0.5, 0.3)),
         {"type": "Animation", "clips": [pop_clip("fired_anim_1", 0.4, 1.3)], "play_automatically": False},
@@ -236,14 +238,15 @@ def hud_canvas():
 BANNER_TOP = 104
 
 
-def panel(name, title, title_colour, children, active=False, size=(760, 560), lift=None):
+def panel(name, title, title_colour, children, active=False, size=(760, 560), lift=None, title_font=50, title_height=80):
     # Lifted so the buttons along the box's bottom (their lower edge 2 units above
     # it) stay clear of the house banner, as far as the screen's top allows.
     if lift is None:
         lift = max(0, min(360 - size[1] // 2, BANNER_TOP + 12 - (360 - size[1] // 2)))
     return obj(name, active=active, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.6)], children=[
         obj("Box", components=[rect((0.5, 0.5), (0.5, 0.5), size, (0, lift)), image(PANEL_COLOUR, 0.92)], children=[
-            obj("Title", components=[rect((0, 1), (1, 1), (0, 80), (0, -56)), text(title, 50, title_colour)])]
+            obj("Title", components=[rect((0, 1), (1, 1), (0, title_height), (0, -16 - title_height / 2)),
+                                     text(title, title_font, title_colour)])]
             + children)])
 
 
@@ -307,7 +310,7 @@ def notice(name, title, value_text, ok_method, written_by_code=True):
     return panel(name, title, GOLD, [
         obj("Value", components=[rect((0.5, 0.5), (0.5, 0.5), (400, 80), (0, 10)), text(value_text, 56)] + local),
         box_button("OkButton", "OK", 0, 40, [hud_call(ok_method)], width=220),
-    ], size=(560, 340))
+    ], size=(560, 340), title_font=40, title_height=100)  # two lines for the longer languages' thanks
 
 
 def rate_panels():

@@ -118,7 +118,7 @@ def backdrop():
 def header():
     return group("Header", [
         panel("Strip", [], rect((0, 1), (1, 1), (0, 80), (0, -40)), c=DARK, alpha=0.75),
-        caption("CoinIcon", "COINS", 22, at(-330, -40, 90, 40, anchor=(1, 1)), GOLD),
+        caption("CoinIcon", "COINS", 22, at(-340, -40, 110, 40, anchor=(1, 1)), GOLD),
         value_display("Coins", "coins", at(-190, -40, 180, 44, anchor=(1, 1)), 32, GOLD),
         button("AddCoins", "+", at(-70, -40, 56, 56, anchor=(1, 1)), [menu_call("open_nec_panel")], GREEN, 36),
         caption("MedicIcon", "MEDIC", 22, at(400, -40, 90, 40, anchor=(0, 1)), (0.9, 0.4, 0.4)),
@@ -250,7 +250,7 @@ def upgrade_row(card, weapon, i, name, stat, prices, factor):
     row = "%s/Owned/Stats/%s" % (card, stat)
     table = [0, 0] + [int(round(p * factor / 10.0)) * 10 for p in prices]
     return group(stat, [
-        caption("Name", name, 24, at(-190, 0, 160, 40), WHITE, "middle_left"),
+        caption("Name", name, 22, at(-192, 0, 176, 40), WHITE, "middle_left"),
         obj("BarBack", components=[at(20, 0, 240, 22), image((0.2, 0.2, 0.18))],
             children=[bar("Bar", rect((0, 0), (1, 1), (-4, -4)), GOLD, 0.2)]),
         button("Upgrade", None, at(200, 0, 120, 48), [bind(row, "upgrade_pressed", "inventory")], GREEN, extra=None,
@@ -321,7 +321,7 @@ def slider_row(name, label, component, y):
     row = C + "/Settings/" + name
     s = row + "/Slider"
     return group(name, [
-        caption("Label", label, 28, at(-330, 0, 300, 50), WHITE, "middle_left"),
+        caption("Label", label, 24, at(-330, 0, 300, 50), WHITE, "middle_left"),
         obj("Slider", components=[at(80, 0, 460, 24), image((0.2, 0.2, 0.18)), {
             "type": "Slider", "min": 0, "max": 1, "value": 0.5, "fill_rect": s + "/Fill", "handle_rect": s + "/Handle",
             "on_value_changed": [bind(row, "value_changed", component)]}], children=[

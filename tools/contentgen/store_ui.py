@@ -30,7 +30,7 @@ def holdings():
     """Coins and item counts, so a buyer sees what a purchase leaves and adds."""
     rows = []
     for i, (name, title, kind, c) in enumerate(HOLDINGS):
-        rows.append(group(name, [caption("Caption", title, 22, at(-60, 0, 190, 34), c, "middle_right"),
+        rows.append(group(name, [caption("Caption", title, 22, at(-80, 0, 230, 34), c, "middle_right"),
                                  value_display("Value", kind, at(100, 0, 110, 34), 28, WHITE)],
                           at(0, 40 - i * 38, 360, 36)))
     return group("Holdings", rows, at(-200, -110, 360, 120, anchor=(1, 1)))
