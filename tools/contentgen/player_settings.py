@@ -24,6 +24,7 @@ SWITCHES = [  # row, caption, profile key, first-run choice, the choices' words
     ("Graphics", "GRAPHICS", "graphics_quality", 2, ["LOW", "MEDIUM", "HIGH"]),
 ]
 ROW_H = 64
+RTL = {"type": "rtl_mirror"}  # each row reads right to left in Arabic: caption right, control left
 TOP = 190  # the first row's offset above the box's centre
 
 
@@ -31,7 +32,7 @@ def slider_row(path, name, label, component, y, label_place=None, slider_place=N
     """A settings slider row at `path`/`name`: its caption, and the slider its component keeps."""
     row = path + "/" + name
     s = row + "/Slider"
-    return obj(name, components=[at(0, y, 900, height), {"type": component, "sen_slider": s}], children=[
+    return obj(name, components=[at(0, y, 900, height), {"type": component, "sen_slider": s}, RTL], children=[
         caption("Label", label, font, label_place or at(-250, 0, 380, 50), WHITE, "middle_left"),
         obj("Slider", components=[slider_place or at(200, 0, 400, 24), image((0.2, 0.2, 0.18)), {
             "type": "Slider", "min": 0, "max": 1, "value": 0.5, "fill_rect": s + "/Fill", "handle_rect": s + "/Handle",
@@ -46,7 +47,7 @@ def switch_row(path, name, label, key, first_run, words, y, click):
     clicks = [bind(row, "next_choice", "option_switch")] + ([click] if click else [])
     return obj(name, components=[at(0, y, 900, ROW_H - 8),
                                  {"type": "option_switch", "key": key, "first_run": first_run, "words": words,
-                                  "text": row + "/Toggle/Label"}], children=[
+                                  "text": row + "/Toggle/Label"}, RTL], children=[
         caption("Label", label, 26, at(-250, 0, 380, 50), WHITE, "middle_left"),
         # The switch writes its choice's word on the label.
         button("Toggle", "", at(200, 0, 220, ROW_H - 12), clicks, BUTTON, 26,
