@@ -37,6 +37,7 @@ void ParticleEmitter::play() {
     elapsed_ = 0.f;
     pending_ = 0.f;
     playing_ = true;
+    followed_ = transform().position();
     emit(burst);
 }
 
@@ -85,7 +86,14 @@ void ParticleEmitter::step(float dt) {
     // Age and move the living, then drop the dead (order kept: draws sort anyway).
     vec3 g{0.f, -9.81f * gravity, 0.f};
     float keep = drag > 0.f ? std::exp(-drag * dt) : 1.f;
+    vec3 carried{0.f};
+    if (follow) {
+        const vec3 here = transform().position();
+        carried = here - followed_;
+        followed_ = here;
+    }
     for (Particle& p : particles_) {
+        p.position += carried;
         p.age += dt;
         p.velocity = (p.velocity + g * dt) * keep;
         p.position += p.velocity * dt;
@@ -164,6 +172,7 @@ VARNOK_REGISTER(ParticleEmitter) {
         .field("blend", &ParticleEmitter::blend)
         .field("max_particles", &ParticleEmitter::max_particles, 0, 10000)
         .field("seed", &ParticleEmitter::seed)
+        .field("follow", &ParticleEmitter::follow)
         .field("play_on_awake", &ParticleEmitter::play_on_awake)
         .handler("play", &ParticleEmitter::play)
         .handler("stop", &ParticleEmitter::stop)

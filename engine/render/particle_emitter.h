@@ -50,6 +50,7 @@ public:
     ParticleBlend blend = ParticleBlend::alpha;
     int max_particles = 200;
     int seed = 0;                 // 0: drawn from the shared generator each time it starts playing
+    bool follow = false;          // live particles move with the emitter (a flash at a moving muzzle)
     bool play_on_awake = true;
 
     ParticleEmitter();
@@ -86,6 +87,7 @@ private:
     std::vector<Particle> particles_;
     std::uint64_t rng_ = 1;
     float elapsed_ = 0.f, pending_ = 0.f;
+    vec3 followed_{0.f};  // where the emitter was at the last step (follow)
     bool playing_ = false;
     mutable std::string resolved_texture_;
     mutable std::shared_ptr<const TextureData> texture_ptr_;

@@ -374,8 +374,9 @@ void Gun::Shoot() {
 void Gun::show_muzzle_flash() {
     // Through the scope the hidden gun's muzzle is out of sight, so only the scope's view shows.
     if (!muzzle_for_machinegun || (Zooming && HideGunWhileZooming)) return;
-    const engine::vec3 from = MissileOuter ? MissileOuter->transform().position() : transform().position();
-    engine::world().instantiate(muzzle_for_machinegun, from, transform().rotation());
+    // On the muzzle, so the flash keeps to the barrel as the kick lifts the gun.
+    engine::GameObject* at = MissileOuter ? MissileOuter.get() : &game_object();
+    engine::world().instantiate(muzzle_for_machinegun, at->transform().position(), transform().rotation(), at);
 }
 
 void Gun::throw_shell(float lifetime) {

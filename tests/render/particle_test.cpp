@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/world.h"
 #include "engine/render/particle_emitter.h"
 
@@ -43,6 +45,30 @@ TEST(ParticleEmitter, a_seed_repeats_a_run_exactly_and_another_seed_differs) {
     bool differs = a.size() != c.size();
     for (std::size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].position != c[i].position;
     EXPECT_TRUE(differs);
+}
+
+// A following emitter carries its live particles as it moves (a flash on a gun that
+// kicks); an ordinary one leaves them where they were made.
+TEST(ParticleEmitter, a_following_emitter_carries_its_particles_and_another_leaves_them) {
+    for (bool follow : {true, false}) {
+        World w;
+        ParticleEmitter* e = make_emitter(w, 5);
+        e->rate = 0.f;
+        e->speed = {0.f, 0.f};
+        e->gravity = 0.f;
+        e->radius = 0.f;
+        e->lifetime = {10.f, 10.f};
+        e->follow = follow;
+        e->play();
+        w.step(kDt);
+        const vec3 moved{0.5f, 1.f, -2.f};
+        e->transform().set_position(moved);
+        w.step(kDt);
+        w.step(kDt);
+        ASSERT_FALSE(e->particles().empty());
+        for (const Particle& p : e->particles())
+            EXPECT_LT(glm::distance(p.position, follow ? moved : vec3{0.f}), 1e-4f) << (follow ? "following" : "left");
+    }
 }
 
 TEST(ParticleEmitter, bursts_emits_at_its_rate_for_its_duration_and_particles_die_at_their_age) {

@@ -38,11 +38,14 @@ def emitter(name, position=(0, 0, 0), rotation=None, **fields):
     return obj(name, position, rotation=rotation, components=[e])
 
 
-def flash(name, size, burst=4, life=(0.04, 0.08), tint=(1.0, 0.82, 0.45), position=(0, 0, 0)):
+def flash(name, size, burst=4, life=(0.04, 0.08), tint=(1.0, 0.82, 0.45), position=(0, 0, 0), follow=False):
     """A short additive burst: a muzzle's or a blast's first light."""
-    return emitter(name, position, burst=burst, rate=0, lifetime=life, speed=(0.2, 1.0), cone=30,
-                   start_size=size, end_size=size * 1.6, start_color=tint + (1.0,), end_color=tint + (0.0,),
-                   texture="fx_flame.png", blend="additive", max_particles=burst)
+    e = emitter(name, position, burst=burst, rate=0, lifetime=life, speed=(0.2, 1.0), cone=30,
+                start_size=size, end_size=size * 1.6, start_color=tint + (1.0,), end_color=tint + (0.0,),
+                texture="fx_flame.png", blend="additive", max_particles=burst)
+    if follow:
+        e["components"][0]["follow"] = True
+    return e
 
 
 def puff(name, size, grow, burst, life, speed, tint, alpha, cone=40, gravity=-0.05, drag=2.0, position=(0, 0, 0),
@@ -65,8 +68,9 @@ def bits(name, size, burst, life, speed, tint, cone=40, gravity=1.0, additive=Fa
 
 def player_muzzle():
     """The player's muzzle: a flash at the barrel's end and a wisp of smoke that drifts off."""
-    return [flash("Flash", 0.14, burst=5),
-            puff("Smoke", 0.06, 6, 5, (0.5, 0.9), (0.3, 0.9), (0.75, 0.74, 0.72), 0.35, cone=25)]
+    # Seen from half a metre: small, and carried with the barrel as the kick lifts it.
+    return [flash("Flash", 0.06, burst=4, life=(0.03, 0.06), follow=True),
+            puff("Smoke", 0.03, 6, 5, (0.5, 0.9), (0.3, 0.9), (0.75, 0.74, 0.72), 0.3, cone=25)]
 
 
 def enemy_muzzle(size=1.4):
