@@ -183,8 +183,8 @@ def fire(at, size, smoke=True):
     kids = [
         emitter("Fire", (x, y, z), UP, rate=36, lifetime=(0.45, 0.9), speed=(size * 0.8, size * 1.6), cone=14,
                 radius=size * 0.35, gravity=-0.15, drag=1.0, start_size=size * 0.9, end_size=size * 0.3,
-                start_color=(0.9, 0.42, 0.1, 0.55), end_color=(0.6, 0.1, 0.02, 0.0), texture="fx_flame.png",
-                blend="additive", max_particles=40),
+                start_color=(1.0, 0.55, 0.15, 0.85), end_color=(0.5, 0.1, 0.02, 0.0), texture="fx_flame.png",
+                max_particles=40),
         emitter("Embers", (x, y, z), UP, rate=5, lifetime=(0.8, 1.6), speed=(size * 1.5, size * 3.0), cone=25,
                 gravity=-0.05, start_size=0.06, end_size=0.03, start_color=(1.0, 0.7, 0.3, 1.0),
                 end_color=(1.0, 0.3, 0.1, 0.0), blend="additive", max_particles=12),
