@@ -1,6 +1,7 @@
-// Every caption of every shipped scene fits its box in every language: each text
-// shown (each hidden panel shown in turn) is laid out as it is drawn and measured
-// against its rect, and so is every radio line's subtitle in the subtitle box.
+// Every caption of every shipped scene (boot, menu, gameplay, the kit's range) fits
+// its box in every language: each text shown (each hidden panel shown in turn) is
+// laid out as it is drawn and measured against its rect, and so is every radio
+// line's subtitle in the subtitle box.
 #include <set>
 #include <sstream>
 #include <vector>
@@ -56,7 +57,7 @@ TEST_F(CaptionFit, every_caption_of_every_scene_fits_its_box_in_every_language) 
     engine::Input::instance().set_screen_size(1280, 720);
     std::set<std::string> problems;
     for (int language = 0; language < kLanguages; ++language) {
-        for (const char* scene : {"boot", "main_menu", "1"}) {
+        for (const char* scene : {"boot", "main_menu", "1", "range"}) {
             engine::prefs().set_int("language_selected", language);
             // The manager lives across scenes; the menu's language panel tells it so.
             if (auto* m = game::Language_Changer_Manager::Instance()) m->language_has_been_changed();
