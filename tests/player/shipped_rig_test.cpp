@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
 #include "game/session/game_manager.h"
@@ -42,13 +43,19 @@ TEST_F(ShippedRig, zooming_hides_the_weapon_view_and_unzooming_shows_it) {
     auto* weapon_view = world.find("Player/Head/MainCamera/WeaponCamera")->get_component<engine::Camera>();
     ASSERT_NE(weapon_view, nullptr);
     EXPECT_TRUE(weapon_view->enabled());
+    auto* icon = world.find("HudCanvas/ZoomButton")->get_component<engine::Image>();
+    EXPECT_EQ(icon->sprite, "hud_icons:zoom_in");
     press("HudCanvas/ZoomButton");
     step(2);
     EXPECT_TRUE(game::Gun::Zooming);
     EXPECT_FALSE(weapon_view->enabled());
+    // The button's glass tells what the next tap does.
+    EXPECT_EQ(icon->sprite, "hud_icons:zoom_out");
+    EXPECT_EQ(icon->pressed_sprite, "hud_icons:zoom_out_pressed");
     press("HudCanvas/ZoomButton");
     step(2);
     EXPECT_TRUE(weapon_view->enabled());
+    EXPECT_EQ(icon->sprite, "hud_icons:zoom_in");
 }
 
 // The rifle in hand sways: its place in the hand moves a little while it is held.

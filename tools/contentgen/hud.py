@@ -220,7 +220,8 @@ def hud_canvas():
         cartridges(),
         obj("FireButton", components=[rect((1, 0), (1, 0), (190, 190), (-140, 150)), icon("fire"),
                                       {"type": "Button"}, {"type": "continous_clicked"}]),
-        icon_button("ZoomButton", "zoom_in", (1, 0), 124, (-330, 100), [call(PLAYER, "FPSInputController", "zoom_pressed")]),
+        icon_button("ZoomButton", "zoom_in", (1, 0), 124, (-330, 100), [call(PLAYER, "FPSInputController", "zoom_pressed")],
+                    extra=[{"type": "zoom_icon", "image": "HudCanvas/ZoomButton"}]),
         icon_button("ReloadButton", "reload", (1, 0), 116, (-140, 330), [call(PLAYER, "GunHanddle", "Reload")]),
         breath_button(),
         # The picture is the weapon in hand, swapped by the HUD; its press darkens it.
