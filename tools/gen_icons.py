@@ -431,9 +431,9 @@ def hit_kill(c):
 
 def hit_arc(c):
     # The arc of a ring's upper side: turned about the screen centre toward a hit's source.
-    c.set_line_width(0.16)
+    c.set_line_width(0.07)
     c.set_line_cap(cairo.LINE_CAP_ROUND)
-    c.arc(0.5, 1.6, 1.45, math.radians(-90 - 16), math.radians(-90 + 16))
+    c.arc(0.5, 1.6, 1.45, math.radians(-90 - 14), math.radians(-90 + 14))
     c.stroke()
 
 

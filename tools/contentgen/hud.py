@@ -189,10 +189,10 @@ def hud_canvas():
         obj("HitMarker", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (72, 72)),
                                                    icon("hit_body", states=False, raycast_target=False)]),
         # Arcs round the crosshair toward the side a hit came from (the HUD's hit_direction).
-        obj("HitArcs", components=[rect((0.5, 0.5), (0.5, 0.5), (440, 440))], children=[
+        obj("HitArcs", components=[rect((0.5, 0.5), (0.5, 0.5), (380, 380))], children=[
             obj(name, active=False, components=[rect((0, 0), (1, 1)),
                                                 dict(icon(picture, states=False, raycast_target=False),
-                                                     color=[0.95, 0.22, 0.12, 1])])
+                                                     color=[0.95, 0.22, 0.12, 0.9])])
             for name, picture in (("Front", "hit_arc"), ("Right", "hit_arc_right"), ("Back", "hit_arc_back"),
                                   ("Left", "hit_arc_left"))]),
         # Live soldiers and vehicles in the field.
