@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel_bindings.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -258,6 +259,43 @@ TEST_F(ScrolledGrid, content_stops_at_its_ends_and_is_hidden_outside_the_view) {
     EXPECT_NE(ui.raycast({500, 360}), nullptr);
     tap({760, 360});  // Level9 has come into the view
     EXPECT_EQ(log->clicks, std::vector<int>{9});
+}
+
+// A panel's bindings: a tutorial step that ends when its card goes, and a control
+// elsewhere that finishes the step only while the card is up.
+class PanelCalls : public UiTest {
+protected:
+    void SetUp() override {
+        load(R"([{"name": "Log", "components": [{"type": "ClickLog"}]},
+                 {"name": "Canvas", "children": [{"name": "Card", "components": [{"type": "PanelBindings",
+                   "on_hide": [{"target": "Log", "component": "ClickLog", "method": "clicked", "argument": 1}],
+                   "while_shown": [{"target": "Log", "component": "ClickLog", "method": "clicked", "argument": 2}]}]}]}])");
+        log = get<ClickLog>("Log");
+        card = world.find("Canvas/Card");
+    }
+    // As a button elsewhere calls it: a binding reaches the panel whether it is up or not.
+    void relay() { Binding{card->ref(), "PanelBindings", "relay", {}}.invoke(); }
+    ClickLog* log = nullptr;
+    GameObject* card = nullptr;
+};
+
+TEST_F(PanelCalls, a_relay_calls_through_only_while_the_panel_is_up_and_going_calls_on_hide_once) {
+    relay();
+    EXPECT_EQ(log->clicks, (std::vector<int>{2}));
+    card->set_active(false);
+    EXPECT_EQ(log->clicks, (std::vector<int>{2, 1})) << "switched off, it calls on_hide";
+    relay();
+    card->set_active(false);
+    EXPECT_EQ(log->clicks, (std::vector<int>{2, 1})) << "hidden, a relay does nothing and it goes only once";
+    card->set_active(true);
+    world.find("Canvas")->set_active(false);
+    EXPECT_EQ(log->clicks, (std::vector<int>{2, 1, 1})) << "its parent switched off takes it off the screen too";
+}
+
+TEST_F(PanelCalls, a_panel_torn_down_with_the_scene_calls_nothing) {
+    world.destroy(world.find("Canvas"));
+    step();
+    EXPECT_TRUE(log->clicks.empty());
 }
 
 }  // namespace

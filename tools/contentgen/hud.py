@@ -7,6 +7,7 @@ phone screen (19.5:9) the corner groups move apart and nothing is cut off.
 from .common import obj, rect, text, label, image, vec
 from . import ui_motion
 from . import player_settings
+from . import tutorial_hints
 
 BUTTON_COLOUR = (0.78, 0.55, 0.12)
 PANEL_COLOUR = (0.06, 0.07, 0.06)
@@ -162,9 +163,11 @@ def cartridges():
 def items():
     """Air strike and medic kit with their counts (left edge)."""
     return obj("Items", components=[rect((0, 0.5), (0, 0.5), (120, 270), (90, 0))], children=[
-        icon_button("AirStrikeButton", "air_strike", (0.5, 1), 112, (0, -60), [hud_call("air_strike_pressed")],
+        icon_button("AirStrikeButton", "air_strike", (0.5, 1), 112, (0, -60),
+                    [hud_call("air_strike_pressed"), tutorial_hints.item_relay(tutorial_hints.AIR_STRIKE)],
                     children=[count_badge()]),
-        icon_button("MedicKitButton", "medic_kit", (0.5, 0), 112, (0, 60), [hud_call("medi_kit_pressed")],
+        icon_button("MedicKitButton", "medic_kit", (0.5, 0), 112, (0, 60),
+                    [hud_call("medi_kit_pressed"), tutorial_hints.item_relay(tutorial_hints.MEDIC)],
                     children=[count_badge()]),
     ])
 

@@ -1,6 +1,7 @@
 """The tutorial in the gameplay scene: the tutorial object with its hint
-panels (its own canvas, so the hints go when the tutorial ends), the hint
-manager and the marker that flies to each soldier on the first levels."""
+panels (its own canvas, so the hints go when the tutorial ends), the cards that
+come after its own steps (the air strike, the medic kit and the closing card),
+the hint manager and the marker that flies to each soldier on the first levels."""
 
 from .common import obj, mesh, rect, colour
 from .player_rig import PLAYER, VIEW
@@ -10,15 +11,22 @@ T = "Tutorial"
 END = "TutorialEnd"
 
 
-def hint(name, lines, place, ok=None, arrow=None, active=False):
+def hint(name, lines, place, ok=None, arrow=None, active=False, on_hide=None, while_shown=None):
     """A hint card; `ok` is the tutorial method its OK button calls, `arrow`
-    an (x, y) offset of a pointer block toward the control it is about."""
+    an (x, y) offset of a pointer block toward the control it is about;
+    `on_hide` the tutorial method called when the card goes, `while_shown` the one
+    a control elsewhere calls through the card while it is up."""
     kids = [caption("Text", lines, 30, rect((0, 0.3), (1, 1), (-30, 0)), WHITE)]
     if ok:
         kids.append(button("Ok", "OK", at(0, 34, 140, 52, anchor=(0.5, 0)), [bind(T, ok, "tutorial")], GREEN, 26))
     if arrow:
         kids.append(obj("Arrow", components=[at(arrow[0], arrow[1], 36, 36), {"type": "Image", "color": colour(GOLD)}]))
-    return panel(name, kids, place, c=DARK, alpha=0.8, active=active)
+    card = panel(name, kids, place, c=DARK, alpha=0.8, active=active)
+    if on_hide or while_shown:
+        card["components"].append({"type": "PanelBindings",
+                                   "on_hide": [bind(T, on_hide, "tutorial")] if on_hide else [],
+                                   "while_shown": [bind(T, while_shown, "tutorial")] if while_shown else []})
+    return card
 
 
 def tutorial_object():
@@ -34,27 +42,43 @@ def tutorial_object():
         hint("ShootButton", "TAP FIRE!", at(-420, 300, 360, 120, anchor=(1, 0)), arrow=(230, -110)),
         hint("SwitchWeapon", "A HELICOPTER! SWAP TO THE ROCKET LAUNCHER", at(-520, 460, 560, 130, anchor=(1, 0)),
              arrow=(330, 10)),
-        hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 230, 600, 120)),
-        hint("AirStrike", "CALL AN AIR STRIKE TO HIT THEM ALL", at(0, 230, 640, 170), ok="airstrike_tut_complete"),
-        hint("Medic", "LOW ON HEALTH? USE A MEDIC KIT", at(0, 230, 640, 170), ok="medic_btn_complte"),
+        # The helicopter step's panel goes with the tutorial's canvas when its own
+        # steps end; the air-strike card comes then.
+        hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 230, 600, 120), on_hide="airstirke_tut"),
     ]
     comp = {
         "type": "tutorial",
         "camera_move": p + "CameraMove", "zoom_btn_tut": p + "Zoom", "zoom_slider_tut": p + "Zoom",
         "aim_to_soldier": p + "AimAtSoldier", "shoot_btn_tut": p + "ShootButton",
-        "switch_Weapon_tut": p + "SwitchWeapon", "shoot_Heli_Panel": p + "ShootHeli", "airstrike_tut": p + "AirStrike",
-        "medic_tut": p + "Medic", "destroy_tank": END + "/DestroyTank",
+        "switch_Weapon_tut": p + "SwitchWeapon", "shoot_Heli_Panel": p + "ShootHeli", "airstrike_tut": AIR_STRIKE,
+        "medic_tut": MEDIC, "destroy_tank": END + "/DestroyTank",
         "main_camera": VIEW, "mouse_look_script": PLAYER, "testing": False,
     }
     return canvas(T, hints, sort_order=5, tag="tutorial", extra=[comp])
 
 
+AIR_STRIKE = END + "/AirStrike"
+MEDIC = END + "/Medic"
+
+
 def tutorial_end_canvas():
-    """The card the medic step ends the tutorial on: outside the tutorial's canvas,
-    which that step switches off, and gone again after a few seconds."""
+    """The cards that come once the tutorial's own steps are done, outside its
+    canvas, which those steps switch off: the air strike, then the medic kit, each
+    pointing at its button on the left edge and done with by that button or the
+    card's OK; then the card the medic step ends the tutorial on, gone again after
+    a few seconds."""
+    air = hint("AirStrike", "CALL AN AIR STRIKE TO HIT THEM ALL", at(460, 75, 560, 150, anchor=(0, 0.5)),
+               ok="airstrike_tut_complete", arrow=(-300, 0), on_hide="medic_tut_", while_shown="airstrike_tut_complete")
+    medic = hint("Medic", "LOW ON HEALTH? USE A MEDIC KIT", at(460, -75, 560, 150, anchor=(0, 0.5)),
+                 ok="medic_btn_complte", arrow=(-300, 0), while_shown="medic_btn_complte")
     card = hint("DestroyTank", "NOW DESTROY THE TANK", at(0, 230, 600, 120))
     card["components"].append({"type": "diable_after", "disable_after": 3})
-    return canvas(END, [card], sort_order=5)
+    return canvas(END, [air, medic, card], sort_order=5)
+
+
+def item_relay(card):
+    """What an item button adds to its presses: the card about it, while up, is done with."""
+    return bind(card, "relay", "PanelBindings")
 
 
 def tut_manager():
