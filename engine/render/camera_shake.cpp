@@ -35,10 +35,13 @@ void CameraShake::on_disable() {
 }
 
 void CameraShake::take_off_offset() {
-    if (offset_ == vec3{0.f}) return;
-    // A camera placed anew since the last offset keeps the new place.
-    if (transform().local_position() == left_at_) transform().set_local_position(left_at_ - offset_);
+    // A camera placed or turned anew since the last offset keeps the new pose.
+    if (offset_ != vec3{0.f} && transform().local_position() == left_at_)
+        transform().set_local_position(left_at_ - offset_);
+    if (turn_ != identity_rotation() && transform().local_rotation() == left_turned_)
+        transform().set_local_rotation(left_turned_ * glm::conjugate(turn_));
     offset_ = vec3{0.f};
+    turn_ = identity_rotation();
 }
 
 void CameraShake::late_update() {
@@ -50,11 +53,20 @@ void CameraShake::late_update() {
     offset_ = vec3{jitter(phase_), jitter(phase_), jitter(phase_)} * current_;
     left_at_ = transform().local_position() + offset_;
     transform().set_local_position(left_at_);
+    if (angle > 0.f && strength > 0.f) {
+        const float most = angle * current_ / strength;
+        turn_ = euler(jitter(phase_) * most, jitter(phase_) * most, 0.f);
+        transform().set_local_rotation(transform().local_rotation() * turn_);
+        left_turned_ = transform().local_rotation();
+    }
     current_ = std::max(current_ - std::max(decay, 0.f) * time().delta_time, 0.f);
 }
 
 VARNOK_REGISTER(CameraShake) {
-    reg.field("strength", &CameraShake::strength).field("decay", &CameraShake::decay).handler("shake", &CameraShake::shake);
+    reg.field("strength", &CameraShake::strength)
+        .field("decay", &CameraShake::decay)
+        .field("angle", &CameraShake::angle)
+        .handler("shake", &CameraShake::shake);
 }
 
 }  // namespace engine

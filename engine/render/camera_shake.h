@@ -1,7 +1,9 @@
 #pragma once
 // A shake of the camera it sits on: enabling it starts a shake of `strength`
 // units, which loses `decay` units per second of game time; at zero the camera
-// is back where it was and the effect switches itself off.
+// is back where it was and the effect switches itself off. `angle` turns the view
+// as well, by up to that many degrees at full strength: a shift of the camera
+// alone hardly moves a view of things a hundred metres off.
 #include "engine/core/object.h"
 
 namespace engine {
@@ -10,6 +12,7 @@ class CameraShake : public Component {
 public:
     float strength = 0.2f;  // largest offset at the start, in units
     float decay = 0.5f;     // offset lost per second of game time
+    float angle = 0.f;      // largest turn of the view at full strength, in degrees
 
     // Starts the shake again at full strength (enabling an enabled shake does nothing).
     void shake();
@@ -30,6 +33,8 @@ private:
     float current_ = 0.f;
     vec3 offset_{0.f};
     vec3 left_at_{0.f};  // the local position the last offset left
+    quat turn_ = identity_rotation();
+    quat left_turned_ = identity_rotation();  // the local rotation the last turn left
     unsigned phase_ = 0;
 };
 

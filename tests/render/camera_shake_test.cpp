@@ -70,5 +70,33 @@ TEST(CameraShake, pause_holds_it_and_a_new_shake_restarts_it) {
     EXPECT_NEAR(glm::distance(r.cam->transform().local_position(), r.rest + vec3{0.f, 5.f, 0.f}), 0.f, 1e-5f);
 }
 
+// With an angle the view turns too, as far as that at full strength and less as it
+// decays; the turn is given back, and a turn the look makes meanwhile is kept.
+TEST(CameraShake, turns_the_view_within_its_angle_and_gives_the_turn_back) {
+    Rig r(0.2f, 0.4f);  // half a second
+    r.shake->angle = 2.f;
+    const quat rest = euler(10.f, 20.f, 0.f);
+    r.cam->transform().set_local_rotation(rest);
+    r.shake->shake();
+    float largest = 0.f;
+    for (int i = 0; i < 12; ++i) {
+        r.w.step(kFrame);
+        const float turned = angle_between(r.cam->transform().local_rotation(), rest);
+        largest = std::max(largest, turned);
+        EXPECT_LE(turned, 2.f * 1.42f);  // each of two axes within the angle
+    }
+    EXPECT_GT(largest, 0.5f);
+    for (int i = 0; i < 30; ++i) r.w.step(kFrame);
+    EXPECT_FALSE(r.shake->enabled());
+    EXPECT_LT(angle_between(r.cam->transform().local_rotation(), rest), 1e-2f);
+
+    const quat looked = euler(0.f, 45.f, 0.f);
+    r.shake->shake();
+    r.w.step(kFrame);
+    r.cam->transform().set_local_rotation(looked);
+    for (int i = 0; i < 40; ++i) r.w.step(kFrame);
+    EXPECT_LT(angle_between(r.cam->transform().local_rotation(), looked), 1e-2f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,7 +7,6 @@ phone screen (19.5:9) the corner groups move apart and nothing is cut off.
 from .common import obj, rect, text, label, image, vec
 from . import ui_motion
 from . import player_settings
-from . import tutorial_hints
 
 BUTTON_COLOUR = (0.78, 0.55, 0.12)
 PANEL_COLOUR = (0.06, 0.07, 0.06)
@@ -161,7 +160,9 @@ def cartridges():
 
 
 def items():
-    """Air strike and medic kit with their counts (left edge)."""
+    """Air strike and medic kit with their counts (left edge); a press also finishes
+    the tutorial's card about the item while that card is up."""
+    from . import tutorial_hints  # here: it names the player rig, whose weapons import this module
     return obj("Items", components=[rect((0, 0.5), (0, 0.5), (120, 270), (90, 0))], children=[
         icon_button("AirStrikeButton", "air_strike", (0.5, 1), 112, (0, -60),
                     [hud_call("air_strike_pressed"), tutorial_hints.item_relay(tutorial_hints.AIR_STRIKE)],

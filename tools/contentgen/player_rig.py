@@ -47,7 +47,7 @@ def player():
          "culling_mask": ALL_LAYERS_BUT_WEAPON},
         {"type": "AudioListener"},
         # Off until a landing enemy rocket switches it on; it switches itself off.
-        {"type": "CameraShake", "enabled": False, "strength": 0.25, "decay": 0.5}], children=[weapon_camera])
+        {"type": "CameraShake", "enabled": False, "strength": 0.25, "decay": 0.5, "angle": 1.0}], children=[weapon_camera])
     head = obj("Head", (0, 1.6, 0), components=[
         {"type": "FPSController", "FPSCamera": VIEW, "GunView": WEAPON_VIEW}], children=[view])
     return obj(PLAYER, (0, 8, 0), tag="Player", components=[
