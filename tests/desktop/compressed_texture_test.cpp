@@ -1,7 +1,8 @@
 // The phone's pictures end to end: tools/texpack writes every model's pictures as
 // ETC2, the GL ES 3.0 build reads those copies, Mesa's driver samples the blocks
 // as a phone's GPU does, and the textured figure looks as it does from the
-// models' own pictures.
+// models' own pictures; the driver's decoding of the blocks (colour, and the
+// trees' alpha) is the engine's own, pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,8 +23,10 @@ TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figur
     const fs::path dir = fs::temp_directory_path() / ("varnok_etc2_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path packed = dir / "etc2";
-    // The figure's model only: packing every model takes a while in a debug build.
-    ASSERT_EQ(desktop_test::shell(std::string(VARNOK_TEXPACK_PROGRAM) + " " VARNOK_CONTENT_DIR " " + packed.string() + " test/figure.glb" +
+    // The figure and the trees (whose leaves carry alpha) only: packing every model takes
+    // a while in a debug build.
+    ASSERT_EQ(desktop_test::shell(std::string(VARNOK_TEXPACK_PROGRAM) + " " VARNOK_CONTENT_DIR " " + packed.string() +
+                                  " test/figure.glb vegetation.glb" +
                                   " > " + (dir / "pack.txt").string() + " 2>&1"),
               0)
         << desktop_test::read_text(dir / "pack.txt");
@@ -33,8 +36,14 @@ TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figur
     const auto etc2 = desktop_test::take_shot(dir, VARNOK_GLES_PROGRAM, "etc2", scene + use);
     const auto decoded =
         desktop_test::take_shot(dir, VARNOK_GLES_PROGRAM, "decoded", scene + use + " --set compressed_textures_on_gpu=false");
+    // Level 1's valley with its trees: alpha-tested leaves, ETC2 with EAC alpha.
+    // Three frames show the whole valley behind its start panel.
+    const std::string level = "--scene 1 --level 1 --seed 7 --frames 3 --texture-memory" + use;
+    const auto trees = desktop_test::take_shot(dir, VARNOK_GLES_PROGRAM, "trees", level);
+    const auto trees_decoded =
+        desktop_test::take_shot(dir, VARNOK_GLES_PROGRAM, "trees_decoded", level + " --set compressed_textures_on_gpu=false");
     fs::remove_all(dir);
-    for (const auto* s : {&plain, &etc2, &decoded}) {
+    for (const auto* s : {&plain, &etc2, &decoded, &trees, &trees_decoded}) {
         ASSERT_EQ(s->exit_code, 0) << s->output;
         ASSERT_NE(s->picture, nullptr) << s->output;
         EXPECT_NE(s->output.find(", 0 error lines"), std::string::npos) << s->output;
@@ -66,6 +75,14 @@ TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figur
     EXPECT_GT(changed, 0);
     EXPECT_LT(differ, total / 50) << differ << " of " << total << " pixels differ by more than 0.08";
     EXPECT_EQ(not_as_driver, 0) << "of " << total << " pixels";
+
+    ASSERT_TRUE(std::regex_search(trees.output, m, line)) << trees.output;
+    EXPECT_GE(std::stoi(m[2]), 6) << "the trees' pictures are packed";
+    int trees_not_as_driver = 0;
+    for (int y = 0; y < trees.picture->height; ++y)
+        for (int x = 0; x < trees.picture->width; ++x)
+            if (trees.picture->pixel(x, y) != trees_decoded.picture->pixel(x, y)) ++trees_not_as_driver;
+    EXPECT_EQ(trees_not_as_driver, 0);
 }
 
 }  // namespace
