@@ -52,7 +52,7 @@ void AudioMixer::begin_frame() {
     last_realtime_ = t.realtime_since_startup;
     for (AudioSource* s : detail::audio_sources()) {
         if (s->voice_count() == 0 || &s->game_object().world() != &w) continue;
-        if (s->advance(dt)) w.destroy(&s->game_object());
+        if (s->advance(dt)) s->retire();
     }
 }
 

@@ -18,6 +18,19 @@ std::vector<AudioSource*>& sources() {
     return list;
 }
 
+// Finished objects of play_clip_at_point, inactive, waiting for the next call.
+std::vector<AudioSource*>& kept_one_shots() {
+    static std::vector<AudioSource*> list;
+    return list;
+}
+
+void forget_kept(AudioSource* s) {
+    auto& kept = kept_one_shots();
+    if (auto it = std::find(kept.begin(), kept.end(), s); it != kept.end()) kept.erase(it);
+}
+
+constexpr const char* kOneShotName = "One shot audio";
+
 std::uint64_t next_voice_id() {
     static std::uint64_t id = 0;
     return ++id;
@@ -32,6 +45,35 @@ AudioSource::AudioSource() { sources().push_back(this); }
 AudioSource::~AudioSource() {
     auto& list = sources();
     list.erase(std::find(list.begin(), list.end(), this));
+    forget_kept(this);
+}
+
+void AudioSource::on_destroy() { forget_kept(this); }
+
+void AudioSource::reset_settings() {
+    clip = {};
+    volume = 1.f;
+    pitch = 1.f;
+    loop = false;
+    play_on_awake = false;
+    spatial_blend = 0.f;
+    min_distance = 1.f;
+    max_distance = 500.f;
+    mute = false;
+    bus = AudioBus::sound;
+}
+
+void AudioSource::retire() {
+    GameObject& o = game_object();
+    const bool as_made = !o.transform().parent() && o.transform().child_count() == 0 && o.components().size() == 1 &&
+                         o.name() == kOneShotName && o.compare_tag("Untagged") && o.layer() == 0 &&
+                         enabled() && !o.is_being_destroyed();
+    if (!as_made) {
+        o.world().destroy(&o);
+        return;
+    }
+    o.set_active(false);
+    kept_one_shots().push_back(this);
 }
 
 bool AudioSource::start_voice(const ClipRef& what, float volume_scale, bool one_shot) {
@@ -129,9 +171,29 @@ GameObject* play_clip_at_point(const ClipRef& clip, const vec3& position, float 
         log("play_clip_at_point: no clip to play" + (clip.name.empty() ? "" : " ('" + clip.name + "')"));
         return nullptr;
     }
-    GameObject* o = world().create_object("One shot audio");
-    o->transform().set_position(position);
-    auto* s = o->add_component<AudioSource>();
+    GameObject* o = nullptr;
+    AudioSource* s = nullptr;
+    auto& kept = kept_one_shots();
+    for (std::size_t i = kept.size(); i-- > 0 && !s;) {
+        GameObject& k = kept[i]->game_object();
+        if (&k.world() != &world() || !world().renew(k)) continue;
+        s = kept[i];
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        o = &k;
+    }
+    if (o) {
+        // As create_object would leave it: the pose first, then the source's settings.
+        Transform& t = o->transform();
+        if (t.local_rotation() != identity_rotation()) t.set_local_rotation(identity_rotation());
+        if (t.local_scale() != vec3(1.f)) t.set_local_scale(vec3(1.f));
+        o->transform().set_position(position);
+        s->reset_settings();
+        o->set_active(true);
+    } else {
+        o = world().create_object(kOneShotName);
+        o->transform().set_position(position);
+        s = o->add_component<AudioSource>();
+    }
     s->clip = clip;
     s->volume = volume;
     s->spatial_blend = 1.f;

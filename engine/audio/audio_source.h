@@ -11,8 +11,12 @@
 
 namespace engine {
 
-// Plays `clip` once at `position` from a temporary object that destroys itself
-// when the clip has finished. Returns that object (null without a clip).
+// Plays `clip` once at `position` from a temporary object that goes when the
+// clip has finished. Returns that object (null without a clip); it is valid until
+// then. A finished one is kept inactive and renewed for the next call in its
+// world (World::renew), so shots and blasts make no objects in steady play;
+// one a caller re-parented, renamed, re-tagged or gave more components is
+// destroyed instead.
 GameObject* play_clip_at_point(const ClipRef& clip, const vec3& position, float volume = 1.f);
 
 // One clip sounding on a source.
@@ -64,12 +68,18 @@ public:
 
     // The mixer's step: every unpaused voice moves on by seconds x pitch;
     // finished voices go, loops wrap. Returns true once when a source made by
-    // play_clip_at_point has finished and its object should go.
+    // play_clip_at_point has finished and its object should go (retire()).
     bool advance(double seconds);
+    // Puts away the finished object of play_clip_at_point: kept for the next one
+    // when it is as that function made it, destroyed otherwise.
+    void retire();
+
+    void on_destroy() override;
 
 private:
     friend GameObject* play_clip_at_point(const ClipRef& clip, const vec3& position, float volume);
     bool start_voice(const ClipRef& what, float volume_scale, bool one_shot);
+    void reset_settings();
 
     std::vector<AudioVoice> voices_;
     bool destroy_when_done_ = false;

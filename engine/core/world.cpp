@@ -101,6 +101,16 @@ GameObject* World::create_object(std::string name, GameObject* parent) {
     return o;
 }
 
+bool World::renew(GameObject& o) {
+    // Out of the tag index while inactive, so the new serial cannot unsort it.
+    if (o.active_in_hierarchy_ || o.destroying_ || o.transform_.parent_ || o.in_tag_index_) return false;
+    o.serial_ = next_serial_++;
+    o.scene_ = scene_id_;
+    o.transform_.made_at_ = Transform::changes_;
+    for (auto& c : o.components_) c->serial_ = next_serial_++;
+    return true;
+}
+
 void World::set_time_scale(float scale) {
     if (!std::isfinite(scale)) {
         log_error("time scale " + std::to_string(scale) + " refused: not a finite number");

@@ -95,6 +95,12 @@ public:
     // A new, active, empty object at the origin (callbacks of components added
     // to it run as they are added).
     GameObject* create_object(std::string name = "GameObject", GameObject* parent = nullptr);
+    // Makes an inactive root object kept for reuse count as made now: it and its
+    // components take the serials and the scene a new object would, and its
+    // transform is as new to caches of poses. A kept object then sorts, numbers
+    // and settles as the object it stands in for would have. False (and nothing
+    // changed) for an active, dying or parented object.
+    bool renew(GameObject& o);
     // Destroys at step 7 of the frame in which `delay` seconds of game time have passed.
     void destroy(GameObject* obj, float delay = 0.f);
     void destroy(Component* c, float delay = 0.f);

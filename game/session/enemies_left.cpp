@@ -11,7 +11,7 @@ namespace game {
 void enemies_left::update() {
     if (frame_++ % std::max(1, every_frames) != 0 && count_ >= 0) return;
     auto& w = engine::world();
-    const int n = static_cast<int>(w.find_all_with_tag("enemy_soldier").size() + w.find_all_with_tag("Enemy").size());
+    const int n = w.count_with_tag("enemy_soldier") + w.count_with_tag("Enemy");
     if (n == count_) return;
     count_ = n;
     if (text) text->text = local::number(n);

@@ -180,24 +180,84 @@ TEST_F(Audio, play_on_awake_starts_the_assigned_clip_when_enabled) {
     EXPECT_TRUE(s->is_playing());
 }
 
-TEST_F(Audio, a_clip_played_at_a_point_removes_its_object_when_done) {
+TEST_F(Audio, a_clip_played_at_a_point_goes_quiet_when_done_and_its_object_serves_the_next) {
     ClipRef boom = clip_of("boom", 0.5);
     std::size_t before = world.object_count();
     GameObject* o = play_clip_at_point(boom, vec3(3, 0, 4), 0.7f);
     ASSERT_TRUE(o);
-    Ref<GameObject> ref = o;
     auto* s = o->get_component<AudioSource>();
     EXPECT_EQ(o->transform().position(), vec3(3, 0, 4));
     EXPECT_FLOAT_EQ(s->volume, 0.7f);
     EXPECT_FLOAT_EQ(s->spatial_blend, 1.f);
     EXPECT_EQ(world.object_count(), before + 1);
-    EXPECT_EQ(frames_while([&] { return static_cast<bool>(ref); }), 30);
-    EXPECT_EQ(world.object_count(), before);
+    s->min_distance = 30.f;  // a caller's own setting, not to be inherited
+    EXPECT_EQ(frames_while([&] { return o->active_in_hierarchy(); }), 30);
+    EXPECT_FALSE(s->is_playing());
+
+    // The next one is that object again, as a new one would be: its settings and
+    // pose are the function's, and it numbers after everything made meanwhile.
+    o->transform().set_local_scale(vec3(2.f));
+    GameObject* between = world.create_object("Between");
+    GameObject* again = play_clip_at_point(boom, vec3(1, 2, 3), 0.5f);
+    EXPECT_EQ(again, o);
+    EXPECT_TRUE(again->active_in_hierarchy());
+    EXPECT_GT(again->serial(), between->serial());
+    EXPECT_GT(s->serial(), again->serial());
+    EXPECT_EQ(again->transform().position(), vec3(1, 2, 3));
+    EXPECT_EQ(again->transform().local_scale(), vec3(1.f));
+    EXPECT_FLOAT_EQ(s->volume, 0.5f);
+    EXPECT_FLOAT_EQ(s->min_distance, 1.f);
+    EXPECT_TRUE(s->is_playing());
+    EXPECT_EQ(world.object_count(), before + 2);
+    // While it plays, another call makes another object.
+    GameObject* second = play_clip_at_point(boom, vec3(0.f), 1.f);
+    EXPECT_NE(second, o);
 
     LogCapture log;
     EXPECT_EQ(play_clip_at_point(ClipRef(), vec3(0.f)), nullptr);
-    EXPECT_EQ(world.object_count(), before);
+    EXPECT_EQ(world.object_count(), before + 3);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(Audio, a_renewed_one_shot_leaves_later_serials_as_a_new_one_would) {
+    // Two runs of the same calls: the later objects' serials (which events carry)
+    // must not tell whether the one-shot's object was kept or made anew.
+    ClipRef tick = clip_of("tick", 0.1);
+    GameObject* first = play_clip_at_point(tick, vec3(0.f));
+    for (int i = 0; i < 10; ++i) world.step(kFrame);
+    EXPECT_EQ(play_clip_at_point(tick, vec3(0.f)), first);  // kept and renewed
+    const std::uint64_t kept = world.create_object("Later")->serial();
+
+    World fresh;
+    AudioMixer fresh_mixer;
+    fresh.add_system(&fresh_mixer, 100);
+    // No mixer step between the shots: the first still plays, so the second is new.
+    play_clip_at_point(tick, vec3(0.f));
+    play_clip_at_point(tick, vec3(0.f));
+    EXPECT_EQ(fresh.create_object("Later")->serial(), kept);
+    fresh.remove_system(&fresh_mixer);
+}
+
+// Re-parented, renamed or given more: the object is the caller's now, and goes.
+TEST_F(Audio, a_one_shot_object_a_caller_changed_is_destroyed_when_done) {
+    struct Case {
+        const char* what;
+        void (*change)(World&, GameObject&);
+    };
+    const Case cases[] = {
+        {"parented", [](World& w, GameObject& o) { o.transform().set_parent(w.create_object("P")); }},
+        {"renamed", [](World&, GameObject& o) { o.set_name("Mine"); }},
+        {"tagged", [](World&, GameObject& o) { o.set_tag("Player"); }},
+        {"more components", [](World&, GameObject& o) { o.add_component<AudioListener>(); }},
+    };
+    ClipRef tick = clip_of("tick", 0.1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = play_clip_at_point(tick, vec3(0.f));
+        Ref<GameObject> ref = o;
+        c.change(world, *o);
+        EXPECT_GT(frames_while([&] { return static_cast<bool>(ref); }), 0);
+    }
 }
 
 TEST_F(Audio, output_is_fed_gain_pitch_and_place_of_every_voice) {
