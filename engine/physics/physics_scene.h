@@ -159,6 +159,8 @@ private:
     void mark_dirty(detail::BodyProxy& b);
     void apply_fields(detail::BodyProxy& b);
     void put_in_world(detail::BodyProxy& b);
+    // Keeps a removed body's proxy, reset to new, for the next add.
+    void keep_spare(std::unique_ptr<detail::BodyProxy> b);
     // Puts the centre of mass at the middle of the parts' volume, keeping the object's pose.
     void centre_mass(detail::BodyProxy& b);
     // What a sync of poses follows: the start of a step (which gives awake bodies
@@ -195,6 +197,7 @@ private:
     std::vector<detail::BodyProxy*> moving_;       // the write-back's, likewise
     std::vector<detail::ColliderProxy*> attaching_;  // flush_pending's, likewise
     std::vector<detail::BodyProxy*> finishing_;
+    std::vector<std::unique_ptr<detail::BodyProxy>> spare_bodies_;  // removed, reset, for the next add
 };
 
 }  // namespace engine

@@ -40,7 +40,13 @@ void PhysicsScene::add(Rigidbody& rb) {
         log_error("Rigidbody: '" + o.name() + "' already has a body; this one is ignored");
         return;
     }
-    auto b = std::make_unique<BodyProxy>();
+    std::unique_ptr<BodyProxy> b;
+    if (spare_bodies_.empty()) {
+        b = std::make_unique<BodyProxy>();
+    } else {
+        b = std::move(spare_bodies_.back());
+        spare_bodies_.pop_back();
+    }
     b->rigidbody = &rb;
     b->index = bodies_.size();
     b->depth = depth_of(o);
@@ -63,7 +69,25 @@ void PhysicsScene::remove(Rigidbody& rb) {
     if (b->in_world) world_->removeRigidBody(b->body.get());
     body_of_.erase(&rb.game_object());
     rb.proxy_ = nullptr;
+    std::unique_ptr<BodyProxy> gone = std::move(bodies_[b->index]);
     swap_out(bodies_, b->index);
+    keep_spare(std::move(gone));
+}
+
+void PhysicsScene::keep_spare(std::unique_ptr<BodyProxy> b) {
+    // Shots come and go every second: a proxy made anew would allocate its part
+    // lists again, so a spare keeps their memory and nothing else.
+    constexpr std::size_t kMostSpares = 256;
+    b->body.reset();
+    b->compound.reset();
+    if (spare_bodies_.size() >= kMostSpares) return;
+    std::vector<ColliderProxy*> parts = std::move(b->parts), followers = std::move(b->followers);
+    *b = BodyProxy{};
+    parts.clear();
+    followers.clear();
+    b->parts = std::move(parts);
+    b->followers = std::move(followers);
+    spare_bodies_.push_back(std::move(b));
 }
 
 BodyProxy* PhysicsScene::body_above(const GameObject& o) const {

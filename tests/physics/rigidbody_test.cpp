@@ -150,6 +150,41 @@ TEST_F(Bodies, a_body_put_under_a_newer_object_follows_it) {
     expect_near(rb->position(), {0.f, 5.f, 3.f}, 1e-5f);
 }
 
+// Bodies come and go all through a fight (shots, debris): one made after others
+// were destroyed is as new, whatever those were (kinematic, dragged, frozen, in
+// the world, with parts and triggers).
+TEST_F(Bodies, a_body_made_after_others_went_starts_as_new) {
+    physics::set_gravity({0.f, -10.f, 0.f});
+    // Made first, so the scene outlives the bodies that go.
+    BoxCollider* floor = box("Floor", {20.f, -30.f, 0.f}, {4.f, 1.f, 4.f});
+    log_on(&floor->game_object());
+    for (int i = 0; i < 3; ++i) {
+        GameObject* old = object("Old", {0.f, 0.f, 0.f});
+        old->add_component<BoxCollider>();
+        box("OldPart", {0.f, 1.f, 0.f}, vec3(1.f), old);
+        box("OldTrigger", {0.f, -1.f, 0.f}, vec3(1.f), old)->is_trigger = true;
+        Rigidbody* rb = body(old, i == 0);
+        rb->drag = 50.f;
+        rb->freeze_rotation = true;
+        rb->set_velocity({0.f, 0.f, 9.f});
+        fixed(3);
+        world.destroy(old);
+        fixed();
+    }
+    GameObject* fresh = object("Fresh", {20.f, 0.f, 0.f});
+    fresh->add_component<SphereCollider>()->is_trigger = true;
+    Rigidbody* rb = body(fresh);
+    fixed(50);  // one second of free fall: no drag, no velocity of the old ones
+    EXPECT_NEAR(rb->velocity().y, -10.f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 0.f, 1e-6f);
+    EXPECT_NEAR(fresh->transform().position().y, -5.f, 0.15f);
+    rb->add_torque({0.f, 10.f, 0.f}, ForceMode::Impulse);
+    fixed();
+    EXPECT_GT(std::abs(rb->angular_velocity().y), 1.f) << "rotation not frozen";
+    fixed(100);
+    EXPECT_EQ(floor->game_object().get_component<ContactLog>()->count("enter Fresh"), 1);
+}
+
 TEST_F(Bodies, a_kinematic_body_shoves_a_dynamic_one) {
     physics::set_gravity(vec3(0.f));
     BoxCollider* pusher = box("Pusher", {-2.f, 0.f, 0.f});
