@@ -7,7 +7,9 @@ shared by its nodes Building, Roof, Wall (and WallAlongZ, the same turned a
 quarter about Y), Blocker, Tower and Fence (a 4 m run at its real size); the
 valley's also ChurchTower and Spire, the harbour's ContainerStack1..3, CraneTower
 and CraneArm; and props.glb
-(ExplosiveBarrel, Column, CrateStack, Boulder, Rock).
+(ExplosiveBarrel, Column, CrateStack, Boulder, Rock, and the unit modules Bunker,
+BunkerRoof and Parapet: the trenches' bunkers and the front rail of the post);
+the harbour's also has Ship, a freighter at its real size for the anchorage.
 
 The layouts stand their solids as unit boxes scaled to each one's size (the
 collider is the box), so every module here is modelled and baked at a typical
@@ -350,6 +352,53 @@ def crane_arm(k, m):
     return parts, (w, h, 1.2)  # the square boom widens to the jib's 1.6 in the game's scale
 
 
+def ship(k, m):
+    """A freighter at anchor at its real size (drawn only, beyond the quay): a hull
+    of 26 x 3 x 8 m on its origin's waterline, a bridge aft, containers on deck."""
+    parts = [A.box("Hull", (0, 0, 0), (8.0, 3.0, 26.0), m["hull"], bevel=0.25, segments=2, taper=(1.0, 1.0))]
+    parts.append(A.box("Bow", (0, 0.2, 14.0), (5.0, 2.6, 3.0), m["hull"], bevel=0.4, segments=2, taper=(0.4, 1.0)))
+    parts.append(A.box("Deck", (0, 1.55, 0.5), (7.6, 0.12, 28.0), m["steel"], bevel=0.02, segments=1))
+    parts.append(A.box("Bridge", (0, 3.6, -9.0), (6.0, 4.0, 5.0), m["white"], bevel=0.08, segments=1))
+    parts.append(A.box("BridgeWindows", (0, 5.0, -6.45), (5.6, 0.6, 0.1), m["glass"], bevel=0))
+    parts.append(A.cylinder("Funnel", (0, 6.4, -10.0), 0.7, 2.0, m["paint"][0], verts=12, bevel=0.02))
+    for i, z in enumerate((-2.0, 2.5, 7.0)):
+        for j, x in enumerate((-1.3, 1.3)):
+            parts.append(A.box("Box", (x, 2.9, z), (2.4, 2.5, 4.2), m["paint"][(i + 2 * j) % len(m["paint"])],
+                               bevel=0.03, segments=1))
+    return parts
+
+
+def bunker(m):
+    """A concrete bunker with a firing slit toward the post (the trenches' 6 x 2.4 x 5 block)."""
+    w, h, d = 6.0, 2.4, 5.0
+    parts = [A.box("Walls", (0, 0, 0), (w, h, d), m["concrete"], bevel=0.12, segments=2, taper=(0.94, 0.94))]
+    parts.append(A.box("Slit", (0, h / 2 - 0.6, -d / 2 - 0.01), (3.6, 0.35, 0.1), m["dark"], bevel=0))
+    parts.append(A.box("Door", (w / 2 - 1.2, -h / 2 + 0.9, d / 2 + 0.01), (0.9, 1.8, 0.1), m["dark"], bevel=0))
+    return parts, (w, h, d)
+
+
+def bunker_roof(m):
+    """Its roof slab under a layer of sandbags (the 0.6 m roof the layouts put on it)."""
+    w, h, d = 6.36, 0.6, 5.3
+    parts = [A.box("Slab", (0, -0.1, 0), (w, 0.4, d), m["concrete"], bevel=0.06, segments=1)]
+    for i in range(5):
+        for j in range(4):
+            parts.append(A.box("Bag", (-w / 2 + 0.7 + i * (w - 1.4) / 4, 0.18, -d / 2 + 0.7 + j * (d - 1.4) / 3),
+                               (1.1, 0.24, 0.7), m["bags"], bevel=0.1, segments=1))
+    return parts, (w, h, d)
+
+
+def parapet(m):
+    """The front rail of the player's post: planks between posts under a top rail (4 x 0.9 x 0.2)."""
+    w, h, d = 4.0, 0.9, 0.2
+    parts = [A.box("Plank", (0, -h / 2 + 0.15 + i * 0.24, 0), (w, 0.2, 0.06), m["wood"], bevel=0.015, segments=1)
+             for i in range(3)]
+    for x in (-w / 2 + 0.06, 0.0, w / 2 - 0.06):
+        parts.append(A.box("Post", (x, 0, 0.02), (0.12, h, 0.12), m["wood"], bevel=0.02, segments=1))
+    parts.append(A.box("Rail", (0, h / 2 - 0.05, 0), (w + 0.1, 0.1, d), m["wood"], bevel=0.02, segments=1))
+    return parts, (w, h, d)
+
+
 def to_unit(o, size):
     """Brings a module modelled at `size` (centred) to the unit box."""
     o.scale = (1 / size[0], 1 / size[2], 1 / size[1])  # Blender's axes: game X, Z, Y
@@ -384,6 +433,10 @@ def kind_models(name, args):
                       for i, c in enumerate(CONTAINER_PAINT)]
         m["crane"] = A.surface("crane_steel", (0.80, 0.62, 0.18), rough=0.55, metal=0.4, scale=5.0, bump=0.1,
                                grime=0.3)
+        m["hull"] = A.surface("ship_hull", (0.20, 0.22, 0.27), rough=0.5, metal=0.4, scale=2.0, bump=0.2, grime=0.5)
+        m["white"] = A.surface("ship_white", (0.82, 0.82, 0.78), rough=0.5, metal=0.2, scale=3.0, bump=0.1,
+                               grime=0.3)
+        objs.append(A.join(ship(k, m), "Ship"))  # at its real size
         makers = [(lambda k, m, c=c: container_stack(k, m, rng, c), "ContainerStack%d" % c) for c in (1, 2, 3)]
         for maker, node in makers + [(crane_tower, "CraneTower"), (crane_arm, "CraneArm")]:
             parts, size = maker(k, m)
@@ -445,7 +498,24 @@ def props(args):
         d.mid_level = 0.5
         A.apply_all([o])
         objs.append(o)
-    A.finish(args, "props", objs, 1024, apart=True)
+    pm = dict(concrete=A.surface("bunker_concrete", (0.52, 0.51, 0.48), rough=0.9, scale=2.5, bump=0.4, grime=0.4,
+                                 noise=0.12),
+              dark=A.surface("bunker_dark", (0.05, 0.05, 0.05), rough=0.9, bump=0, grime=0),
+              bags=A.surface("bunker_bags", (0.50, 0.45, 0.33), rough=0.95, scale=8.0, bump=0.5, grime=0.3,
+                             noise=0.12),
+              wood=crate)
+    sized = []
+    for maker, name in ((bunker, "Bunker"), (bunker_roof, "BunkerRoof"), (parapet, "Parapet")):
+        parts, size = maker(pm)
+        o = A.join(parts, name)
+        objs.append(o)
+        sized.append((o, size))
+
+    def unit():
+        for o, size in sized:
+            to_unit(o, size)
+        return []
+    A.finish(args, "props", objs, 1024, extra=unit, apart=True)
 
 
 MODELS = {name: (lambda args, name=name: kind_models(name, args)) for name in KINDS}

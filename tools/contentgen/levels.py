@@ -4,7 +4,7 @@ import heapq
 import math
 import random
 
-from .common import obj, mesh, model_mesh, solid, vec, r2, colour
+from .common import obj, mesh, model_mesh, vec, r2, colour
 from .sight import Sight, LANDING_BELOW
 
 # ---------------------------------------------------------------------------
@@ -415,9 +415,11 @@ class Site:
             return x, z
         return None
 
-    def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None, node=None):
+    def block(self, name, x, z, w, d, h, kind, colour_of, tag="wall", mesh_kind="box", roof=None, into=None, node=None,
+              roof_node="Roof"):
         """A solid on the ground: it reaches below the lowest ground under it. A
-        `node` of a model ((model, node), a unit box) draws it and its roof."""
+        `node` of a model ((model, node), a unit box) draws it, and that model's
+        `roof_node` its roof."""
         box = self.block_box(x, z, w, d, h)
         self.solids.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
         self.sight.add_box(box)
@@ -428,7 +430,7 @@ class Site:
         kids = None
         if roof:
             kids = [obj("Roof", (0, 0.5 + 0.3 / height, 0), scale=(1.06, 0.6 / height, 1.06),
-                        components=[model_mesh(node[0], "Roof") if node else mesh("box", roof)])]
+                        components=[model_mesh(node[0], roof_node) if node else mesh("box", roof)])]
             self.sight.add_box((x - 0.53 * w, top, z - 0.53 * d, x + 0.53 * w, top + 0.6, z + 0.53 * d))
         o = obj(name, (x, (bottom + top) / 2, z), scale=(w, height, d), tag=tag, components=comps, children=kids)
         (into if into is not None else self.geometry).append(o)
@@ -871,7 +873,8 @@ def trenches(rng, n):
         for i in range(2 + n // 8):
             at = site.spot((-50, 50), (lines[-1][0][1] + 12, 150), 6, 5, 4, flat=1.5)
             if at:
-                site.block("Bunker_%d" % i, at[0], at[1], 6, 5, 2.4, "wall", site.theme["accent"], roof=site.theme["floor"])
+                site.block("Bunker_%d" % i, at[0], at[1], 6, 5, 2.4, "wall", site.theme["accent"], roof=site.theme["floor"],
+                           node=("props", "Bunker"), roof_node="BunkerRoof")
         site.birds_at = (0, 22, lines[-1][3][1])
         site.road = [(-60, 190), (-40, 130), (-45, 60), (-20, 40)]
 
@@ -913,7 +916,7 @@ def level_layout(n, row):
     top = site.block("PostTower", post_x, 0, 4, 4, post_h, "wall", theme["accent"], node=(theme["models"], "Tower"))
     children.append(site.geometry.pop())
     children.append(obj("PostRail", (post_x, top + 0.45, 1.9), scale=(4, 0.9, 0.2), tag="blocker",
-                        components=solid("box", theme["wall"])))
+                        components=[model_mesh("props", "Parapet"), {"type": "BoxCollider"}]))
     site.sight.add_box((post_x - 2, top, 1.8, post_x + 2, top + 0.9, 2.0))
     children.append(obj("player_start_pos", (post_x, top + 0.12, 0)))
     site.sight.set_post(post_x, top + 0.12, 0, plan["look"])
@@ -1199,9 +1202,8 @@ def terrain(i, theme):
                              scale=(rng.uniform(2, 6), rng.uniform(1, 3), rng.uniform(2, 5)),
                              components=[model_mesh("props", "Rock", shadows=False)]))
         elif k % 3 == 0 and i == 3:  # ships at anchor
-            props.append(obj("Ship_%d" % k, (x, SEA_LEVEL + 1.5, z), rotation=(0, rng.uniform(0, 360), 0), children=[
-                obj("Hull", scale=(8, 3, 26), components=[mesh("box", (0.22, 0.24, 0.28))]),
-                obj("Bridge", (0, 3.5, -7), scale=(6, 4, 5), components=[mesh("box", (0.85, 0.85, 0.82))])]))
+            props.append(obj("Ship_%d" % k, (x, SEA_LEVEL + 1.5, z), rotation=(0, rng.uniform(0, 360), 0),
+                             components=[model_mesh("harbour", "Ship", shadows=False)]))
     # Woods and scrub on the flat ground beyond the layouts (the harbour's is the sea):
     # clumps of a few plants each.
     if i != 3:
