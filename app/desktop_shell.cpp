@@ -21,6 +21,7 @@ int run_desktop(const Options& options) {
     loop.render_baseline = options.render_baseline;
     loop.no_shadows = options.no_shadows;
     loop.no_lod = options.no_lod;
+    loop.no_fxaa = options.no_fxaa;
     if (options.frames) loop.frames = *options.frames;
     if (!loop.screenshot.empty()) {
         if (loop.frames < 1) {

@@ -214,6 +214,7 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
         const auto level = engine::render_quality(wanted);
         d.renderer->set_shadow_size(loop.no_shadows ? 0 : level->shadow_size);
         engine::ParticleEmitter::set_budget_scale(level->particle_budget);
+        d.renderer->set_fxaa(level->fxaa && !loop.no_fxaa);
     };
     apply_quality();
     if (loop.no_lod) d.renderer->set_levels_of_detail(false);
@@ -253,7 +254,7 @@ int DesktopWindow::run(engine::World& world, engine::UiSystem& ui, const FrameLo
         apply_quality();
 
         Clock::time_point t1 = Clock::now();
-        d.renderer->render_world(d.width, d.height);
+        d.renderer->render_world(d.width, d.height, ui.draw_list().post);
         d.renderer->render_overlay(ui.draw_list(), d.width, d.height);
         if (loop.frames > 0) glFinish();  // counted runs measure the whole draw
         draw_ms += ms_since(t1);

@@ -23,6 +23,7 @@ struct FrameLoop {
     bool render_baseline = false;  // the renderer's baseline path (GlRenderer::set_baseline)
     bool no_shadows = false;
     bool no_lod = false;  // GlRenderer::set_levels_of_detail(false)
+    bool no_fxaa = false;
 };
 
 class DesktopWindow {

@@ -9,7 +9,7 @@ namespace {
 const char* const kUsage =
     "usage: varnok [--content DIR] [--scene NAME] [--level N] [--seed N] [--profile PATH] [--set key=value]...\n"
     "              [--screenshot FILE --frames N] [--render-stats FILE] [--render-baseline]\n"
-    "              [--no-shadows] [--no-lod]\n"
+    "              [--no-shadows] [--no-lod] [--no-fxaa]\n"
     "       varnok --headless [--scene NAME] [--level N] [--frames N | --seconds S] [--seed N]\n"
     "              [--profile PATH] [--script FILE] [--events FILE] [--autoplay] [--frame-time S]\n"
     "              [--step-times] [--texture-memory]\n"

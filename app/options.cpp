@@ -65,6 +65,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.no_shadows = true;
         } else if (a == "--no-lod") {
             o.no_lod = true;
+        } else if (a == "--no-fxaa") {
+            o.no_fxaa = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--step-times") {
@@ -143,8 +145,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         error = "--seconds asks for more than " + std::to_string(static_cast<long long>(kMaxRunFrames)) + " frames";
         return std::nullopt;
     }
-    if ((!o.render_stats.empty() || o.render_baseline || o.no_shadows || o.no_lod) && o.headless) {
-        error = "--render-stats, --render-baseline, --no-shadows and --no-lod need the desktop shell (drop --headless)";
+    if ((!o.render_stats.empty() || o.render_baseline || o.no_shadows || o.no_lod || o.no_fxaa) && o.headless) {
+        error = "--render-stats, --render-baseline, --no-shadows, --no-lod and --no-fxaa need the desktop shell "
+                "(drop --headless)";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -39,6 +39,7 @@ struct Options {
     bool render_baseline = false;      // window: draw without culling, batching or the state cache
     bool no_shadows = false;           // window: the sun casts no shadows
     bool no_lod = false;               // window: every mesh drawn whole, at any size
+    bool no_fxaa = false;              // window: no FXAA in the last pass
     bool autoplay = false;
     bool android = false;              // the Android shell (app/android/), no command line
     std::optional<std::pair<int, int>> levels;  // --levels A-B: the bot's first and last level

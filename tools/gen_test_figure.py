@@ -10,6 +10,9 @@ Outputs (committed; run again after editing this file):
                                    metal map, glowing visor), clip "wave"
   content/scenes/model_test.json   the figure on a ground plane under a sun, beside a
                                    particle burst (added sparks, blended smoke)
+  content/scenes/post_test.json    the same seen through a lens (a 600-pixel circle in the
+                                   middle) with the screen's edges tinted red: the
+                                   renderer's last pass
 
 It writes glTF 2.0 binary by hand (no art tools needed), in glTF's own frame:
 +Y up, +Z the figure's front, -X its right.
@@ -221,6 +224,18 @@ def scene():
     ]}
 
 
+def post_scene():
+    def rect(size):
+        return {"type": "RectTransform", "anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
+                "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [size[0], size[1]]}
+    s = scene()
+    s["objects"].append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Lens", "components": [rect((600, 600)), {"type": "LensVignette", "rim": 0.05, "shade": 0.35}]},
+        {"name": "Tint", "components": [rect((1280, 720)), {"type": "EdgeVignette", "color": [0.8, 0.05, 0.05, 1]}]},
+    ]})
+    return s
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
@@ -231,9 +246,10 @@ def main():
     os.makedirs(os.path.join(args.content, "scenes"), exist_ok=True)
     with open(os.path.join(args.content, "models", "test", "figure.glb"), "wb") as f:
         f.write(figure())
-    with open(os.path.join(args.content, "scenes", "model_test.json"), "w") as f:
-        json.dump(scene(), f, indent=2)
-        f.write("\n")
+    for name, s in (("model_test", scene()), ("post_test", post_scene())):
+        with open(os.path.join(args.content, "scenes", name + ".json"), "w") as f:
+            json.dump(s, f, indent=2)
+            f.write("\n")
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ void DrawList::clear() {
     vertices.clear();
     indices.clear();
     commands.clear();
+    post = {};
     clip_.reset();
 }
 

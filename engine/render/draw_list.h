@@ -37,11 +37,28 @@ struct DrawCommand {
     std::optional<PixelRect> clip;               // scissor, when set
 };
 
+// What the renderer's last pass does to the world's picture before the UI is
+// drawn over it (screen pixels, origin bottom-left).
+struct PostEffects {
+    // A round lens, a scope's: black outside the circle, a dark rim just inside
+    // its edge, the glass shading toward the rim. Radius 0: none.
+    vec2 lens_center{0.f};
+    float lens_radius = 0.f;
+    float lens_rim = 0.f;    // pixels
+    float lens_shade = 0.f;  // how dark the glass is at the rim (0-1)
+    // The screen's edges tinted, clear in the middle (a damage flash): rgb the
+    // colour, alpha the strength; 0: none.
+    vec4 edge_tint{0.f};
+
+    bool any() const { return lens_radius > 0.f || edge_tint.a > 0.f; }
+};
+
 class DrawList {
 public:
     std::vector<Vertex2D> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawCommand> commands;
+    PostEffects post;  // set by the graphics that are passes, not triangles
 
     void clear();
     // Corners in order around the quad (either way round).

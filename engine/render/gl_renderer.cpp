@@ -346,6 +346,68 @@ out vec4 frag_color;
 void main() { frag_color = texture(u_texture, v_uv) * v_color; }
 )";
 
+// The last pass, from the world's picture to the screen: FXAA (edges found by
+// luma contrast, blended along them), then the lens of a scope (black outside
+// its circle, a dark rim just inside, the glass shading toward it) and the
+// edges tinted by a damage flash. The picture is sRGB already; so is the mix.
+const char* const kPostVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform vec2 u_size;        // pixels
+uniform int u_fxaa;
+uniform vec4 u_lens;        // centre (pixels), radius (pixels; 0: none), rim (pixels)
+uniform float u_lens_shade;
+uniform vec4 u_edge_tint;   // colour, strength (0: none)
+out vec4 frag_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 fxaa(vec2 uv) {
+    vec2 px = 1.0 / u_size;
+    vec3 m = texture(u_scene, uv).rgb;
+    float l_m = luma(m);
+    float l_nw = luma(texture(u_scene, uv + vec2(-1.0, 1.0) * px).rgb);
+    float l_ne = luma(texture(u_scene, uv + vec2(1.0, 1.0) * px).rgb);
+    float l_sw = luma(texture(u_scene, uv + vec2(-1.0, -1.0) * px).rgb);
+    float l_se = luma(texture(u_scene, uv + vec2(1.0, -1.0) * px).rgb);
+    float lo = min(l_m, min(min(l_nw, l_ne), min(l_sw, l_se)));
+    float hi = max(l_m, max(max(l_nw, l_ne), max(l_sw, l_se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) return m;
+    // Across the edge's gradient, so the blend runs along the edge.
+    vec2 dir = vec2(-((l_nw + l_ne) - (l_sw + l_se)), (l_nw + l_sw) - (l_ne + l_se));
+    float reduce = max((l_nw + l_ne + l_sw + l_se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * px;
+    vec3 a = 0.5 * (texture(u_scene, uv - dir / 6.0).rgb + texture(u_scene, uv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
+    float l_b = luma(b);
+    return l_b < lo || l_b > hi ? a : b;
+}
+void main() {
+    vec3 c = u_fxaa == 1 ? fxaa(v_uv) : texture(u_scene, v_uv).rgb;
+    vec2 p = v_uv * u_size;
+    if (u_lens.z > 0.0) {
+        float r = length(p - u_lens.xy);
+        float glass = u_lens_shade * smoothstep(u_lens.z * 0.6, u_lens.z - u_lens.w, r);
+        float rim = smoothstep(u_lens.z - u_lens.w - 1.0, u_lens.z - u_lens.w + 1.0, r);
+        float outside = smoothstep(u_lens.z - 1.0, u_lens.z + 1.0, r);
+        c *= (1.0 - glass) * mix(1.0, 0.05, rim) * (1.0 - outside);
+    }
+    if (u_edge_tint.a > 0.0) {
+        vec2 d = v_uv * 2.0 - 1.0;
+        float e = clamp((sqrt(d.x * d.x * 0.8 + d.y * d.y) - 0.45) / 0.6, 0.0, 1.0);
+        c = mix(c, u_edge_tint.rgb, pow(e, 1.5) * u_edge_tint.a);
+    }
+    frag_color = vec4(c, 1.0);
+}
+)";
+
 // The order init() takes them in.
 const GlShaderSource kPrograms[] = {
     {"mesh", kMeshVertex, kMeshFragment},
@@ -353,6 +415,7 @@ const GlShaderSource kPrograms[] = {
     {"overlay", kOverlayVertex, kOverlayFragment},
     {"particle", kParticleVertex, kParticleFragment},
     {"shadow", kMeshVertex, kShadowFragment},
+    {"post", kPostVertex, kPostFragment},
 };
 
 // The driver's whole log for a shader or a program.
@@ -580,7 +643,12 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program mesh, sky, overlay, particle, shadow;
+    Program mesh, sky, overlay, particle, shadow, post;
+    // The world's picture when a last pass runs over it: colour and depth.
+    GLuint post_fbo = 0, post_color = 0, post_depth = 0;
+    int post_width = 0, post_height = 0;
+    bool fxaa = true;
+    GLuint scene_fbo = 0;  // where this frame's world is drawn
     MeshUniforms shadow_u{};
     const MeshUniforms* u = &mu;  // the program the batches draw with
     GLuint shadow_fbo = 0, shadow_texture = 0, shadow_sampler = 0;
@@ -633,7 +701,10 @@ struct GlRenderer::Impl {
         if (!ready) return;
         for (auto& [_, m] : meshes) delete_gpu_mesh(m);
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-        for (Program* p : {&mesh, &sky, &overlay, &particle, &shadow}) glDeleteProgram(p->id);
+        for (Program* p : {&mesh, &sky, &overlay, &particle, &shadow, &post}) glDeleteProgram(p->id);
+        if (post_fbo) glDeleteFramebuffers(1, &post_fbo);
+        if (post_color) glDeleteTextures(1, &post_color);
+        if (post_depth) glDeleteRenderbuffers(1, &post_depth);
         if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
         if (shadow_texture) glDeleteTextures(1, &shadow_texture);
         if (shadow_sampler) glDeleteSamplers(1, &shadow_sampler);
@@ -882,6 +953,61 @@ struct GlRenderer::Impl {
         return complete;
     }
 
+    // The offscreen picture the last pass reads, sized to the screen; false
+    // (with one log line) when the driver cannot make it.
+    bool ensure_post_target(int width, int height) {
+        if (post_fbo && post_width == width && post_height == height) return true;
+        if (post_fbo == ~0u) return false;  // failed before
+        if (!post_fbo) {
+            glGenFramebuffers(1, &post_fbo);
+            glGenTextures(1, &post_color);
+            glGenRenderbuffers(1, &post_depth);
+        }
+        post_width = width;
+        post_height = height;
+        gl.bind_texture(0, post_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, post_depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, post_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, post_color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, post_depth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+        if (!complete) {
+            log_error("renderer: the offscreen picture's framebuffer is incomplete; no FXAA or lens");
+            glDeleteFramebuffers(1, &post_fbo);
+            glDeleteTextures(1, &post_color);
+            glDeleteRenderbuffers(1, &post_depth);
+            post_fbo = ~0u;
+            post_color = post_depth = 0;
+        }
+        return complete;
+    }
+
+    // The world's picture onto `target` through FXAA and the lens and edge tint.
+    void draw_post(GLuint target, int width, int height, const PostEffects& effects) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+        gl.use(post.id);
+        glUniform1i(post.at("u_scene"), 0);
+        glUniform2f(post.at("u_size"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(post.at("u_fxaa"), fxaa && !baseline ? 1 : 0);
+        glUniform4f(post.at("u_lens"), effects.lens_center.x, effects.lens_center.y, effects.lens_radius, effects.lens_rim);
+        glUniform1f(post.at("u_lens_shade"), effects.lens_shade);
+        glUniform4fv(post.at("u_edge_tint"), 1, glm::value_ptr(glm::clamp(effects.edge_tint, vec4{0.f}, vec4{1.f})));
+        gl.bind_texture(0, post_color);
+        gl.bind_sampler(0, clamp_sampler);
+        gl.set_depth_test(false);
+        gl.set_blend(false);
+        gl.set_cull(false);
+        gl.bind_vao(sky_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats->draw_calls;
+        ++stats->triangles;
+    }
+
     // The sun's depth map over the part of the level `cam` sees, out to the
     // shadow distance: the box of that slice of the view in the sun's frame.
     void draw_shadow_map(const Camera& cam, float aspect, int width, int height) {
@@ -938,7 +1064,7 @@ struct GlRenderer::Impl {
         u = &mu;
         last_skinned = -1;
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
         glViewport(0, 0, width, height);
         gl.bind_texture(4, shadow_texture);
         gl.bind_sampler(4, shadow_sampler);
@@ -1197,7 +1323,7 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
     auto& d = *impl_;
-    Program* programs[] = {&d.mesh, &d.sky, &d.overlay, &d.particle, &d.shadow};
+    Program* programs[] = {&d.mesh, &d.sky, &d.overlay, &d.particle, &d.shadow, &d.post};
     static_assert(std::size(programs) == std::size(kPrograms));
     for (std::size_t i = 0; i < std::size(kPrograms); ++i) {
         if (!(programs[i]->id = gl_link_program(kPrograms[i], kGlBuildDialect, error))) return false;
@@ -1290,11 +1416,12 @@ bool GlRenderer::init(std::string& error) {
 
 void GlRenderer::set_baseline(bool on) { impl_->baseline = on; }
 void GlRenderer::set_shadow_size(int texels) { impl_->wanted_shadow_size = std::clamp(texels, 0, 4096); }
+void GlRenderer::set_fxaa(bool on) { impl_->fxaa = on; }
 void GlRenderer::set_levels_of_detail(bool on) { impl_->queue.levels_of_detail = impl_->shadow_queue.levels_of_detail = on; }
 
 void GlRenderer::set_compressed_on_gpu(bool on) { impl_->compressed_on_gpu = on; }
 
-void GlRenderer::render_world(int width, int height) {
+void GlRenderer::render_world(int width, int height, const PostEffects& effects) {
     auto& d = *impl_;
     stats_ = {};
     if (!d.ready || width <= 0 || height <= 0) return;
@@ -1306,6 +1433,13 @@ void GlRenderer::render_world(int width, int height) {
     d.gl.forget();
     d.forget_freed_meshes();
     d.forget_freed_textures();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    d.scene_fbo = static_cast<GLuint>(target);
+    // The baseline draws as the renderer did before its last pass.
+    const bool post = (d.fxaa && !d.baseline) || effects.any();
+    if (post && d.ensure_post_target(width, height)) d.scene_fbo = d.post_fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.scene_fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     d.gl.set_depth_write(true);
@@ -1313,6 +1447,8 @@ void GlRenderer::render_world(int width, int height) {
     if (cameras.empty()) {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (d.scene_fbo != static_cast<GLuint>(target)) d.draw_post(static_cast<GLuint>(target), width, height, effects);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         return;
     }
     float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -1344,6 +1480,7 @@ void GlRenderer::render_world(int width, int height) {
         d.draw_text_meshes(*cam);
         ++stats_.cameras;
     }
+    if (d.scene_fbo != static_cast<GLuint>(target)) d.draw_post(static_cast<GLuint>(target), width, height, effects);
     glBindVertexArray(0);
     d.gl.forget();
     stats_.cpu_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 
 class Camera;
-class DrawList;
 
 // The one place where the engine's left-handed frame (Z forward) becomes
 // OpenGL's right-handed one (-Z forward): world to clip space of `camera`.
@@ -73,8 +73,9 @@ public:
 
     // Compiles shaders and makes buffers; false with a one-line error.
     bool init(std::string& error);
-    // The world as the cameras see it, into a framebuffer of `width` x `height`.
-    void render_world(int width, int height);
+    // The world as the cameras see it, into a framebuffer of `width` x `height`,
+    // through the last pass (FXAA when on, the UI's lens and edge tint).
+    void render_world(int width, int height, const PostEffects& effects = {});
     // Screen-space triangles over whatever is drawn.
     void render_overlay(const DrawList& list, int width, int height);
     // The framebuffer's pixels, bottom row first, RGBA.
@@ -85,6 +86,8 @@ public:
     void set_baseline(bool on);
     // The sun's depth map, in texels a side (the quality setting); 0: no shadows.
     void set_shadow_size(int texels);
+    // FXAA in the last pass (the quality setting); the baseline draws without it.
+    void set_fxaa(bool on);
     // Off: every mesh is drawn whole at any size (its coarser levels unused).
     void set_levels_of_detail(bool on);
     // Block-compressed pictures go to the GPU as they are (the default, where the

@@ -1,6 +1,7 @@
 #pragma once
 // Quality levels for weaker phones, chosen by the "render_quality" setting:
-// the sun's shadow map size and the share of each emitter's particles.
+// the sun's shadow map size, the share of each emitter's particles and whether
+// the last pass smooths edges (FXAA).
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,7 @@ namespace engine {
 struct RenderQuality {
     int shadow_size = 2048;       // texels a side; 0: no shadows
     float particle_budget = 1.f;  // share of each emitter's max_particles
+    bool fxaa = true;
 };
 
 // "low", "medium" or "high"; nullopt for any other name.

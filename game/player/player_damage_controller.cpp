@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 #include "game/session/array_start_pos.h"
 #include "game/session/game_manager.h"
 #include "game/shared/lookup.h"

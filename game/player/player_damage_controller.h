@@ -8,7 +8,7 @@
 #include "engine/core/routine.h"
 
 namespace engine {
-class Image;
+class Graphic;
 }
 
 namespace game {
@@ -26,7 +26,7 @@ public:
     float r = 1.f, g = 0.f, b = 0.f;
     engine::Ref<engine::GameObject> gui_obj;
     bool flag_alarmed = false;
-    engine::Ref<engine::Image> damage_shower_texture;
+    engine::Ref<engine::Graphic> damage_shower_texture;  // the damage flash (a tint the renderer draws)
     engine::Ref<engine::GameObject> scraths;
     engine::Ref<engine::GameObject> ingame_panel;
     engine::TemplateRef ragdol_player;

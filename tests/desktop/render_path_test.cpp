@@ -50,8 +50,9 @@ protected:
         if (!skip_.empty()) return;
         const std::string level = "--scene 1 --level 3 --seed 7 --frames 40";
         // Levels of detail change what is drawn; the whole meshes compare with the baseline.
-        fast_ = draw(dir_, "fast", level + " --no-lod");
-        lod_ = draw(dir_, "lod", level);
+        // The baseline has no FXAA; the picture compared is drawn without it too.
+        fast_ = draw(dir_, "fast", level + " --no-lod --no-fxaa");
+        lod_ = draw(dir_, "lod", level + " --no-fxaa");
         baseline_ = draw(dir_, "baseline", level + " --render-baseline");
         figure_ = draw(dir_, "figure", "--scene model_test --frames 20");
         unshaded_ = draw(dir_, "unshaded", "--scene model_test --frames 20 --no-shadows");
@@ -102,9 +103,9 @@ TEST_F(RenderPath, draws_the_same_picture_in_far_fewer_draws_and_binds_and_a_fig
     EXPECT_LT(changed, static_cast<int>(a.size() / 4 / 500)) << "pixels clearly changed by the coarser levels";
 
     // The test figure is one draw per material: ground, the skinned figure's
-    // two materials, and two emitters make five draws, and the sun's map draws
-    // the three meshes again.
-    EXPECT_EQ(figure_.last["draw_calls"], 8.);
+    // two materials, and two emitters make five draws, the sun's map draws the
+    // three meshes again and the last pass (FXAA) is one more.
+    EXPECT_EQ(figure_.last["draw_calls"], 9.);
     EXPECT_EQ(figure_.last["meshes_drawn"], 3.);
 
     // The sun's shadow map: the figure darkens the ground behind it (many
@@ -120,9 +121,9 @@ TEST_F(RenderPath, draws_the_same_picture_in_far_fewer_draws_and_binds_and_a_fig
     EXPECT_GT(darker, 1000);
     EXPECT_LT(lighter, darker / 20);
 
-    // The low quality level draws no shadow map, and the figure as without one.
+    // The low quality level draws neither the shadow map nor the last pass (no FXAA).
     EXPECT_EQ(low_.last["draw_calls"], 5.);
-    EXPECT_EQ(unshaded_.last["draw_calls"], 5.);
+    EXPECT_EQ(unshaded_.last["draw_calls"], 6.);
 }
 
 }  // namespace

@@ -124,17 +124,19 @@ TEST(RenderQueue, another_mesh_starts_a_batch_and_the_same_mesh_joins_it) {
 namespace engine {
 namespace {
 
-TEST(RenderQuality, each_level_sets_the_shadow_map_and_the_particle_budget) {
+TEST(RenderQuality, each_level_sets_the_shadow_map_the_particle_budget_and_fxaa) {
     struct Case {
         const char* name;
         int shadow_size;
         float particles;
-    } cases[] = {{"low", 0, 0.35f}, {"medium", 1024, 0.7f}, {"high", 2048, 1.f}};
+        bool fxaa;
+    } cases[] = {{"low", 0, 0.35f, false}, {"medium", 1024, 0.7f, true}, {"high", 2048, 1.f, true}};
     for (const Case& c : cases) {
         auto q = render_quality(c.name);
         ASSERT_TRUE(q) << c.name;
         EXPECT_EQ(q->shadow_size, c.shadow_size) << c.name;
         EXPECT_FLOAT_EQ(q->particle_budget, c.particles) << c.name;
+        EXPECT_EQ(q->fxaa, c.fxaa) << c.name;
     }
     EXPECT_FALSE(render_quality("ultra"));
     EXPECT_FALSE(render_quality(""));

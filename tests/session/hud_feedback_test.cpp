@@ -5,6 +5,7 @@
 #include "engine/core/assets.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/edge_vignette.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -185,7 +186,7 @@ TEST_F(HudFeedback, the_first_hit_of_a_level_flashes_the_damage_overlay) {
     world.find_with_tag("Player")->send_message("make_damage", 5.f);
     step();
     EXPECT_TRUE(overlay->active_self());
-    EXPECT_GT(overlay->get_component<engine::Image>()->color.a, 0.5f);
+    EXPECT_GT(overlay->get_component<engine::EdgeVignette>()->color.a, 0.5f);
 }
 
 TEST_F(HudFeedback, the_left_handed_setting_mirrors_the_hud_and_back) {

@@ -8,7 +8,9 @@
 #include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/edge_vignette.h"
 #include "engine/ui/image.h"
+#include "engine/ui/lens_vignette.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "tests/ui/ui_fixture.h"
@@ -313,6 +315,30 @@ TEST_F(Widgets, raw_image_shows_pixels_set_at_run_time) {
     EXPECT_EQ(tex->pixel(0, 0), vec4(0.f, 0.f, 1.f, 1.f));  // bottom-left
     raw->clear_runtime_texture();
     EXPECT_EQ(draw().commands.back().texture, white_texture());
+}
+
+// A lens and an edge tint are the renderer's last pass, not triangles: the
+// lens is the circle fitting its rect, the tint its colour; hidden, neither;
+// they never take a tap.
+TEST_F(Widgets, a_lens_and_an_edge_tint_become_the_last_pass_and_take_no_taps) {
+    load(R"([{"name": "Scope", "components": [{"type": "Canvas"}], "children": [
+               {"name": "Lens", "components": [{"type": "RectTransform", "size_delta": [400, 300], "anchored_position": [100, 0]},
+                                               {"type": "LensVignette", "rim": 0.1, "shade": 0.5}]},
+               {"name": "Tint", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1]},
+                                               {"type": "EdgeVignette", "color": [0.8, 0.1, 0.1, 0.6]}]}]}])");
+    const std::size_t before = draw().indices.size();
+    const PostEffects& p = draw().post;
+    EXPECT_EQ(draw().indices.size(), before) << "no triangles of their own";
+    EXPECT_EQ(p.lens_center, (vec2{740.f, 360.f}));
+    EXPECT_FLOAT_EQ(p.lens_radius, 150.f);
+    EXPECT_FLOAT_EQ(p.lens_rim, 15.f);
+    EXPECT_FLOAT_EQ(p.lens_shade, 0.5f);
+    EXPECT_EQ(p.edge_tint, (vec4{0.8f, 0.1f, 0.1f, 0.6f}));
+    EXPECT_EQ(ui.raycast({760.f, 360.f}), nullptr) << "the lens, beside the bar";
+    EXPECT_EQ(ui.raycast({10.f, 10.f}), nullptr) << "the tint";
+    world.find("Scope/Lens")->set_active(false);
+    get<EdgeVignette>("Scope/Tint")->color.a = 0.f;
+    EXPECT_FALSE(draw().post.any());
 }
 
 }  // namespace

@@ -112,18 +112,18 @@ def reticle_path(weapon):
 
 
 def scope():
-    """The zoomed view: the scope picture over the middle, black bars to the screen's edges, the zoom slider."""
-    # Tagged for the kill-cam: it hides the scope (glass, bars and slider) while it
+    """The zoomed view: the lens over the middle (the renderer's last pass blackens the
+    world outside it and draws its rim and the glass's shade), the reticle of the gun
+    in hand on it, the zoom slider."""
+    # Tagged for the kill-cam: it hides the scope (lens, reticle and slider) while it
     # follows a golden bullet fired zoomed, and shows it again after.
     return obj("Scope", active=False, tag="zoom_panel", components=[rect((0, 0), (1, 1))], children=[
-        # One glass per scope; the gun in hand shows its own while zoomed.
+        obj("Lens", components=[rect((0.5, 0.5), (0.5, 0.5), (720, 720)),
+                                {"type": "LensVignette", "rim": 0.05, "shade": 0.35, "raycast_target": False}]),
+        # One reticle per scope; the gun in hand shows its own while zoomed.
         *[obj(name, active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (720, 720)),
                                               image((1, 1, 1), 1, sprite=sprite, raycast_target=False)])
           for name, sprite in RETICLES],
-        obj("LeftBar", components=[rect((0, 0), (0.5, 1), (-360, 0), (-180, 0)), image((0, 0, 0), 1,
-                                                                                 raycast_target=False)]),
-        obj("RightBar", components=[rect((0.5, 0), (1, 1), (-360, 0), (180, 0)), image((0, 0, 0), 1,
-                                                                                 raycast_target=False)]),
         obj("ZoomSlider", components=[
             rect((1, 0.5), (1, 0.5), (44, 300), (-255, 110)), image((0.2, 0.2, 0.2), 0.8),
             {"type": "Slider", "value": 0.5, "direction": "bottom_to_top",

@@ -42,17 +42,17 @@ BLACK = (0, 0, 0, 1)
 FINE = 0.004  # half width of a fine line, in the glass's radius
 
 
+CLEAR = (0, 0, 0, 0)
+
+
 def glass(x, y, r):
-    """The tube round every reticle: the black outside, the rim, a faint darkening toward it; None on clear glass."""
-    if r > 0.94:
-        return BLACK
-    if r > 0.9:  # the tube's rim
-        return (0.05, 0.05, 0.05, 1)
-    return None
+    """Past the reticle's reach: nothing (the renderer's lens draws the black outside
+    the tube, its rim and the glass's shade); None on the glass."""
+    return CLEAR if r > 0.96 else None
 
 
 def clear(r):
-    return (0, 0, 0, 0.35 * max(0.0, r - 0.6) / 0.3 if r > 0.6 else 0.0)
+    return CLEAR
 
 
 def cross(x, y, half=FINE):

@@ -7,9 +7,8 @@ import math
 import os
 import struct
 
-from .common import obj, rect, image, mesh, png_bytes
+from .common import obj, rect, image, mesh, png_bytes, colour
 
-VIGNETTE = "damage_vignette"
 SCRATCHES = "scratches"
 
 
@@ -27,8 +26,9 @@ def add_to_scene(objects):
                  "scraths": "DamageCanvas/Scratches", "ingame_panel": "HudCanvas", "ragdol_player": "player_ragdoll"},
             ])
     objects.append(obj("DamageCanvas", components=[{"type": "Canvas", "sort_order": 5}], children=[
-        obj("Overlay", components=[rect((0, 0), (1, 1)), image((0.75, 0.04, 0.02), 1.0, sprite=VIGNETTE,
-                                                               raycast_target=False)]),
+        # The renderer's last pass tints the screen's edges (under the HUD).
+        obj("Overlay", components=[rect((0, 0), (1, 1)), {"type": "EdgeVignette", "color": colour((0.75, 0.04, 0.02), 1.0),
+                                                          "raycast_target": False}]),
         obj("Scratches", active=False, components=[rect((0, 0), (1, 1)), image((1, 1, 1), 0.9, sprite=SCRATCHES,
                                                                               raycast_target=False)]),
     ]))
@@ -63,14 +63,6 @@ def _png(path, w, h, pixel):
         f.write(png_bytes(w, h, rows))
 
 
-def _vignette(x, y, w=256, h=144):
-    # Clear in the middle, thickening to the edges; the image colour tints it.
-    dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
-    d = math.sqrt(dx * dx * 0.8 + dy * dy)
-    a = max(0.0, min(1.0, (d - 0.45) / 0.6))
-    return 255, 255, 255, int(255 * a ** 1.5)
-
-
 def _scratches(x, y, w=256, h=144):
     # Three torn strokes across the view, the way a bird's claws would leave them.
     a = 0
@@ -85,5 +77,4 @@ def _scratches(x, y, w=256, h=144):
 def write_sprites(content_dir):
     folder = os.path.join(content_dir, "sprites")
     os.makedirs(folder, exist_ok=True)
-    _png(os.path.join(folder, VIGNETTE + ".png"), 256, 144, _vignette)
     _png(os.path.join(folder, SCRATCHES + ".png"), 256, 144, _scratches)
