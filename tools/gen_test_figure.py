@@ -10,7 +10,11 @@ Outputs (committed; run again after editing this file):
                                    metal map, glowing visor), clip "wave"
   content/scenes/model_test.json   the figure on a ground plane under a sun, beside a
                                    particle burst (added sparks, blended smoke)
-  content/scenes/post_test.json    the same seen through a lens (a 600-pixel circle in the
+  content/models/test/bump.glb     a flat square whose normal map, baked by hand here in
+                                   glTF's convention (red along +u, green up the
+                                   picture), shows a round dome
+  content/scenes/normal_test.json  that square facing the camera, lit from the upper right
+  content/scenes/post_test.json    the figure seen through a lens (a 600-pixel circle in the
                                    middle) with the screen's edges tinted red: the
                                    renderer's last pass
 
@@ -201,6 +205,50 @@ def figure():
     return g.bytes()
 
 
+def bump():
+    """A 1 m square facing glTF's +Z with a dome in its normal map (radius 0.35 of
+    the square), as a baker writes it: tangent x along +u, y up the picture (against
+    glTF's v, which runs down it), z out of the surface."""
+    g = Glb()
+    pos = [(-0.5, -0.5, 0.0), (0.5, -0.5, 0.0), (0.5, 0.5, 0.0), (-0.5, 0.5, 0.0)]
+    uv = [(p[0] + 0.5, 0.5 - p[1]) for p in pos]
+    size, radius = 64, 0.35
+
+    def texel(x, y):
+        du, dv = (x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5
+        d2 = du * du + dv * dv
+        if d2 >= radius * radius:
+            n = (0.0, 0.0, 1.0)
+        else:
+            n = (du / radius, -dv / radius, math.sqrt(radius * radius - d2) / radius)
+        return tuple(int(round((c * 0.5 + 0.5) * 255)) for c in n) + (255,)
+    g.gltf["images"] = [{"bufferView": g.view(png(size, size, texel)), "mimeType": "image/png"}]
+    g.gltf["samplers"] = [{"magFilter": 9729, "minFilter": 9729}]
+    g.gltf["textures"] = [{"source": 0, "sampler": 0}]
+    g.gltf["materials"] = [{"name": "plaster", "normalTexture": {"index": 0},
+                            "pbrMetallicRoughness": {"baseColorFactor": [0.7, 0.7, 0.7, 1.0],
+                                                     "metallicFactor": 0.0, "roughnessFactor": 1.0}}]
+    g.gltf["meshes"] = [{"name": "Square", "primitives": [{
+        "attributes": {"POSITION": g.floats(pos, "VEC3", 3, True), "NORMAL": g.floats([(0.0, 0.0, 1.0)] * 4, "VEC3", 3),
+                       "TEXCOORD_0": g.floats(uv, "VEC2", 2)},
+        "indices": g.accessor([0, 1, 2, 0, 2, 3], "SCALAR", 1, "H", 5123), "material": 0}]}]
+    g.gltf["nodes"] = [{"name": "Square", "mesh": 0}]
+    g.gltf["scenes"] = [{"nodes": [0]}]
+    g.gltf["scene"] = 0
+    return g.bytes()
+
+
+def normal_scene():
+    # The sun travels left, down and away from the camera: it comes from the upper right.
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -1.6],
+         "components": [{"type": "Camera", "field_of_view": 50, "clear": "color", "background": [0.2, 0.2, 0.25, 1]}]},
+        {"name": "Sun", "rotation": [35, -45, 0], "components": [{"type": "Light", "intensity": 1.0}]},
+        {"name": "Lighting", "components": [{"type": "RenderSettings", "ambient_color": [0.1, 0.1, 0.1, 1]}]},
+        {"name": "Bump", "rotation": [0, 180, 0], "components": [{"type": "Model", "model": "test/bump.glb"}]},
+    ]}
+
+
 def scene():
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [1.2, 1.5, 3.2], "rotation": [8, 200, 0],
@@ -244,9 +292,10 @@ def main():
     # directly in models/ to the art's budgets and templates.
     os.makedirs(os.path.join(args.content, "models", "test"), exist_ok=True)
     os.makedirs(os.path.join(args.content, "scenes"), exist_ok=True)
-    with open(os.path.join(args.content, "models", "test", "figure.glb"), "wb") as f:
-        f.write(figure())
-    for name, s in (("model_test", scene()), ("post_test", post_scene())):
+    for name, model in (("figure", figure()), ("bump", bump())):
+        with open(os.path.join(args.content, "models", "test", name + ".glb"), "wb") as f:
+            f.write(model)
+    for name, s in (("model_test", scene()), ("post_test", post_scene()), ("normal_test", normal_scene())):
         with open(os.path.join(args.content, "scenes", name + ".json"), "w") as f:
             json.dump(s, f, indent=2)
             f.write("\n")

@@ -167,13 +167,15 @@ vec3 filmic(vec3 x) {
     x *= 0.75 * u_exposure;
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
-// The surface's frame from screen derivatives, so meshes need no tangents.
+// The surface's frame from screen derivatives, so meshes need no tangents: t
+// along +u, b along +v (up the picture). The world is left-handed, so the
+// perpendiculars take the crosses the other way round from a right-handed frame.
 vec3 mapped_normal(vec3 n) {
     vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
     m.xy *= u_surface.w;
     vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
     vec2 duv1 = dFdx(v_uv), duv2 = dFdy(v_uv);
-    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 dp2perp = cross(n, dp2), dp1perp = cross(dp1, n);
     vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
     vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
     float len = max(dot(t, t), dot(b, b));
