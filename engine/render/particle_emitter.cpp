@@ -38,6 +38,14 @@ void ParticleEmitter::play() {
     pending_ = 0.f;
     playing_ = true;
     followed_ = transform().position();
+    // Room for the most that can live at once, taken now: growing one particle at a
+    // time, a shot's new flash allocated again in each of its first frames.
+    const float longest = std::max(lifetime.x, lifetime.y);
+    const float emitting = duration > 0.f ? std::min(duration, longest) : longest;
+    const float most = std::max(burst, 0) + std::ceil(std::max(rate, 0.f) * std::max(emitting, 0.f)) + 1.f;
+    const float budget = std::ceil(static_cast<float>(max_particles) * g_budget_scale);
+    const auto room = static_cast<std::size_t>(std::clamp(std::min(most, budget), 0.f, 4096.f));
+    if (room > particles_.capacity()) particles_.reserve(room);
     emit(burst);
 }
 

@@ -123,6 +123,47 @@ TEST(ParticleEmitter, particles_leave_in_the_cone_fall_with_gravity_and_change_o
     EXPECT_EQ(e->frame_of(p), 7);
 }
 
+// Once playing, an emitter's particles stay where they were put in memory for its
+// whole life: what it can hold at once is taken when it starts (a shot's new flash
+// then allocates once, not in each of its first frames).
+TEST(ParticleEmitter, a_playing_emitter_has_room_for_every_particle_from_its_start) {
+    struct Case {
+        const char* what;
+        float rate;
+        int burst;
+        float duration;
+        vec2 lifetime;
+    };
+    const Case cases[] = {
+        {"steady rate", 30.f, 12, 0.f, {0.5f, 1.5f}},
+        {"longer life drawn first", 40.f, 1, 0.f, {2.f, 0.5f}},
+        {"short emission", 200.f, 5, 0.1f, {1.f, 1.f}},
+        {"burst only", 0.f, 50, 0.f, {1.f, 1.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        ParticleEmitter* e = make_emitter(w, 3);
+        e->rate = c.rate;
+        e->burst = c.burst;
+        e->duration = c.duration;
+        e->lifetime = c.lifetime;
+        e->play();
+        w.step(kDt);
+        ASSERT_FALSE(e->particles().empty());
+        const Particle* at = e->particles().data();
+        std::size_t most = 0;
+        for (int i = 0; i < 240; ++i) {
+            w.step(kDt);
+            most = std::max(most, e->particles().size());
+            if (!e->particles().empty()) {
+                EXPECT_EQ(e->particles().data(), at) << "frame " << i;
+            }
+        }
+        EXPECT_GT(most, 1u);
+    }
+}
+
 TEST(ParticleEmitter, the_budget_scale_caps_live_particles) {
     World w;
     ParticleEmitter* e = make_emitter(w, 9);
