@@ -70,9 +70,13 @@ def warp(a, rng, strength):
 
 
 def rock(rng):
-    d1, d2 = worley(rng, 7)
-    cracks = np.clip((d2 - d1) / 0.12, 0, 1)  # dark seams between plates
-    return norm(0.55 * spectral(rng, 1.6) + 0.25 * cracks + 0.2 * spectral(rng, 1.0, low=40))
+    # Seams between plates, bent by a warp and faint, over strata and grit: strong
+    # straight seams read as tiles on a slope up close.
+    d1, d2 = worley(rng, 5)
+    cracks = warp(np.clip((d2 - d1) / 0.2, 0, 1), rng, 9)
+    y = np.mgrid[0:N, 0:N][0] / N
+    strata = 0.5 + 0.5 * np.sin(2 * np.pi * (6 * y + 0.8 * spectral(rng, 2.6, high=5)))
+    return norm(0.5 * spectral(rng, 1.6) + 0.12 * cracks + 0.18 * strata + 0.2 * spectral(rng, 1.0, low=30))
 
 
 def grass(rng):
@@ -89,7 +93,7 @@ def sand(rng):
     y, x = np.mgrid[0:N, 0:N] / N
     bend = (spectral(rng, 2.8, high=6) - 0.5) * 0.25
     ripples = 0.5 + 0.5 * np.sin(2 * np.pi * (11 * (y + bend) + 2 * x))
-    return norm(0.3 * ripples ** 1.5 + 0.45 * spectral(rng, 1.9) + 0.25 * spectral(rng, 0.4, low=100))
+    return norm(0.22 * ripples ** 1.5 + 0.5 * spectral(rng, 1.9) + 0.28 * spectral(rng, 0.4, low=50))
 
 
 def snow(rng):
