@@ -1,7 +1,9 @@
 // The gameplay HUD as shipped fits screens from 16:9 to 21:9: every control is
 // on screen, none covers another, each is a finger's size, the subtitle line
-// keeps clear of them, and the panels stay whole.
+// keeps clear of them, and the panels stay whole; the tutorial's cards cover
+// neither the subtitle line nor a control.
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/session/game_manager.h"
 #include "game/shared/profile_keys.h"
@@ -90,6 +92,42 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
         EXPECT_LE(r.max.x, screen.max.x) << box;
         panel->set_active(false);
     }
+}
+
+void buttons_in(engine::GameObject& o, std::vector<engine::GameObject*>& out) {
+    if (o.get_component<engine::Button>()) out.push_back(&o);
+    for (auto* c : o.transform().children()) buttons_in(*c, out);
+}
+
+// A card over the subtitle line hides what the voice says; one over a control
+// hides what it asks the player to press.
+TEST_P(HudLayout, the_tutorial_cards_cover_neither_the_subtitle_line_nor_a_control) {
+    const auto s = GetParam();
+    engine::Input::instance().set_screen_size(s.width, s.height);
+    game::GameManager::level_no = 1;
+    if (s.left_handed) game::profile::set(game::profile::left_handed, 1);
+    std::string err;
+    ASSERT_TRUE(world.load_scene("1", &err)) << err;
+    step();
+    std::vector<engine::GameObject*> controls;
+    buttons_in(*world.find("HudCanvas"), controls);
+    ASSERT_GT(controls.size(), 5u);
+    const auto subtitles = rect_of("SubtitleCanvas/SubtitlePanel");
+    int cards = 0;
+    for (const char* canvas : {"Tutorial", "TutorialEnd"}) {
+        auto* c = world.find(canvas);
+        ASSERT_NE(c, nullptr) << canvas;
+        for (auto* card : c->transform().children()) {
+            auto* r = card->get_component<engine::RectTransform>();
+            if (!r) continue;
+            ++cards;
+            EXPECT_FALSE(overlap(r->rect(), subtitles)) << card->path() << " covers the subtitle line";
+            for (auto* b : controls)
+                EXPECT_FALSE(overlap(r->rect(), b->get_component<engine::RectTransform>()->rect()))
+                    << card->path() << " covers " << b->path();
+        }
+    }
+    EXPECT_GE(cards, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,

@@ -9,6 +9,9 @@ from .ui_kit import canvas, panel, caption, button, at, bind, group, GOLD, WHITE
 
 T = "Tutorial"
 END = "TutorialEnd"
+# The cards change sides with the HUD for left-handed play, so each stays by the
+# control it points at and off the others.
+MIRROR = {"type": "hud_mirror"}
 
 
 def hint(name, lines, place, ok=None, arrow=None, active=False, on_hide=None, while_shown=None):
@@ -38,13 +41,13 @@ def tutorial_object():
         # subtitle line at the top.
         hint("Zoom", "TAP ZOOM, THEN SLIDE TO ZOOM IN", at(-200, -150, 560, 170, anchor=(0.5, 0.5)),
              ok="zoom_slider_tut_complete", arrow=(300, -80)),
-        hint("AimAtSoldier", "PUT THE CROSSHAIR ON THE SOLDIER", at(0, 230, 680, 120)),
-        hint("ShootButton", "TAP FIRE!", at(-420, 300, 360, 120, anchor=(1, 0)), arrow=(230, -110)),
+        hint("AimAtSoldier", "PUT THE CROSSHAIR ON THE SOLDIER", at(0, 200, 680, 120)),
+        hint("ShootButton", "TAP FIRE!", at(-420, 350, 360, 120, anchor=(1, 0)), arrow=(230, -160)),
         hint("SwitchWeapon", "A HELICOPTER! SWAP TO THE ROCKET LAUNCHER", at(-520, 460, 560, 130, anchor=(1, 0)),
              arrow=(330, 10)),
         # The helicopter step's panel goes with the tutorial's canvas when its own
         # steps end; the air-strike card comes then.
-        hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 230, 600, 120), on_hide="airstirke_tut"),
+        hint("ShootHeli", "SHOOT THE HELICOPTER DOWN", at(0, 200, 600, 120), on_hide="airstirke_tut"),
     ]
     comp = {
         "type": "tutorial",
@@ -54,7 +57,7 @@ def tutorial_object():
         "medic_tut": MEDIC, "destroy_tank": END + "/DestroyTank",
         "main_camera": VIEW, "mouse_look_script": PLAYER, "testing": False,
     }
-    return canvas(T, hints, sort_order=5, tag="tutorial", extra=[comp])
+    return canvas(T, hints, sort_order=5, tag="tutorial", extra=[comp, MIRROR])
 
 
 AIR_STRIKE = END + "/AirStrike"
@@ -71,9 +74,9 @@ def tutorial_end_canvas():
                ok="airstrike_tut_complete", arrow=(-300, 0), on_hide="medic_tut_", while_shown="airstrike_tut_complete")
     medic = hint("Medic", "LOW ON HEALTH? USE A MEDIC KIT", at(460, -75, 560, 150, anchor=(0, 0.5)),
                  ok="medic_btn_complte", arrow=(-300, 0), while_shown="medic_btn_complte")
-    card = hint("DestroyTank", "NOW DESTROY THE TANK", at(0, 230, 600, 120))
+    card = hint("DestroyTank", "NOW DESTROY THE TANK", at(0, 200, 600, 120))
     card["components"].append({"type": "diable_after", "disable_after": 3})
-    return canvas(END, [air, medic, card], sort_order=5)
+    return canvas(END, [air, medic, card], sort_order=5, extra=[MIRROR])
 
 
 def item_relay(card):
