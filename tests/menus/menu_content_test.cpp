@@ -135,7 +135,14 @@ TEST_F(MenuContent, the_player_is_told_when_the_progress_will_not_be_saved) {
     step();
     EXPECT_TRUE(shown("MenuCanvas/ProfileNotice/Panel"));
     auto* reason = at("MenuCanvas/ProfileNotice/Panel/Box/Reason")->get_component<engine::Text>();
-    EXPECT_EQ(reason->text, "Your progress will not be saved: the profile cannot be saved (the file is read-only).");
+    EXPECT_EQ(reason->text, "Your progress will not be saved (the profile cannot be saved (the file is read-only))");
+    // In the player's language (Spanish), the sentence from its table; the reason as reported.
+    engine::prefs().set_int("language_selected", 0);
+    game::Language_Changer_Manager::Instance()->language_has_been_changed();
+    load_real("main_menu");
+    step();
+    EXPECT_EQ(at("MenuCanvas/ProfileNotice/Panel/Box/Reason")->get_component<engine::Text>()->text,
+              "Tu progreso no se guardará (the profile cannot be saved (the file is read-only))");
     at("MenuCanvas/ProfileNotice")->send_message("close_notice");
     EXPECT_FALSE(shown("MenuCanvas/ProfileNotice/Panel"));
     engine::set_prefs(std::move(before));

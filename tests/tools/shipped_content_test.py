@@ -55,7 +55,6 @@ NOT_WORDS = {"100%", "99%", "+"}
 # Captions this table found untranslated, each waiting on its owner; an entry that
 # becomes a key of every table must come off the list.
 NOT_TRANSLATED_YET = {
-    "Your progress will not be saved: ": "the unsaved-profile notice joins it to the platform's own English reason",
 }
 
 
@@ -254,8 +253,10 @@ class Captions(unittest.TestCase):
         for path in placed_files:
             text = GAME[path]
             words |= set(re.findall(r'(?:->|\.)text\s*=\s*"([^"]*)"', text))
-            # A term handed to the caption's translation ("SetTerm") by a named constant.
-            for constant in re.findall(r'SetTerm\s*,\s*std::string\(\s*(\w+)\s*\)', text):
+            # A term handed by a named constant to the caption's translation ("SetTerm")
+            # or to the language's own look-up (GetText).
+            for constant in re.findall(r'SetTerm\s*,\s*std::string\(\s*(\w+)\s*\)', text) + \
+                    re.findall(r'GetText\(\s*(k\w+)\s*\)', text):
                 words |= set(re.findall(r'constexpr const char\* %s = "([^"]+)"' % constant, text))
         words = {w for w in words if w not in NOT_WORDS and sum(ch.isalpha() for ch in w) >= 2}
         self.assertTrue(words, "the loading caption at least")

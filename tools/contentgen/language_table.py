@@ -244,6 +244,10 @@ UI_TEXTS = {
     "WATCH VIDEO": ("VER VÍDEO", "WATCH VIDEO", "VOIR LA VIDÉO", "VIDEO ANSEHEN", "ASSISTIR VÍDEO", "شاهد الفيديو"),
     "FREE COINS": ("MONEDAS GRATIS", "FREE COINS", "PIÈCES GRATUITES", "GRATIS-MÜNZEN", "MOEDAS GRÁTIS",
                    "عملات مجانية"),
+    "Your progress will not be saved": ("Tu progreso no se guardará", "Your progress will not be saved",
+                                        "Ta progression ne sera pas sauvegardée",
+                                        "Dein Fortschritt wird nicht gespeichert", "Seu progresso não será salvo",
+                                        "لن يتم حفظ تقدمك"),
     "PROGRESS NOT SAVED": ("PROGRESO NO GUARDADO", "PROGRESS NOT SAVED", "PROGRESSION NON SAUVEGARDÉE",
                            "FORTSCHRITT NICHT GESPEICHERT", "PROGRESSO NÃO SALVO", "لن يتم حفظ التقدم"),
 }
