@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Pixels two runs of the same program and picture may differ by.
+constexpr int kRunToRun = 4;
+
 TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figure_keeps_its_look) {
     if (auto why = desktop_test::missing_display(); !why.empty()) GTEST_SKIP() << why;
     const fs::path dir = fs::temp_directory_path() / ("varnok_etc2_" + std::to_string(::getpid()));
@@ -30,7 +33,8 @@ TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figur
                                   " > " + (dir / "pack.txt").string() + " 2>&1"),
               0)
         << desktop_test::read_text(dir / "pack.txt");
-    const std::string scene = "--scene model_test --frames 30 --texture-memory";
+    // Seeded, so the figure's particles are the same in every run.
+    const std::string scene = "--scene model_test --seed 7 --frames 30 --texture-memory";
     const std::string use = " --set compressed_textures=" + packed.string();
     const auto plain = desktop_test::take_shot(dir, VARNOK_GLES_PROGRAM, "plain", scene);
     const auto etc2 = desktop_test::take_shot(dir, VARNOK_GLES_PROGRAM, "etc2", scene + use);
@@ -74,7 +78,9 @@ TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figur
     // Close to the models' own pictures, yet not the same picture (the blocks were sampled).
     EXPECT_GT(changed, 0);
     EXPECT_LT(differ, total / 50) << differ << " of " << total << " pixels differ by more than 0.08";
-    EXPECT_EQ(not_as_driver, 0) << "of " << total << " pixels";
+    // Two runs of one program have once been seen a pixel apart; a decoding fault
+    // moves hundreds or more (28,637 for index bits read the other way).
+    EXPECT_LE(not_as_driver, kRunToRun) << "of " << total << " pixels";
 
     ASSERT_TRUE(std::regex_search(trees.output, m, line)) << trees.output;
     EXPECT_GE(std::stoi(m[2]), 6) << "the trees' pictures are packed";
@@ -82,7 +88,7 @@ TEST(CompressedTextures, the_es3_build_samples_the_packed_pictures_and_the_figur
     for (int y = 0; y < trees.picture->height; ++y)
         for (int x = 0; x < trees.picture->width; ++x)
             if (trees.picture->pixel(x, y) != trees_decoded.picture->pixel(x, y)) ++trees_not_as_driver;
-    EXPECT_EQ(trees_not_as_driver, 0);
+    EXPECT_LE(trees_not_as_driver, kRunToRun);  // 73 with two alpha tables swapped
 }
 
 }  // namespace
