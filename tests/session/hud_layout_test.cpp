@@ -50,7 +50,9 @@ TEST_P(HudLayout, controls_are_on_screen_apart_and_the_panels_fit) {
                               "HudCanvas/Items/MedicKitButton",
                               "HudCanvas/HealthBar",
                               "HudCanvas/KillCount",
-                              "HudCanvas/Cartridges", "HudCanvas/EnemiesLeft", "HudCanvas/ArmourBar"};
+                              "HudCanvas/Cartridges", "HudCanvas/EnemiesLeft", "HudCanvas/ArmourBar",
+                              // Shown with the launcher in hand, in the corner the enemies left share.
+                              "HudCanvas/RocketCount"};
     const engine::PixelRect screen{{0.f, 0.f}, {static_cast<float>(s.width), static_cast<float>(s.height)}};
     for (const char* a : controls) {
         auto ra = rect_of(a);

@@ -210,7 +210,8 @@ def hud_canvas():
             obj("Icon", components=[rect((0, 0.5), (0, 0.5), (52, 52), (60, 0)), icon("kills", states=False)]),
             obj("Value", components=[rect((0.5, 0), (1, 1)), text("0", 38, align="middle_left")])]),
         # The count is the object's own text, the first the HUD finds on it.
-        obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -90)),
+        # Below the enemies left, which shares the corner with it.
+        obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -150)),
                                                      text("0", 30, align="middle_right")], children=[
             obj("Caption", components=[rect((0, 0), (0.7, 1)), text("ROCKETS", 22, GOLD, align="middle_right")])]),
         obj("OutOfRockets", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (520, 60), (0, 140)),
