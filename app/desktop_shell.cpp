@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/desktop_window.h"
+#include "app/harness.h"
 #include "app/lifecycle.h"
 #include "app/shell.h"
 #include "engine/core/world.h"
@@ -52,7 +53,8 @@ int run_desktop(const Options& options) {
         return 2;
     }
     engine::World world;
-    Run run(options);
+    Harness harness;
+    Run run(options, &harness);
     if (!run.begin(world, error)) {
         std::cerr << "varnok: " << error << "\n";
         return 2;

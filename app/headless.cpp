@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/harness.h"
 #include "app/shell.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -37,7 +38,8 @@ int run_headless(const Options& options) {
     // The event log keeps the lines; stderr stays for errors only.
     engine::set_log_quiet(!options.events.empty());
     engine::World world;
-    Run run(options);
+    Harness harness;
+    Run run(options, &harness);
     std::string error;
     if (!run.begin(world, error)) {
         std::cerr << "varnok: " << error << "\n";

@@ -1,11 +1,6 @@
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <iostream>
 
-#include "app/bot.h"
-#include "app/event_log.h"
-#include "app/script.h"
 #include "app/shell.h"
 #include "app/systems.h"
 #include "engine/core/assets.h"
@@ -16,30 +11,25 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
-#include "engine/render/model_data.h"
 #include "engine/render/texture.h"
 
 namespace app {
 
 struct Run::Impl {
     Options options;
-    EventLog events;
-    std::optional<Script> script;
-    std::optional<Bot> bot;
+    RunHooks* hooks = nullptr;
     std::unique_ptr<EngineSystems> systems;
-    int log_listener = -1;
-    long long errors = 0;
     long long frame = 0;
     bool unsaved = false;  // the profile did not take every write by the end
     bool safe_area_set = false;
 };
 
-Run::Run(const Options& options) : impl_(new Impl) { impl_->options = options; }
-
-Run::~Run() {
-    if (impl_->log_listener >= 0) engine::remove_log_listener(impl_->log_listener);
-    delete impl_;
+Run::Run(const Options& options, RunHooks* hooks) : impl_(new Impl) {
+    impl_->options = options;
+    impl_->hooks = hooks;
 }
+
+Run::~Run() { delete impl_; }
 
 namespace {
 // Settings the shells read from the command line themselves, not from the file.
@@ -76,14 +66,8 @@ bool Run::safe_area_from_settings() const { return impl_->safe_area_set; }
 
 bool Run::begin(engine::World& world, std::string& error) {
     auto& o = impl_->options;
-    if (o.autoplay) {
-        // The bot plays from the gameplay scene of its first level; the menus lead it on.
-        const auto levels = o.levels ? *o.levels : std::pair{o.level.value_or(1), o.level.value_or(1)};
-        if (!o.level) o.level = levels.first;
-        if (o.scene.empty()) o.scene = std::string(1, '1');  // not = "1": GCC 12 -O3 warns falsely on it
-        impl_->bot.emplace(levels.first, levels.second);
-        impl_->events.set_tap([this](std::string_view kind, const nlohmann::json& f) { impl_->bot->observe(kind, f); });
-    }
+    RunHooks* hooks = impl_->hooks;
+    if (hooks) hooks->prepare(o);
     if (o.seed) engine::random::seed(*o.seed);
     // A headless run repeats exactly for a seed, so it does not reach for the
     // network unless told to (--set network_reachable=true).
@@ -110,23 +94,9 @@ bool Run::begin(engine::World& world, std::string& error) {
                                                          : engine::PlatformKind::Desktop);
     // A device that can vibrate (the phone's vibrator, a pad); none when headless.
     engine::haptics().open();
-    if (!o.events.empty()) {
-        if (!impl_->events.open(o.events, error)) return false;
-    }
+    if (hooks && !hooks->open(world, o, error)) return false;
     // Headless frames outrun real time: parse scenes in step with them so runs repeat.
     world.set_background_loading(!o.headless);
-    impl_->events.set_world(&world);
-    world.set_event_sink(&impl_->events);
-    impl_->log_listener = engine::add_log_listener([this, &world](std::string_view text, bool is_error) {
-        if (is_error) ++impl_->errors;
-        nlohmann::json f = {{"text", std::string(text)}};
-        if (is_error) f["error"] = true;
-        world.emit("log", std::move(f));
-    });
-    if (!o.script.empty()) {
-        impl_->script = Script::load(o.script, o.frame_time, error);
-        if (!impl_->script) return false;
-    }
     std::filesystem::path profile = o.profile.empty() ? engine::default_profile_path() : std::filesystem::path(o.profile);
     engine::set_prefs(engine::open_pref_store(profile));
     engine::analytics().set_file(profile.parent_path() / "analytics.jsonl");
@@ -146,8 +116,7 @@ bool Run::begin(engine::World& world, std::string& error) {
         error = load_error;
         return false;
     }
-    // Just ahead of the prefs' frame system (100); taken out again by end().
-    if (!o.events.empty()) world.add_system(&impl_->events, 99);
+    if (hooks) hooks->loaded(world);
     return true;
 }
 
@@ -155,35 +124,24 @@ engine::AudioMixer* Run::audio() { return impl_->systems ? &impl_->systems->audi
 
 void Run::before_frame(engine::World& world) {
     ++impl_->frame;
-    if (impl_->script) impl_->script->run_due(world, impl_->frame);
-    if (impl_->bot) impl_->bot->before_frame(world);
+    if (impl_->hooks) impl_->hooks->before_frame(world, impl_->frame);
 }
 
-bool Run::finished() const { return impl_->bot && impl_->bot->done(); }
+bool Run::finished() const { return impl_->hooks && impl_->hooks->finished(); }
 
 int Run::exit_code() const {
+    RunHooks* hooks = impl_->hooks;
     // A test reads the event log: one that could not be written fails the run.
-    if (impl_->events.failed()) return 2;
+    if (hooks && hooks->log_failed()) return 2;
     // Progress the profile did not keep is a failed run, whatever else went well.
     if (impl_->unsaved) return 1;
-    return impl_->bot && !impl_->bot->all_won() ? 1 : 0;
+    return hooks && hooks->bot_lost() ? 1 : 0;
 }
 
 void Run::end(engine::World& world) {
     engine::prefs().flush();
     impl_->unsaved = !engine::prefs().all_saved();
-    std::cout << "varnok: " << impl_->frame << " frames of scene '" << world.active_scene() << "', "
-              << world.object_count() << " objects alive";
-    for (auto& [kind, n] : impl_->events.counts()) std::cout << ", " << n << " " << kind;
-    std::cout << ", " << impl_->errors << " error lines\n";
-    if (impl_->options.texture_memory) {
-        const engine::TextureMemory t = engine::loaded_model_texture_memory();
-        std::printf("varnok: model textures: %d pictures (%d block-compressed), %zu bytes (%.2f MB) on the GPU with "
-                    "mipmaps\n",
-                    t.pictures, t.compressed, t.bytes, static_cast<double>(t.bytes) / (1024.0 * 1024.0));
-    }
-    world.set_event_sink(nullptr);
-    if (!impl_->options.events.empty()) world.remove_system(&impl_->events);
+    if (impl_->hooks) impl_->hooks->end(world, impl_->frame);
 }
 
 }  // namespace app

@@ -56,14 +56,38 @@ std::optional<engine::ScreenInsets> parse_safe_area(const std::string& text, std
 // Parses argv; on a bad argument returns nullopt with a one-line `error`.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
+// What a runner puts around a run, called at fixed points of it: the desktop and
+// headless runners' bot, script and event log (app/harness.h). The phone's run
+// has none, so its library holds none of them.
+class RunHooks {
+public:
+    virtual ~RunHooks() = default;
+    // Before the run reads its options.
+    virtual void prepare(Options&) {}
+    // Once the run's settings hold, before the profile opens. False with a one-line error.
+    virtual bool open(engine::World&, const Options&, std::string&) { return true; }
+    // After the first scene has loaded.
+    virtual void loaded(engine::World&) {}
+    // Before each frame (the run's frame number, from 1).
+    virtual void before_frame(engine::World&, long long) {}
+    // The run has done what it was started for.
+    virtual bool finished() const { return false; }
+    // What the exit code tells: the event log could not be written; a level was lost.
+    virtual bool log_failed() const { return false; }
+    virtual bool bot_lost() const { return false; }
+    // After the profile's last flush, with the frames run.
+    virtual void end(engine::World&, long long) {}
+};
+
 // The parts of a run that do not depend on the shell: seed, settings, profile,
-// session level, event log, first scene. Returns false with a one-line error.
+// session level, first scene, and the hooks a runner adds. Returns false with a
+// one-line error.
 class Run {
 public:
-    explicit Run(const Options& options);
+    explicit Run(const Options& options, RunHooks* hooks = nullptr);
     ~Run();
     bool begin(engine::World& world, std::string& error);
-    // Before each frame: script actions due now.
+    // Before each frame: the hooks' turn (script actions due now, the bot).
     void before_frame(engine::World& world);
     void end(engine::World& world);
     // The autoplay bot has played its last level.
