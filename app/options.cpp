@@ -75,8 +75,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.texture_memory = true;
         } else if (a == "--level") {
             int n = 0;
-            if (!number(n, [](int x) { return x >= 1 && x <= kLevelCount; }, "a level from 1 to 30"))
-                return std::nullopt;
+            static const std::string levels_text = "a level from 1 to " + std::to_string(kLevelCount);
+            if (!number(n, [](int x) { return x >= 1 && x <= kLevelCount; }, levels_text.c_str())) return std::nullopt;
             o.level = n;
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             if (dash == std::string::npos || !parse_value(range.substr(0, dash).c_str(), first) ||
                 !parse_value(range.substr(dash + 1).c_str(), last) || first < 1 || last < first ||
                 last > kLevelCount) {
-                error = "--levels takes A-B with 1 <= A <= B <= 30, not '" + range + "'";
+                error = "--levels takes A-B with 1 <= A <= B <= " + std::to_string(kLevelCount) + ", not '" + range + "'";
                 return std::nullopt;
             }
             o.levels = std::pair{first, last};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "game/shared/level_count.h"
 
 namespace engine {
 class World;
@@ -19,9 +20,9 @@ namespace app {
 // The longest run a flag or script may ask for, in frames (about six months at
 // 60 frames a second): longer asks are mistakes, and must not wrap to nothing.
 constexpr double kMaxRunFrames = 1e9;
-// The levels the game ships (content/levels/level_01 to level_30): --level and
-// --levels name one of them, or the run would play a level that is not there.
-constexpr int kLevelCount = 30;
+// The levels the game ships (game/shared/level_count.h): --level and --levels
+// name one of them, or the run would play a level that is not there.
+constexpr int kLevelCount = game::shipped_levels;
 
 struct Options {
     bool headless = false;

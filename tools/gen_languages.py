@@ -15,14 +15,14 @@ from xml.sax.saxutils import escape, quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen.language_table import LANGUAGES, all_texts  # noqa: E402
+from contentgen.language_table import LANGUAGES, all_texts, missing_or_unknown  # noqa: E402
 
 
-def document(number, lang, texts):
+def document(number, code, lang, texts):
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              '<Language ID="%d" LANG=%s>' % (number, quoteattr(lang))]
     for key in sorted(texts):
-        lines.append('  <text key=%s>%s</text>' % (quoteattr(key), escape(texts[key][number])))
+        lines.append('  <text key=%s>%s</text>' % (quoteattr(key), escape(texts[key][code])))
     lines.append('</Language>')
     return "\n".join(lines) + "\n"
 
@@ -33,14 +33,13 @@ def main():
     ap.add_argument("--content", default=os.path.join(here, "..", "content"))
     args = ap.parse_args()
     texts = all_texts()
-    for key, row in texts.items():
-        if len(row) != len(LANGUAGES) or not all(row):
-            sys.exit("gen_languages: '%s' needs %d non-empty texts" % (key, len(LANGUAGES)))
+    for key, problem in missing_or_unknown(texts):
+        sys.exit("gen_languages: '%s' %s" % (key, problem))
     out = os.path.join(args.content, "languages")
     os.makedirs(out, exist_ok=True)
-    for number, (name, lang) in enumerate(LANGUAGES):
+    for number, (code, name, lang) in enumerate(LANGUAGES):
         with open(os.path.join(out, name + ".xml"), "w", encoding="utf-8") as f:
-            f.write(document(number, lang, texts))
+            f.write(document(number, code, lang, texts))
         print("languages/%s.xml  %d texts" % (name, len(texts)))
 
 

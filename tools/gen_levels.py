@@ -22,6 +22,9 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
                                                    hud.py and player_rig.py)
   content/sprites/*.png                            HUD pictures (hud_sprites.py), the kit's
                                                    lock marker (lock_marker.py)
+  game/shared/level_count.h                        the number of levels, for the game, the
+                                                   runner and the tests (written only when
+                                                   the content is the repository's own)
 
 Every layout is built from a per-level seeded generator, so the output only
 changes when the generators do.
@@ -41,6 +44,23 @@ from contentgen import effects  # noqa: E402
 from contentgen.common import write  # noqa: E402
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HEADER = os.path.join(ROOT, "game", "shared", "level_count.h")
+
+
+def level_count_header():
+    return """#pragma once
+// Written by tools/gen_levels.py from its level table (tools/contentgen/levels.py):
+// change the table and run the generator again rather than editing this.
+namespace game {
+
+// The levels the game ships: content/levels/level_01 to level_%02d.
+inline constexpr int shipped_levels = %d;
+
+}  // namespace game
+""" % (levels.LEVEL_COUNT, levels.LEVEL_COUNT)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -58,11 +78,13 @@ def main():
     lock_marker.write_sprites(args.content)
     effects.write_textures(args.content)
     for i, row in enumerate(levels.LEVELS):
-        assert len(row) == len(levels.LEVEL_COLUMNS), "level %d: %d columns" % (i + 1, len(row))
         write(os.path.join(args.content, "levels", "level_%02d.json" % (i + 1)), levels.level_layout(i + 1, row))
     write(os.path.join(args.content, "scenes", "1.json"), scene1.scene())
     write(os.path.join(args.content, "scenes", "range.json"), kit_range.scene())
     hud_sprites.write_all(os.path.join(args.content, "sprites"))
+    if os.path.abspath(args.content) == os.path.join(ROOT, "content"):
+        with open(HEADER, "w", encoding="utf-8") as f:
+            f.write(level_count_header())
 
 
 if __name__ == "__main__":

@@ -225,7 +225,7 @@ def main():
             if wanted and name not in wanted:
                 continue
             clips[name] = os.path.join(tmp, name + ".wav")
-            voice(tmp, clips[name], texts[0], READINGS[i % len(READINGS)])
+            voice(tmp, clips[name], texts["en"], READINGS[i % len(READINGS)])
         made, synthesised = effects(tmp)
         for name, wav in made.items():
             if not wanted or name in wanted:

@@ -14,6 +14,8 @@
 namespace game {
 
 int main_menu_1::mission_no = 0;
+// Level numbers run 40 apart from one mission to the next, more than a mission
+// holds (shipped_levels): a numbering, not a count. Nothing changes mission_no.
 int main_menu_1::levels_in_mission = 40;
 
 namespace {

@@ -1,11 +1,12 @@
 #include "game/menus/mission_sel_locking.h"
 
 #include "game/menus/menu_common.h"
+#include "game/shared/level_count.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
 
-int mission_sel_locking::levels_in_mission = 30;
+int mission_sel_locking::levels_in_mission = shipped_levels;
 
 namespace {
 constexpr int kMissions = 3;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/shared/level_count.h"
 #include "run_varnok.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_P(AlertedSoldiers, every_alerted_soldier_fires_within_thirty_seconds) {
 }
 
 #ifdef VARNOK_ALL_LEVELS
-INSTANTIATE_TEST_SUITE_P(AllLevels, AlertedSoldiers, ::testing::Range(1, 31));
+INSTANTIATE_TEST_SUITE_P(AllLevels, AlertedSoldiers, ::testing::Range(1, game::shipped_levels + 1));
 #else
 // Two levels in the quick suite (the open firing points of each kind of layout);
 // all of them with the long tests.

@@ -1,18 +1,20 @@
-// The bot over levels 1-30 in one run from a fresh profile: every level won, no
+// The bot over every shipped level (1-30) in one run from a fresh profile: every level won, no
 // error line, and the profile afterwards holds what the events account for. It runs
 // for minutes, so it has its own program and the CTest label "long".
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "game/shared/level_count.h"
 #include "profile_account.h"
 #include "run_varnok.h"
 
 TEST(Levels1To30, the_bot_wins_every_level_in_one_run_and_the_profile_adds_up) {
     auto profile = e2e::scratch("all.db");
     auto events = e2e::scratch("all.jsonl");
-    auto r = e2e::run("--headless --autoplay --levels 1-30 --seed 1 --profile " + profile.string() + " --events " +
-                          events.string(),
+    const int last = game::shipped_levels;
+    auto r = e2e::run("--headless --autoplay --levels 1-" + std::to_string(last) + " --seed 1 --profile " +
+                          profile.string() + " --events " + events.string(),
                       events.string());
     EXPECT_EQ(r.exit_code, 0) << "a level stayed lost:\n" << r.output;
     std::set<int> won;
@@ -31,9 +33,9 @@ TEST(Levels1To30, the_bot_wins_every_level_in_one_run_and_the_profile_adds_up) {
             won.insert(level);
         }
     }
-    for (int level = 1; level <= 30; ++level) EXPECT_TRUE(won.count(level)) << "level " << level << " not won";
+    for (int level = 1; level <= last; ++level) EXPECT_TRUE(won.count(level)) << "level " << level << " not won";
     const auto account = e2e::account_for(r.events);
     for (auto& f : account.faults) ADD_FAILURE() << f;
     for (auto& d : e2e::differences(account, profile)) ADD_FAILURE() << d;
-    EXPECT_EQ(account.expected.at("levels_unlocked"), 31);
+    EXPECT_EQ(account.expected.at("levels_unlocked"), last + 1);
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "game/shared/level_count.h"
 #include "run_varnok.h"
 
 using e2e::run;
@@ -20,6 +21,8 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         std::string args;
         std::string expect;
     };
+    // The levels shipped, and the first number past them.
+    const std::string last = std::to_string(game::shipped_levels), past = std::to_string(game::shipped_levels + 1);
     const Case cases[] = {
         {"--headless --frames ten", "--frames takes a whole number"},
         {"--headless --bogus", "unknown argument '--bogus'"},
@@ -29,7 +32,7 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --scene 1 --frames 1 --script " + broken_json.string(), "expected {\"actions\": [...]}"},
         {"--headless --scene 1 --frames 1 --script /nonexistent/script.json", "cannot read"},
         {"--headless --frames 1 --seconds 1", "not both"},
-        {"--headless --autoplay --levels 5-3", "--levels takes A-B with 1 <= A <= B <= 30, not '5-3'"},
+        {"--headless --autoplay --levels 5-3", "--levels takes A-B with 1 <= A <= B <= " + last + ", not '5-3'"},
         {"--headless --autoplay --levels 0-2", "--levels takes A-B"},
         {"--headless --autoplay --levels 2", "--levels takes A-B"},
         {"--headless --autoplay --levels 1-x", "--levels takes A-B"},
@@ -43,10 +46,11 @@ TEST(Runner, bad_input_gives_one_line_and_a_nonzero_exit) {
         {"--headless --frame-time 1e-300 --seconds 1", "--frame-time takes seconds per frame"},
         {"--headless --scene 1 --frames 1 --script " + far_script.string(), "\"time\" must be"},
         {"--headless --scene 1 --frames 1 --script " + fast_script.string(), "\"time_scale\" takes a finite number"},
-        {"--headless --level 0", "--level takes a level from 1 to 30, not '0'"},
-        {"--headless --level 31", "--level takes a level from 1 to 30, not '31'"},
-        {"--headless --autoplay --levels 31-31", "--levels takes A-B with 1 <= A <= B <= 30, not '31-31'"},
-        {"--headless --autoplay --levels 1-31", "--levels takes A-B with 1 <= A <= B <= 30"},
+        {"--headless --level 0", "--level takes a level from 1 to " + last + ", not '0'"},
+        {"--headless --level " + past, "--level takes a level from 1 to " + last + ", not '" + past + "'"},
+        {"--headless --autoplay --levels " + past + "-" + past,
+         "--levels takes A-B with 1 <= A <= B <= " + last + ", not '" + past + "-" + past + "'"},
+        {"--headless --autoplay --levels 1-" + past, "--levels takes A-B with 1 <= A <= B <= " + last},
         {"--headless --frames 1 --set purchase_outcom=fail", "--set purchase_outcom: no such setting"},
         {"--headless --frames 1 --set safe_area=132,0", "safe_area '132,0' is not left,top,right,bottom in pixels"},
         {"--headless --frames 1 --set safe_area=0,0,-8,0", "safe_area '0,0,-8,0' is not"},

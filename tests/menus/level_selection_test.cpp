@@ -2,6 +2,7 @@
 
 #include "game/menus/LevelSelectionScroll.h"
 #include "game/menus/level_selection_locking.h"
+#include "game/shared/level_count.h"
 #include "tests/menus/menu_fixture.h"
 
 using game_test::named;
@@ -9,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kLevels = 30;
+constexpr int kLevels = game::shipped_levels;
 
 // The grid: 30 cells in one row, 100 units apart, each with an open and a
 // locked view; the scroll's reference point sits on the first column.

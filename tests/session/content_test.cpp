@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,7 +20,6 @@
 #include "engine/render/texture.h"
 #include "engine/render/terrain_renderer.h"
 #include "engine/ui/button.h"
-#include "engine/platform/prefs.h"
 #include "engine/ui/text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/enemies/infantry/enemy_controller.h"
@@ -33,6 +33,7 @@
 #include "game/session/game_starter.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
+#include "game/shared/level_count.h"
 #include "game/shared/local_number.h"
 #include "tests/support/game_test_support.h"
 
@@ -40,7 +41,7 @@ using game::GameManager;
 
 namespace {
 
-constexpr int kLevels = 30;
+constexpr int kLevels = game::shipped_levels;
 // Degrees: the first rifle's scope at full zoom (the slider's far end: 40 - 15).
 constexpr float kScopeAtFullZoom = 25.f;
 

@@ -67,6 +67,26 @@ class Content(unittest.TestCase):
         self.assertIn("tools/contentgen/language_table.py", gen_content.sources("gen_languages.py"))
         self.assertNotIn("tools/contentgen/levels.py", gen_content.sources("gen_sounds.py"))
 
+    def test_language_rows_name_each_text_by_its_language_code(self):
+        from contentgen import language_table as table
+        self.assertEqual(table.missing_or_unknown(table.all_texts()), [])
+        fire = dict(table.UI_TEXTS["FIRE"])
+        reordered = dict(reversed(list(fire.items())))
+        cases = [
+            ("reordered", reordered, False),
+            ("without Arabic", {c: t for c, t in fire.items() if c != "ar"}, True),
+            ("with an unknown code for Arabic", dict({c: t for c, t in fire.items() if c != "ar"}, xx=fire["ar"]), True),
+            ("with an empty text", dict(fire, en=""), True),
+        ]
+        for what, row, refused in cases:
+            with self.subTest(row=what):
+                self.assertEqual(bool(table.missing_or_unknown({"FIRE": row})), refused)
+        # The file of each language takes its own text, whatever the row's order.
+        sys.path.insert(0, os.path.join(ROOT, "tools"))
+        import gen_languages
+        doc = gen_languages.document(2, "fr", "Français", {"FIRE": reordered})
+        self.assertIn('<text key="FIRE">FEU</text>', doc)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 from contentgen import levels  # noqa: E402
 
 CONTENT = os.path.join(ROOT, "content")
-LEVELS = len(levels.LEVELS)
+LEVELS = levels.LEVEL_COUNT
 
 
 def layout(n):
@@ -127,6 +127,13 @@ class Layouts(unittest.TestCase):
                 match, mismatch, errors = filecmp.cmpfiles(os.path.join(out, sub), os.path.join(CONTENT, sub), names,
                                                            shallow=False)
                 self.assertEqual(mismatch + errors, [], "content/%s differs from the generator: run tools/gen_levels.py" % sub)
+
+    def test_the_level_count_comes_from_the_table_alone(self):
+        import gen_levels
+        with open(gen_levels.HEADER, encoding="utf-8") as f:
+            self.assertEqual(f.read(), gen_levels.level_count_header(), "run tools/gen_levels.py")
+        shipped = sorted(n for n in os.listdir(os.path.join(CONTENT, "levels")) if n.startswith("level_"))
+        self.assertEqual(shipped, ["level_%02d.json" % n for n in range(1, levels.LEVEL_COUNT + 1)])
 
 
 if __name__ == "__main__":

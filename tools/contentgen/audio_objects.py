@@ -62,7 +62,7 @@ def source(bus, **extra):
 
 def language_manager():
     return obj("LanguageManager", components=[
-        {"type": "Language_Changer_Manager", "languageFiles": [name for name, _ in LANGUAGES]}])
+        {"type": "Language_Changer_Manager", "languageFiles": [name for _, name, _ in LANGUAGES]}])
 
 
 def voice_player():

@@ -1,8 +1,9 @@
-"""The level table, the thirty level layouts and the terrain variants."""
+"""The level table, the level layouts and the terrain variants."""
 
 import heapq
 import math
 import random
+from typing import NamedTuple
 
 from .common import obj, mesh, model_mesh, vec, r2, colour
 from .sight import Sight, LANDING_BELOW
@@ -22,44 +23,98 @@ from .sight import Sight, LANDING_BELOW
 #   spawns   soldier spawn points
 #   sky      sky index (0 day, 1 dusk, 2 overcast, 3 night, 4 dawn) for env_start_meta
 #   nofog    the layout switches the fog off
+#   firing   firing points the layout offers (cover and pillars), its attackers' included
+#   cover_every, heavy_every   every so many starting soldiers is one who fights from
+#            cover, or a heavy one (0: none)
 #
 # The difficulty score (difficulty() below) never falls from one level to the
 # next after the tutorial; tests/tools/levels_test.py holds the table to it.
-LEVEL_COLUMNS = ("env", "layout", "waves", "bound", "helis", "humvees", "drones", "soldiers", "para", "birds", "spawns",
-                 "sky", "nofog")
+class Level(NamedTuple):
+    env: int
+    layout: str
+    waves: int
+    bound: int
+    helis: int
+    humvees: int
+    drones: int
+    soldiers: int
+    spawns: int
+    sky: int
+    firing: int
+    para: int = 0
+    birds: int = 0
+    nofog: bool = False
+    cover_every: int = 0
+    heavy_every: int = 0
+
+
+LEVEL_COLUMNS = Level._fields
 LEVELS = [
-    # env layout waves bound helis humvees drones soldiers para birds spawns sky nofog
-    (0, "village", 1, 3, 1, 0, 0, 1, 0, 0, 4, 0, False),     # 1  the tutorial
-    (0, "compound", 2, 3, 0, 0, 0, 3, 0, 0, 4, 0, False),    # 2
-    (1, "ridge", 2, 4, 0, 1, 0, 3, 0, 0, 5, 1, False),       # 3
-    (3, "harbour", 3, 4, 1, 0, 0, 4, 0, 0, 5, 0, False),     # 4
-    (2, "pass", 3, 4, 1, 1, 0, 4, 0, 0, 5, 2, False),        # 5
-    (0, "river", 3, 5, 1, 1, 0, 5, 0, 0, 6, 2, False),       # 6
-    (1, "trenches", 3, 5, 2, 1, 0, 5, 0, 0, 6, 1, False),    # 7
-    (2, "village", 4, 5, 1, 1, 1, 5, 0, 0, 6, 2, False),     # 8
-    (3, "harbour", 4, 6, 2, 1, 1, 6, 0, 0, 6, 3, True),      # 9
-    (1, "compound", 4, 6, 2, 2, 1, 6, 0, 0, 7, 1, False),    # 10
-    (0, "pass", 4, 6, 2, 2, 1, 6, 0, 0, 7, 4, False),        # 11
-    (2, "ridge", 4, 7, 2, 2, 1, 6, 1, 0, 7, 2, False),       # 12
-    (1, "river", 5, 7, 2, 2, 2, 7, 1, 0, 7, 1, False),       # 13
-    (3, "harbour", 5, 7, 3, 2, 1, 7, 2, 0, 8, 3, True),      # 14
-    (0, "trenches", 5, 8, 3, 2, 2, 7, 2, 0, 8, 0, False),    # 15
-    (2, "compound", 5, 8, 3, 2, 2, 7, 2, 1, 8, 2, False),    # 16
-    (1, "village", 5, 8, 3, 2, 2, 8, 2, 1, 8, 1, False),     # 17
-    (0, "ridge", 6, 8, 3, 3, 2, 8, 2, 1, 8, 3, True),        # 18
-    (3, "harbour", 6, 9, 3, 3, 2, 8, 3, 1, 9, 4, False),     # 19
-    (2, "river", 6, 9, 3, 3, 2, 8, 3, 2, 9, 2, False),       # 20
-    (1, "pass", 6, 9, 4, 3, 2, 8, 3, 2, 9, 1, False),        # 21
-    (0, "compound", 6, 10, 4, 3, 3, 9, 3, 2, 9, 0, False),   # 22
-    (2, "trenches", 7, 10, 4, 3, 3, 9, 3, 2, 9, 3, True),    # 23
-    (3, "harbour", 7, 10, 4, 3, 3, 9, 4, 2, 10, 0, False),   # 24
-    (1, "ridge", 7, 11, 4, 3, 3, 9, 4, 2, 10, 2, False),     # 25
-    (0, "village", 7, 11, 4, 4, 3, 10, 4, 3, 10, 1, False),  # 26
-    (2, "pass", 7, 11, 5, 4, 3, 10, 4, 3, 10, 3, True),      # 27
-    (1, "trenches", 8, 12, 5, 4, 3, 10, 5, 3, 10, 2, False),  # 28
-    (3, "harbour", 8, 12, 5, 4, 4, 10, 5, 3, 10, 1, False),  # 29
-    (0, "river", 8, 12, 5, 5, 4, 10, 5, 3, 10, 3, True),     # 30
+    Level(env=0, layout="village", waves=1, bound=3, helis=1, humvees=0, drones=0, soldiers=1,  # 1  the tutorial
+          spawns=4, sky=0, firing=8),
+    Level(env=0, layout="compound", waves=2, bound=3, helis=0, humvees=0, drones=0, soldiers=3, spawns=4, sky=0,  # 2
+          firing=8),
+    Level(env=1, layout="ridge", waves=2, bound=4, helis=0, humvees=1, drones=0, soldiers=3, spawns=5, sky=1,  # 3
+          firing=9),
+    Level(env=3, layout="harbour", waves=3, bound=4, helis=1, humvees=0, drones=0, soldiers=4, spawns=5, sky=0,  # 4
+          firing=9),
+    Level(env=2, layout="pass", waves=3, bound=4, helis=1, humvees=1, drones=0, soldiers=4, spawns=5, sky=2,  # 5
+          firing=10),
+    Level(env=0, layout="river", waves=3, bound=5, helis=1, humvees=1, drones=0, soldiers=5, spawns=6, sky=2,  # 6
+          firing=11, cover_every=4),
+    Level(env=1, layout="trenches", waves=3, bound=5, helis=2, humvees=1, drones=0, soldiers=5, spawns=6, sky=1,  # 7
+          firing=11, cover_every=4),
+    Level(env=2, layout="village", waves=4, bound=5, helis=1, humvees=1, drones=1, soldiers=5, spawns=6, sky=2,  # 8
+          firing=11, cover_every=4),
+    Level(env=3, layout="harbour", waves=4, bound=6, helis=2, humvees=1, drones=1, soldiers=6, spawns=6, sky=3,  # 9
+          nofog=True, firing=11, cover_every=4),
+    Level(env=1, layout="compound", waves=4, bound=6, helis=2, humvees=2, drones=1, soldiers=6, spawns=7, sky=1,  # 10
+          firing=13, cover_every=4),
+    Level(env=0, layout="pass", waves=4, bound=6, helis=2, humvees=2, drones=1, soldiers=6, spawns=7, sky=4,  # 11
+          firing=13, cover_every=4),
+    Level(env=2, layout="ridge", waves=4, bound=7, helis=2, humvees=2, drones=1, soldiers=6, para=1, spawns=7,  # 12
+          sky=2, firing=13, cover_every=4),
+    Level(env=1, layout="river", waves=5, bound=7, helis=2, humvees=2, drones=2, soldiers=7, para=1, spawns=7,  # 13
+          sky=1, firing=13, cover_every=4),
+    Level(env=3, layout="harbour", waves=5, bound=7, helis=3, humvees=2, drones=1, soldiers=7, para=2, spawns=8,  # 14
+          sky=3, nofog=True, firing=14, cover_every=4),
+    Level(env=0, layout="trenches", waves=5, bound=8, helis=3, humvees=2, drones=2, soldiers=7, para=2,  # 15
+          spawns=8, sky=0, firing=15, cover_every=4),
+    Level(env=2, layout="compound", waves=5, bound=8, helis=3, humvees=2, drones=2, soldiers=7, para=2, birds=1,  # 16
+          spawns=8, sky=2, firing=15, cover_every=4),
+    Level(env=1, layout="village", waves=5, bound=8, helis=3, humvees=2, drones=2, soldiers=8, para=2, birds=1,  # 17
+          spawns=8, sky=1, firing=15, cover_every=4),
+    Level(env=0, layout="ridge", waves=6, bound=8, helis=3, humvees=3, drones=2, soldiers=8, para=2, birds=1,  # 18
+          spawns=8, sky=3, nofog=True, firing=15, cover_every=4),
+    Level(env=3, layout="harbour", waves=6, bound=9, helis=3, humvees=3, drones=2, soldiers=8, para=3, birds=1,  # 19
+          spawns=9, sky=4, firing=16, cover_every=4),
+    Level(env=2, layout="river", waves=6, bound=9, helis=3, humvees=3, drones=2, soldiers=8, para=3, birds=2,  # 20
+          spawns=9, sky=2, firing=17, cover_every=4, heavy_every=5),
+    Level(env=1, layout="pass", waves=6, bound=9, helis=4, humvees=3, drones=2, soldiers=8, para=3, birds=2,  # 21
+          spawns=9, sky=1, firing=17, cover_every=4, heavy_every=5),
+    Level(env=0, layout="compound", waves=6, bound=10, helis=4, humvees=3, drones=3, soldiers=9, para=3,  # 22
+          birds=2, spawns=9, sky=0, firing=17, cover_every=4, heavy_every=5),
+    Level(env=2, layout="trenches", waves=7, bound=10, helis=4, humvees=3, drones=3, soldiers=9, para=3,  # 23
+          birds=2, spawns=9, sky=3, nofog=True, firing=17, cover_every=4, heavy_every=5),
+    Level(env=3, layout="harbour", waves=7, bound=10, helis=4, humvees=3, drones=3, soldiers=9, para=4, birds=2,  # 24
+          spawns=10, sky=0, firing=18, cover_every=4, heavy_every=5),
+    Level(env=1, layout="ridge", waves=7, bound=11, helis=4, humvees=3, drones=3, soldiers=9, para=4, birds=2,  # 25
+          spawns=10, sky=2, firing=19, cover_every=4, heavy_every=5),
+    Level(env=0, layout="village", waves=7, bound=11, helis=4, humvees=4, drones=3, soldiers=10, para=4,  # 26
+          birds=3, spawns=10, sky=1, firing=19, cover_every=4, heavy_every=5),
+    Level(env=2, layout="pass", waves=7, bound=11, helis=5, humvees=4, drones=3, soldiers=10, para=4, birds=3,  # 27
+          spawns=10, sky=3, nofog=True, firing=19, cover_every=4, heavy_every=5),
+    Level(env=1, layout="trenches", waves=8, bound=12, helis=5, humvees=4, drones=3, soldiers=10, para=5,  # 28
+          birds=3, spawns=10, sky=2, firing=19, cover_every=4, heavy_every=5),
+    Level(env=3, layout="harbour", waves=8, bound=12, helis=5, humvees=4, drones=4, soldiers=10, para=5,  # 29
+          birds=3, spawns=10, sky=1, firing=19, cover_every=4, heavy_every=5),
+    Level(env=0, layout="river", waves=8, bound=12, helis=5, humvees=5, drones=4, soldiers=10, para=5, birds=3,  # 30
+          spawns=10, sky=3, nofog=True, firing=20, cover_every=4, heavy_every=5),
 ]
+# The one place the number of levels comes from: the scene's per-level arrays, the
+# level grid, its caption and game/shared/level_count.h (which the game, the runner
+# and the tests read) all follow it.
+LEVEL_COUNT = len(LEVELS)
 
 ENV_NAMES = ["env1", "env2", "env3", "env4"]
 # The sound of each terrain kind: its ambience loop and the echo tail of a shot fired in it.
@@ -900,7 +955,7 @@ def along(points, count, rng, jitter):
 
 
 def level_layout(n, row):
-    p = dict(zip(LEVEL_COLUMNS, row))
+    p = row._asdict()
     rng = random.Random(7919 * n + 17)
     theme = THEMES[p["env"]]
     plan = ARRANGEMENTS[p["layout"]](rng, n)
@@ -926,7 +981,7 @@ def level_layout(n, row):
     fx = (max(fx[0], GROUND_X[0] + 12), min(fx[1], GROUND_X[1] - 12))
     site.settle_reach(fx, (fz[0], plan["spawn_z"][1]))
     look = looks(theme, p["layout"])
-    total_firing = p["spawns"] + 4 + n // 5
+    total_firing = p["firing"]
     site.cover(total_firing - len(site.firing), fx, fz, look, first=len(site.firing), attackers=p["spawns"])
 
     # Soldier spawn points in the far zone, wandering points over the whole area. A
@@ -1122,9 +1177,9 @@ def starting_enemies(n, p):
     if n != 1:
         others = p["soldiers"] - p["para"]
         for i in range(others):
-            if n >= 6 and i % 4 == 3:
+            if p["cover_every"] and i % p["cover_every"] == p["cover_every"] - 1:
                 elements.append(1)
-            elif n >= 20 and i % 5 == 4:
+            elif p["heavy_every"] and i % p["heavy_every"] == p["heavy_every"] - 1:
                 elements.append(3)
             else:
                 elements.append(0)
@@ -1158,7 +1213,7 @@ def score(elements, waves, bound, vehicles, birds, wave_soldiers=True):
 
 
 def difficulty(n):
-    p = dict(zip(LEVEL_COLUMNS, LEVELS[n - 1]))
+    p = LEVELS[n - 1]._asdict()
     # Level 1's waves bring only vehicles.
     return score(starting_enemies(n, p), p["waves"], p["bound"], p, p["birds"], wave_soldiers=n != 1)
 
@@ -1227,6 +1282,6 @@ def terrain(i, theme):
 
 
 def table(column):
-    return [0] + [dict(zip(LEVEL_COLUMNS, row))[column] for row in LEVELS]
+    return [0] + [getattr(row, column) for row in LEVELS]
 
 

@@ -8,6 +8,7 @@ from .ui_kit import (canvas, panel, caption, number_caption, button, bar, at, bi
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
 from . import loading_screen, audio_objects, store_ui, ads_objects, ui_motion, player_settings
 from .language_table import LANGUAGES as LANGUAGE_FILES
+from .levels import LEVEL_COUNT
 
 VALLEY = 0  # the backdrop is a green valley's yard
 
@@ -22,12 +23,12 @@ NOT_ENOUGH = C + "/NotEnoughCoins"
 UNSAVED = C + "/ProfileNotice"
 MORE_GAMES = "MoreGamesCanvas/MoreGamesPanel"  # the more-games panel (ads_objects.py)
 
-LEVELS = 30
+LEVELS = LEVEL_COUNT
 GRID_ROWS = 3
 CELL_W, CELL_H = 200, 115
 
 # Language buttons in language-number order (the language files' order).
-LANGUAGES = [name for _, name in LANGUAGE_FILES]
+LANGUAGES = [name for _, _, name in LANGUAGE_FILES]
 
 # Weapon cards 1..5: name, price in coins, upgrade price factor. 1 is the
 # starter weapon and 5 the weapon every profile owns; their prices show only if
@@ -151,7 +152,7 @@ def main_panel():
                 for i, (n, label, clicks) in enumerate(small)]
     return group("MainPanel", [
         caption("Title", "VARNOK", 96, at(360, -140, 600, 110, anchor=(0, 1)), GOLD, "middle_left"),
-        caption("Subtitle", "SNIPER  ·  30 LEVELS", 28, at(365, -205, 600, 40, anchor=(0, 1)), WHITE, "middle_left"),
+        caption("Subtitle", "SNIPER  ·  %d LEVELS" % LEVEL_COUNT, 28, at(365, -205, 600, 40, anchor=(0, 1)), WHITE, "middle_left"),
         icon_ad(),
     ] + buttons, active=False, extra=[RTL])
 

@@ -4,7 +4,7 @@ from .common import obj, colour
 from . import ads_objects, audio_objects, hud, player_rig, support_items
 from . import kill_cam, player_health, lock_marker
 from . import loading_screen, tutorial_hints, store_ui, ui_motion
-from .levels import LEVELS, LEVEL_COLUMNS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
+from .levels import LEVELS, SKIES, SKY_AMBIENT, SKY_FOG, RANDOM_AFTER, THEMES, ENV_NAMES, table, terrain
 from .enemy_models import ENEMY_TEMPLATES
 
 
@@ -15,7 +15,7 @@ def setup():
         "skyboxes": SKIES,
         "ambient_color": [colour(c) for c in SKY_AMBIENT],
         "fog_color": [colour(c) for c in SKY_FOG],
-        "public_seq_array": [0] + [dict(zip(LEVEL_COLUMNS, row))["sky"] for row in LEVELS],
+        "public_seq_array": table("sky"),
         "seq_array": list(range(skies)),
         "random_after_no": RANDOM_AFTER,
         "start_effects_type": "random_after",
