@@ -16,7 +16,7 @@ Get_Data_From_Server* find_catalogue() {
 bool on_duplicate_ads_object(engine::GameObject& o) {
     auto& root = o.transform().root();
     auto* first = engine::find_with_tag(tags::ads_obj);
-    return root.tag() == "ads_obj" && first && first != &root;
+    return root.tag() == tags::ads_obj && first && first != &root;
 }
 
 bool is_own_link(std::string_view link) {

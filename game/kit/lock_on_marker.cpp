@@ -6,12 +6,13 @@
 #include "engine/ui/rect_transform.h"
 #include "game/kit/WeaponLauncher.h"
 #include "game/session/in_game_gui.h"
+#include "game/shared/lookup.h"
 #include "game/shared/names.h"
 
 namespace game {
 
 void lock_on_marker::start() {
-    if (auto* hud = engine::find_with_tag(tags::ingamegui)) gui_ = hud->get_component<InGameGUI>();
+    gui_ = tagged_component<InGameGUI>(tags::ingamegui);
     hide();
 }
 

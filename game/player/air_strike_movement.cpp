@@ -51,7 +51,7 @@ void air_strike_movement::update() {
 }
 
 engine::Routine air_strike_movement::strike() {
-    engine::world().broadcast("Enemy", "damage_is", kVehicleDamage, false);
+    engine::world().broadcast(tags::Enemy, msg::damage_is, kVehicleDamage, false);
     std::vector<engine::Ref<engine::GameObject>> soldiers;
     for (auto* s : engine::world().find_all_with_tag(tags::enemy_soldier)) soldiers.emplace_back(s);
     for (auto& soldier : soldiers) {

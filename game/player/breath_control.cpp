@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/player/gun_handdle.h"
+#include "game/shared/lookup.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -18,7 +20,7 @@ constexpr float kStartedHolding = 1e-4f;
 
 void breath_control::start() {
     if (!holder) {
-        if (auto* player = engine::find_with_tag("Player")) holder = player->get_component<GunHanddle>();
+        holder = tagged_component<GunHanddle>(tags::Player);
     }
     show_recovery();
 }

@@ -24,7 +24,7 @@ void set_time_scale(float scale) {
 }  // namespace
 
 void golden_effect_controller::awake() {
-    engine::world().broadcast("enemy_soldier", "golden_shot_stop_navmesh_agent", {}, false);
+    engine::world().broadcast(tags::enemy_soldier, msg::golden_shot_stop_navmesh_agent, {}, false);
     set_time_scale(kStartScale);
     is_golden_bullet = true;
     if (auto* panel = engine::find_with_tag(tags::zoom_panel)) {

@@ -303,7 +303,7 @@ void Gun::Shoot() {
         if (!is_rocket_launcher && golden_bullet_obj && soldier && bullet_manager::Instance() &&
             bullet_manager::Instance()->should_golden_bullet()) {
             golden = true;
-            engine::world().broadcast("enemy_soldier", "golden_shot_stop_navmesh_agent", {}, false);
+            engine::world().broadcast(tags::enemy_soldier, msg::golden_shot_stop_navmesh_agent, {}, false);
             const engine::vec3 at = golden_bullet_pos ? golden_bullet_pos->transform().position() : transform().position();
             if (auto* gb = engine::world().instantiate(golden_bullet_obj, at, engine::identity_rotation())) {
                 gb->send_message(msg::set_final_target, hit.point);

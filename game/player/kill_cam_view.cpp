@@ -5,11 +5,12 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/shared/names.h"
 
 namespace game {
 
 void kill_cam_view::awake() {
-    for (engine::GameObject* o : engine::world().find_all_with_tag("kill_cam_hidden")) {
+    for (engine::GameObject* o : engine::world().find_all_with_tag(tags::kill_cam_hidden)) {
         // A canvas is switched off, not its object: its buttons keep a finger (or a
         // script) that holds them, and the HUD takes up again where it was.
         auto* canvas = o->get_component<engine::Canvas>();

@@ -11,6 +11,7 @@
 #include "game/session/array_start_pos.h"
 #include "game/session/in_game_gui.h"
 #include "game/session/tutorial.h"
+#include "game/shared/lookup.h"
 #include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
@@ -29,12 +30,10 @@ void MouseLook::awake() {
 }
 
 void MouseLook::start() {
-    if (auto* env = engine::find_with_tag(tags::env)) {
-        if (auto* limits = env->get_component<array_start_pos>()) {
-            maximumX = limits->rot_x_limits.x;
-            minimumX = limits->rot_x_limits.y;
-            start_x_rot_value = limits->rot_x_limits.z;
-        }
+    if (auto* limits = tagged_component<array_start_pos>(tags::env)) {
+        maximumX = limits->rot_x_limits.x;
+        minimumX = limits->rot_x_limits.y;
+        start_x_rot_value = limits->rot_x_limits.z;
     }
     // The saved speeds hold from the first frame, not only once Settings has been opened.
     sensitivity = profile::get(profile::sen_value, 1.f);
@@ -47,7 +46,7 @@ void MouseLook::start() {
     maximumY = 40.f;
     minimumX = -360.f;
     maximumX = 360.f;
-    if (auto* hud = engine::find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
+    gui_script = tagged_component<InGameGUI>(tags::ingamegui);
 }
 
 void MouseLook::fixed_update() {

@@ -88,7 +88,7 @@ void player_bullet_mover::deliver_damage(engine::GameObject& root, float damage)
     root.send_message(msg::damage_is, damage);
     // The hit marker: a head shot (the gun's 10000), a kill (the soldier fell to
     // this bullet) or a body hit; every hit of the player's own shots shows one.
-    const int kind = damage >= kHeadShotDamage ? 1 : was_soldier && root.compare_tag("dead_soldier") ? 2 : 0;
+    const int kind = damage >= kHeadShotDamage ? 1 : was_soldier && root.compare_tag(tags::dead_soldier) ? 2 : 0;
     if (auto* hud = engine::find_with_tag(tags::ingamegui)) hud->send_message(msg::show_hit_marker, kind, false);
 }
 

@@ -113,9 +113,9 @@ void player_damage_controller::use_medic_kit() {
 void player_damage_controller::alarm_enemies() {
     if (flag_alarmed) return;
     flag_alarmed = true;
-    engine::world().broadcast("enemy_soldier", "start_shooting", {}, false);
+    engine::world().broadcast(tags::enemy_soldier, msg::start_shooting, {}, false);
     // The level's birds hear the same alarm and dive at the player.
-    engine::world().broadcast("bird", "start_shooting", {}, false);
+    engine::world().broadcast(tags::bird, msg::start_shooting, {}, false);
 }
 
 void player_damage_controller::kill_the_player() {

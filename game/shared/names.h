@@ -32,6 +32,7 @@
     X(game_is_ended) \
     X(get_callback_gameobject) \
     X(get_enemy_obj) \
+    X(golden_shot_stop_navmesh_agent) \
     X(health_changes) \
     X(Hide_Banner) \
     X(hide_gun) \
@@ -114,6 +115,7 @@ inline constexpr std::string_view blocker = "blocker";
 inline constexpr std::string_view building_blocker = "building_blocker";
 inline constexpr std::string_view Bullet = "Bullet";
 inline constexpr std::string_view custom_banner_timer = "custom_banner_timer";
+inline constexpr std::string_view dead_soldier = "dead_soldier";
 inline constexpr std::string_view dest_pos = "dest_pos";
 inline constexpr std::string_view dest_wand = "dest_wand";
 inline constexpr std::string_view Enemy = "Enemy";
@@ -125,6 +127,7 @@ inline constexpr std::string_view explosion_barrel = "explosion_barrel";
 inline constexpr std::string_view head = "head";
 inline constexpr std::string_view ingamegui = "ingamegui";
 inline constexpr std::string_view interactive_sound = "interactive_sound";
+inline constexpr std::string_view kill_cam_hidden = "kill_cam_hidden";
 inline constexpr std::string_view MainCamera = "MainCamera";
 inline constexpr std::string_view music = "music";
 inline constexpr std::string_view Particle = "Particle";

@@ -113,7 +113,7 @@ void enemy_spawner::update() {
     }
     if (!can_gen_enemies) {
         if (++counter < kIdleFramesBeforeFirstWave) return;
-        if (engine::world().count_with_tag("enemy_soldier") > min_enemies) return;
+        if (engine::world().count_with_tag(tags::enemy_soldier) > min_enemies) return;
         number_to_generate = std::clamp(engine::random::range(1, max_of_wave), kMinWave, kMaxWave);
         can_gen_enemies = true;
         if (auto* sound = engine::find_with_tag(tags::interactive_sound)) sound->send_message(msg::play_wave_sound);

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void Spawner::start() {
 void Spawner::update() {
     if (!ObjectSpawn) return;
     auto& w = engine::world();
-    if (static_cast<float>(w.count_with_tag("Enemy")) >= ObjectCount) return;
+    if (static_cast<float>(w.count_with_tag(tags::Enemy)) >= ObjectCount) return;
     if (w.time().time < timeSpawnTemp + TimeSpawn) return;
     const int a = engine::random::range(-Radiun, Radiun);
     const int b = engine::random::range(-Radiun, Radiun);
