@@ -2,6 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ void Langauge_Changer_UI_Text::SetTerm(std::string key) {
     widget->text = manager ? manager->GetText(temp) : temp;
 }
 
-VARNOK_REGISTER(Langauge_Changer_UI_Text) { reg.handler("SetTerm", &Langauge_Changer_UI_Text::SetTerm); }
+VARNOK_REGISTER(Langauge_Changer_UI_Text) {
+    reg.handler("SetTerm", &Langauge_Changer_UI_Text::SetTerm)
+        .handler(msg::refresh_language.name(), &Langauge_Changer_UI_Text::on_enable);
+}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "game/shared/local_number.h"
+#include "game/shared/names.h"
 
 namespace game {
 
@@ -18,6 +19,6 @@ void local_number_text::on_enable() {
     widget->text = local::parse(authored, value) ? local::number(value, language) : local::digits(authored, language);
 }
 
-VARNOK_REGISTER(local_number_text) {}
+VARNOK_REGISTER(local_number_text) { reg.handler(msg::refresh_language.name(), &local_number_text::on_enable); }
 
 }  // namespace game

@@ -38,8 +38,14 @@ engine::Routine LevelSelectionScroll::begin_scroll() {
     distance = DistanceX(Com1.get(), target);
     InitalPos = content->transform().position();
     DestPos = InitalPos;
-    if (Scroll_Type == ScrollType::HORIZONTAL) DestPos.x -= distance;
-    else DestPos.y += distance;
+    if (Scroll_Type == ScrollType::HORIZONTAL) {
+        // A grid laid out right to left has its later levels on the left of the
+        // mark, so the content moves the other way.
+        const bool target_left = target && Com1 && target->transform().position().x < Com1->transform().position().x;
+        DestPos.x += target_left ? distance : -distance;
+    } else {
+        DestPos.y += distance;
+    }
     start_ = true;
 }
 

@@ -1,5 +1,7 @@
 #include "game/menus/main_menu_1.h"
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
@@ -139,6 +141,14 @@ void main_menu_1::language_selection_panel(int lang_id) {
     profile::set(profile::language_selected, lang_id);
     last_language_ = lang_id;
     send_to_component("Language_Changer_Manager", "language_has_been_changed");
+    // What stays on show through the change (the header, the offers button)
+    // follows the new language at once, as the panels shown afterwards do.
+    std::vector<engine::Ref<engine::GameObject>> shown;
+    engine::world().for_each_object([&](engine::GameObject* o) {
+        if (o->active_in_hierarchy()) shown.push_back(o->ref());
+    });
+    for (auto& o : shown)
+        if (auto* obj = o.get()) obj->send_message(msg::refresh_language, {}, false);
     menu::set_active(languages_panel, false);
     menu::set_active(main_menu_panel, true);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/menus/main_menu_1.h"
 #include "game/shared/local_number.h"
+#include "game/shared/names.h"
 #include "game/shared/profile_keys.h"
 
 namespace game {
@@ -36,7 +37,8 @@ void show_values::show() {
 
 VARNOK_REGISTER(show_values) {
     // "type" names the component in scene data, so the field is "value_type" there.
-    reg.field("value_type", &show_values::type).field("text", &show_values::text).handler("show", &show_values::show);
+    reg.field("value_type", &show_values::type).field("text", &show_values::text).handler("show", &show_values::show)
+        .handler(msg::refresh_language.name(), &show_values::show);
 }
 
 }  // namespace game

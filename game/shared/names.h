@@ -64,6 +64,7 @@
     X(prev_panel_rec) \
     X(Push_Ad_Data) \
     X(push_level_complete_data) \
+    X(refresh_language) \
     X(refresh_values) \
     X(resume_pressed) \
     X(reward_video_add_coins) \

@@ -12,6 +12,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -361,4 +362,68 @@ TEST_F(MenuContent, menu_numbers_read_in_the_selected_languages_digits) {
         EXPECT_EQ(text_of("MenuCanvas/Store/Page0/Offer2/Price"), local::number(240, language));
         only_its_digits_shown();
     }
+}
+
+// Right to left beyond the main panel: the level grid counts from the right (and
+// its scroll still brings the highest open level into a full view), the missions
+// too; the weapon cards put the rifle on the right with the arrows turned; the
+// store's tabs run from the right. A language picked in the shipped language panel
+// turns the header on show at once.
+TEST_F(MenuContent, arabic_lays_the_grid_the_weapon_cards_and_the_store_out_right_to_left) {
+    engine::UiSystem ui(world);
+    const std::string ls = "MenuCanvas/LevelSelection", view = ls + "/Grid/View", ws = "MenuCanvas/Weapon_Selection";
+    auto rect_of = [&](const std::string& path) { return at(path)->get_component<engine::RectTransform>()->rect(); };
+    auto x_of = [&](const std::string& path) { return rect_of(path).center().x; };
+    for (int language : {1, 5}) {
+        SCOPED_TRACE(language);
+        const bool rtl = language == 5;
+        engine::prefs().set_int("language_selected", language);
+        engine::prefs().set_int("levels_unlocked", 20);
+        engine::prefs().set_int("weapons_unlocked_2", 0);
+        load_real("main_menu");
+        step();
+        const float middle = x_of("MenuCanvas/Header");
+        at("Menu")->send_message("play_btn_presssed");
+        step(60);
+        EXPECT_EQ(x_of(view + "/Content/Level_1/Open") > x_of(view + "/Content/Level_4/Open"), rtl) << "level order";
+        EXPECT_EQ(x_of(ls + "/Missions/Mission1") > x_of(ls + "/Missions/Mission2"), rtl) << "mission order";
+        EXPECT_EQ(x_of(ls + "/Back") > middle, rtl) << "back at the reader's start";
+        const auto v = rect_of(view), c = rect_of(view + "/Content"), b = rect_of(view + "/Content/Level_20/Open");
+        EXPECT_LE(c.min.x, v.min.x + 0.5f) << "no gap at the left";
+        EXPECT_GE(c.max.x, v.max.x - 0.5f) << "no gap at the right";
+        EXPECT_GE(b.min.x, v.min.x - 0.5f) << "the highest open level is in view";
+        EXPECT_LE(b.max.x, v.max.x + 0.5f) << "the highest open level is in view";
+
+        at("Menu")->send_message("level_btn_pressed", 1);
+        step();
+        auto* weapons = at(ws)->get_component<game::weapon_selection>();
+        for (int turns = 0; turns < 5 && weapons->current_weapon != 2; ++turns) weapons->next_weapon_btn_click(-1);
+        step(40);
+        const std::string card = ws + "/Cards/Gun_2";
+        EXPECT_EQ(x_of(card + "/Picture") > middle, rtl) << "the rifle on the reader's side";
+        EXPECT_EQ(x_of(card + "/Locked/Cover/Buy") < x_of(card + "/Locked/Cover/Price"), rtl);
+        EXPECT_EQ(x_of(ws + "/Prev") > middle, rtl);
+        EXPECT_EQ(at(ws + "/Prev/Label")->get_component<engine::Text>()->text, rtl ? ">" : "<") << "points outward";
+        EXPECT_EQ(at(ws + "/Next/Label")->get_component<engine::Text>()->text, rtl ? "<" : ">");
+
+        at("Menu")->send_message("open_store_panel");
+        step(40);
+        EXPECT_EQ(x_of("MenuCanvas/Store/Tab0") > x_of("MenuCanvas/Store/Tab1"), rtl) << "tab order";
+        EXPECT_EQ(x_of("MenuCanvas/Store/Play") < middle, rtl);
+        EXPECT_EQ(x_of("MenuCanvas/Store/Holdings") < middle, rtl);
+    }
+
+    // Picked in the language panel, with the header on show all along.
+    engine::prefs().set_int("language_selected", 1);
+    load_real("main_menu");
+    step(5);
+    const float middle = x_of("MenuCanvas/Header");
+    ASSERT_GT(x_of("MenuCanvas/Header/Coins"), middle);
+    at("Menu")->send_message("language_change");
+    step();
+    at("MenuCanvas/Languages/List/Lang5")->get_component<engine::Button>()->press();
+    step();
+    EXPECT_LT(x_of("MenuCanvas/Header/Coins"), middle) << "the header turned without being shown again";
+    EXPECT_EQ(at("MenuCanvas/Header/CoinIcon")->get_component<engine::Text>()->text,
+              game::Language_Changer_Manager::Instance()->GetText("COINS"));
 }

@@ -20,6 +20,8 @@
 #include "engine/render/texture.h"
 #include "engine/render/terrain_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/enemies/infantry/enemy_controller.h"
@@ -489,5 +491,41 @@ TEST_F(GameplayScene, soldiers_cast_shadows_onto_the_terrain_and_the_plain_meshe
             }
         }
         EXPECT_GT(shading_the_ground, 0) << "of " << soldiers.size() << " soldiers";
+    }
+}
+
+// The level's panels read right to left in Arabic: a result row's caption stands
+// right of its value, the buttons change sides, and the pause panel's rows too.
+TEST_F(GameplayScene, arabic_lays_the_level_panels_out_right_to_left) {
+    auto x_of = [&](const char* path) {
+        return world.find(path)->get_component<engine::RectTransform>()->rect().center().x;
+    };
+    for (int language : {1, 5}) {
+        SCOPED_TRACE(language);
+        const bool rtl = language == 5;
+        engine::prefs().set_int("language_selected", language);
+        if (auto* manager = game::Language_Changer_Manager::Instance()) manager->language_has_been_changed();
+        game::tutorial::is_tut_running = game::tutorial::tut_heli = false;
+        load_level(4);
+        step(2);
+        world.find("StartCanvas/StartPanel/StartButton")->get_component<engine::Button>()->press();
+        step(5);
+        auto* gui = world.find_with_tag("ingamegui");
+        gui->send_message("paused_btn_pressed");
+        step(40);
+        const char* pause = "PanelCanvas/PausePanel/Box/";
+        EXPECT_EQ(x_of((std::string(pause) + "RestartButton").c_str()) > x_of((std::string(pause) + "HomeButton").c_str()),
+                  rtl);
+        gui->send_message("resume_pressed");
+        gui->send_message("game_is_ended", true);
+        step(240);
+        ASSERT_TRUE(world.find("PanelCanvas/LevelSuccessPanel")->active_in_hierarchy());
+        const char* box = "PanelCanvas/LevelSuccessPanel/Box/";
+        auto path = [&](const char* rest) { return std::string(box) + rest; };
+        EXPECT_EQ(x_of(path("Coins/Caption").c_str()) > x_of(path("Coins/Value").c_str()), rtl) << "caption and value";
+        EXPECT_EQ(x_of(path("RestartButton").c_str()) > x_of(path("HomeButton").c_str()), rtl);
+        auto* value = world.find(path("Coins/Value").c_str())->get_component<engine::Text>();
+        EXPECT_EQ(value->alignment, rtl ? engine::TextAlignment::middle_left : engine::TextAlignment::middle_right)
+            << "a value leans toward its caption";
     }
 }

@@ -101,6 +101,11 @@ def label(value, size):
     return obj("Label", components=[rect((0, 0), (1, 1)), t])
 
 
+def rtl_tree():
+    """Mirrors the whole panel it is on (rows, columns, arrows, bars) for a right-to-left language."""
+    return {"type": "rtl_mirror", "whole_tree": True}
+
+
 def image(c, a=1.0, **extra):
     i = {"type": "Image", "color": colour(c, a)}
     i.update(extra)

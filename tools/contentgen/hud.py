@@ -4,7 +4,7 @@ Sizes are in the 1280 x 720 reference canvas, matched by height, so at a wider
 phone screen (19.5:9) the corner groups move apart and nothing is cut off.
 """
 
-from .common import obj, rect, text, label, image, vec
+from .common import obj, rect, text, label, image, vec, rtl_tree
 from . import ui_motion
 from . import player_settings
 
@@ -249,7 +249,7 @@ def panel(name, title, title_colour, children, active=False, size=(760, 560), li
     # it) stay clear of the house banner, as far as the screen's top allows.
     if lift is None:
         lift = max(0, min(360 - size[1] // 2, BANNER_TOP + 12 - (360 - size[1] // 2)))
-    return obj(name, active=active, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.6)], children=[
+    return obj(name, active=active, components=[rect((0, 0), (1, 1)), image((0, 0, 0), 0.6), rtl_tree()], children=[
         obj("Box", components=[rect((0.5, 0.5), (0.5, 0.5), size, (0, lift)), image(PANEL_COLOUR, 0.92)], children=[
             obj("Title", components=[rect((0, 1), (1, 1), (0, title_height), (0, -16 - title_height / 2)),
                                      text(title, title_font, title_colour)])]
@@ -329,7 +329,8 @@ def rate_panels():
     panel_call = call(P + "RateUsPanel", "rate_us_panel", "rate_us_ingame_pressed")
     close_call = call(P + "RateUsPanel", "rate_us_panel", "close_ingame_pressed")
     rate = obj("RateUsPanel", active=False, components=[rect((0.5, 1), (0.5, 1), (720, 110), (0, -70)),
-                                                        image(PANEL_COLOUR, 0.95), {"type": "rate_us_panel"}], children=[
+                                                        image(PANEL_COLOUR, 0.95), {"type": "rate_us_panel"},
+                                                        rtl_tree()], children=[
         obj("Text", components=[rect((0, 0), (0.55, 1)), text("Rate us 5 stars!", 32, GOLD)]),
         button("RateButton", "RATE", (1, 0.5), (200, 76), (-190, 0), [panel_call], font=30),
         button("CloseButton", "X", (1, 0.5), (76, 76), (-50, 0), [close_call], colour=(0.35, 0.35, 0.35), font=34)])

@@ -127,10 +127,11 @@ UI_TEXTS = {
                                       pt="Preparando o campo de batalha", ar="جارٍ تجهيز ساحة المعركة"),
     "SNIPER": dict(es="FRANCOTIRADOR", en="SNIPER", fr="TIREUR D'ÉLITE", de="SCHARFSCHÜTZE", pt="ATIRADOR DE ELITE",
                    ar="قنّاص"),
+    # In Arabic a dash: a middle dot beside its digits reads as a zero.
     "SNIPER  ·  %d LEVELS" % LEVEL_COUNT: dict(
         es="FRANCOTIRADOR  ·  %d NIVELES" % LEVEL_COUNT, en="SNIPER  ·  %d LEVELS" % LEVEL_COUNT,
         fr="TIREUR D'ÉLITE  ·  %d NIVEAUX" % LEVEL_COUNT, de="SCHARFSCHÜTZE  ·  %d LEVEL" % LEVEL_COUNT,
-        pt="ATIRADOR DE ELITE  ·  %d NÍVEIS" % LEVEL_COUNT, ar="قنّاص  ·  %d مستوى" % LEVEL_COUNT),
+        pt="ATIRADOR DE ELITE  ·  %d NÍVEIS" % LEVEL_COUNT, ar="قنّاص  —  %d مستوى" % LEVEL_COUNT),
     "LOADING": dict(es="CARGANDO", en="LOADING", fr="CHARGEMENT", de="LADEN", pt="CARREGANDO", ar="جارٍ التحميل"),
     "QUIT": dict(es="SALIR", en="QUIT", fr="QUITTER", de="BEENDEN", pt="SAIR", ar="خروج"),
     "PRIVACY": dict(es="PRIVACIDAD", en="PRIVACY", fr="CONFIDENTIALITÉ", de="DATENSCHUTZ", pt="PRIVACIDADE",

@@ -2,7 +2,7 @@
 (main, level grid and missions, weapon cards with upgrades, settings,
 languages, store, coin packs, rate and exit prompts, loading screen)."""
 
-from .common import obj, rect, colour, mesh, model_mesh, text, image
+from .common import obj, rect, colour, mesh, model_mesh, text, image, rtl_tree
 from .levels import terrain_renderer
 from .ui_kit import (canvas, panel, caption, number_caption, button, bar, at, bind, group, value_display, fill,
                      GOLD, OLIVE, DARK, PANEL, BUTTON, GREY, RED, GREEN, WHITE)
@@ -236,7 +236,8 @@ def level_selection():
         caption("Title", "SELECT A LEVEL", 44, at(0, -125, 600, 60, anchor=(0.5, 1)), GOLD),
         missions, grid, back_button("back_of_level_selection_pressed"),
     ], alpha=0.55, active=False,
-        extra=[{"type": "BannerHandlerScript", "hideOnThisPanel": False, "banner_script": "HouseBannerCanvas"}])
+        extra=[{"type": "BannerHandlerScript", "hideOnThisPanel": False, "banner_script": "HouseBannerCanvas"},
+               rtl_tree()])
 
 
 # ---- weapon selection ----------------------------------------------------------------------
@@ -313,7 +314,7 @@ def weapon_selection():
         button("NextButton", "STORE", at(250, -210, 200, 80), [bind(WS, "next_pressed", "weapon_selection")], BUTTON, 32),
         button("PlayButton", "PLAY", at(520, -210, 220, 80), [bind(WS, "play_btn_pressed", "weapon_selection")], GREEN, 36),
         group("Cards", [weapon_card(n) for n in range(1, len(WEAPONS) + 1)]),
-    ], alpha=0.6, active=False, extra=[comp])
+    ], alpha=0.6, active=False, extra=[comp, rtl_tree()])
 
 
 # ---- settings and languages ----------------------------------------------------------------
@@ -383,18 +384,19 @@ def prompts():
         button("More", "MORE GAMES", at(0, -40, 200, 70), [menu_call("open_more_games1")], BUTTON, 24),
         button("Quit", "QUIT", at(210, -40, 200, 70), [menu_call("close_main_menu_pressed")], RED, 26),
         button("Back", "BACK", at(0, -140, 200, 60), [menu_call("back_of_rate_pressed")], GREY, 24),
-    ], at(0, 0, 760, 380), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False)
+    ], at(0, 0, 760, 380), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False, extra=[rtl_tree()])
     want = panel("WantToRate", [panel("Box", [
         caption("Heading", "WOULD YOU RATE US?", 40, at(0, 80, 700, 60), GOLD),
         button("Yes", "YES", at(-130, -50, 200, 80), [menu_call("yes_or_no", 1)], GREEN, 32),
         button("No", "NO", at(130, -50, 200, 80), [menu_call("yes_or_no", 0)], GREY, 32),
-    ], at(0, 0, 640, 300), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False)
+    ], at(0, 0, 640, 300), alpha=0.97)], c=(0, 0, 0), alpha=0.6, active=False, extra=[rtl_tree()])
     notice = panel("NotEnoughCoins", [panel("Box", [
         caption("Heading", "NOT ENOUGH COINS", 40, at(0, 70, 600, 60), GOLD),
         button("Get", "GET COINS", at(-130, -50, 220, 70), [menu_call("open_nec_panel"),
                                                            bind(NOT_ENOUGH, "close_panel", "panel_toggle")], GREEN, 26),
         button("Ok", "OK", at(130, -50, 200, 70), [bind(NOT_ENOUGH, "close_panel", "panel_toggle")], GREY, 28),
-    ], at(0, 0, 620, 280), alpha=0.97)], c=(0, 0, 0), alpha=0.5, active=False, extra=[{"type": "panel_toggle"}])
+    ], at(0, 0, 620, 280), alpha=0.97)], c=(0, 0, 0), alpha=0.5, active=False,
+        extra=[{"type": "panel_toggle"}, rtl_tree()])
     # Opened by its component when this run's progress will not be saved.
     unsaved = obj("ProfileNotice", components=[fill(), {
         "type": "unsaved_profile_notice", "panel": UNSAVED + "/Panel", "reason": UNSAVED + "/Panel/Box/Reason"}],

@@ -1,7 +1,7 @@
 """The store panel (tabs of medic kits, air strikes and armour) and the coin-pack
 panel, the same in the main menu and in the gameplay scene."""
 
-from .common import obj, rect, image
+from .common import obj, rect, image, rtl_tree
 from . import ui_motion
 from .ui_kit import (panel, caption, number_caption, button, at, bind, group, value_display, GOLD, OLIVE, DARK, GREY, GREEN, BUTTON,
                      WHITE)
@@ -74,7 +74,8 @@ def store_panel(canvas, main_panel=None):
                BUTTON, 28),
     ], tag="store", alpha=0.94, active=False,
         # Its play and coin buttons sit where the house banner would.
-        extra=[comp, {"type": "BannerHandlerScript", "hideOnThisPanel": True, "banner_script": "HouseBannerCanvas"}])
+        extra=[comp, {"type": "BannerHandlerScript", "hideOnThisPanel": True, "banner_script": "HouseBannerCanvas"},
+               rtl_tree()])
 
 
 def coin_packs(canvas):
@@ -90,7 +91,7 @@ def coin_packs(canvas):
         group("Packs", packs, at(0, 0, 1100, 260), extra=[ui_motion.pop_in(0.8)]),
         # Above the house banner's strip.
         button("Ok", "OK", at(0, -200, 200, 70), [bind(packs_path, "ok_pressed", "nec_selection")], GREY, 30),
-    ], c=DARK, alpha=0.96, active=False, extra=[{"type": "nec_selection"}, {"type": "panel_toggle"}])
+    ], c=DARK, alpha=0.96, active=False, extra=[{"type": "nec_selection"}, {"type": "panel_toggle"}, rtl_tree()])
 
 
 def level_store_canvas():
