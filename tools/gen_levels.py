@@ -17,7 +17,7 @@ Outputs (all committed; run again after editing a module of tools/contentgen/):
   content/textures/fx_*.png                        the particle effects' smoke, flame, ring and scorch
   content/controllers/soldier_*.json               the soldiers' animation controllers
   content/controllers/privacy_slide.json           the more-games panel's privacy button slide
-  content/sprites/scratches.png                    the scratches of a close-range kill
+  content/sprites/scratch_stroke.png               the claw strokes of a close-range kill
   content/scenes/1.json                            the gameplay scene (scene1.py, with
                                                    hud.py and player_rig.py)
   content/sprites/*.png                            HUD pictures (hud_sprites.py), the kit's

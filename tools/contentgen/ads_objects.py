@@ -29,7 +29,9 @@ def house_interstitial():
                    [bind("AdsCanvas", "Custom_Interstitial", "UI_Close_btn")], colour=(0.15, 0.15, 0.15), font=40)
     timer = obj("Timer", active=False, components=[
         rect((1, 1), (1, 1), (84, 84), (-60, -60)), image(ACCENT, 0.95, fill_method="radial360", fill_origin=2),
-        {"type": "timer_counter", "total_time": 5.0, "counter_text": "AdsCanvas/HouseInterstitial/Timer/Count"}],
+        {"type": "timer_counter", "total_time": 5.0, "counter_text": "AdsCanvas/HouseInterstitial/Timer/Count"},
+        # Pops in while the house ad is up (a plain pop-in holds still then), and brings the AD tag.
+        ui_motion.pop_in_then(["AdsCanvas/HouseInterstitial/AdTag"], initial=0.4)],
         children=[obj("Back", components=[rect((0.12, 0.12), (0.88, 0.88)), image(DARK, 1.0)]),
                   obj("Count", components=[rect((0, 0), (1, 1)), text("5", 40, ACCENT)])])
     privacy = button("PrivacyButton", "i", (56, 56), (50, -50), (0, 1),

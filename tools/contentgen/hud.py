@@ -214,8 +214,9 @@ def hud_canvas():
         obj("RocketCount", active=False, components=[rect((1, 1), (1, 1), (240, 40), (-150, -150)),
                                                      text("0", 30, align="middle_right")], children=[
             obj("Caption", components=[rect((0, 0), (0.7, 1)), text("ROCKETS", 22, GOLD, align="middle_right")])]),
+        # Rises into place and goes as it arrives: each empty trigger pull shows it again.
         obj("OutOfRockets", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (520, 60), (0, 140)),
-                                                      image((0, 0, 0), 0.55)],
+                                                      image((0, 0, 0), 0.55), ui_motion.rise_and_go((0, -90, 0))],
             children=[obj("Label", components=[rect((0, 0), (1, 1)), text("OUT OF ROCKETS", 34, (1, 0.45, 0.3))])]),
         obj("HeadShot", active=False, components=[
             rect((0.5, 0.5), (0.5, 0.5), (420, 70), (0, 110)), text("HEAD SHOT", 48, (1, 0.3, 0.2)),

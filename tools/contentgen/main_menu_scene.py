@@ -356,14 +356,22 @@ def settings_panel():
     ], alpha=0.85, active=False, extra=[RTL])
 
 
+PULSE = {"name": "pulse", "length": 1.0, "loop": True,
+         "keys": [{"path": "Selected", "time": 0, "scale": [1, 1, 1]}, {"path": "Selected", "time": 0.5, "scale": [2.2, 1, 1]},
+                  {"path": "Selected", "time": 1.0, "scale": [1, 1, 1]}]}
+
+
 def languages_panel():
     buttons = []
     for i, lang in enumerate(LANGUAGES):
         x, y = -200 + (i % 2) * 400, 120 - (i // 2) * 100
+        # The chosen language's mark breathes, slowly (the menu leaves its clip on that button only).
         buttons.append(button("Lang%d" % i, lang, at(x, y, 360, 78),
                               [menu_call("language_selection_panel", i), menu_call("language_has_been_changed")],
                               BUTTON, 32, children=[obj("Selected", active=False,
-                                                        components=[rect((0, 0), (0.03, 1)), image(GOLD)])]))
+                                                        components=[rect((0, 0), (0.03, 1)), image(GOLD)])],
+                              extra=[{"type": "Animation", "default_clip": "pulse", "play_automatically": True,
+                                      "clips": [PULSE]}, ui_motion.slow_clip("pulse")]))
     return panel("Languages", [
         caption("Title", "CHOOSE YOUR LANGUAGE", 44, at(0, -125, 800, 70, anchor=(0.5, 1)), GOLD),
         group("List", buttons, at(0, -30, 900, 500)),

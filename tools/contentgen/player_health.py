@@ -9,7 +9,7 @@ import struct
 
 from .common import obj, rect, image, mesh, png_bytes, colour
 
-SCRATCHES = "scratches"
+SCRATCH = "scratch_stroke"
 
 
 def add_to_scene(objects):
@@ -29,11 +29,31 @@ def add_to_scene(objects):
         # The renderer's last pass tints the screen's edges (under the HUD).
         obj("Overlay", components=[rect((0, 0), (1, 1)), {"type": "EdgeVignette", "color": colour((0.75, 0.04, 0.02), 1.0),
                                                           "raycast_target": False}]),
-        obj("Scratches", active=False, components=[rect((0, 0), (1, 1)), image((1, 1, 1), 0.9, sprite=SCRATCHES,
-                                                                              raycast_target=False)]),
+        scratches(),
     ]))
     objects.append(obj("GoldenBulletSetter", components=[{"type": "golden_bullet_setter"}]))
     return objects
+
+
+# Three claw strokes across the view: (centre x, centre y, turn in degrees) on the canvas.
+MARKS = [(-170, 40, -52), (-20, 10, -48), (130, -20, -55)]
+
+
+def scratches():
+    """A close-range kill's claw marks: each stroke is drawn in along its length,
+    then torn wider (scratch_effect), over a faint red wash."""
+    marks = []
+    for i, (x, y, turn) in enumerate(MARKS):
+        path = "DamageCanvas/Scratches/Mark_%d" % i
+        marks.append(obj("Mark_%d" % i, rotation=(0, 0, turn), components=[
+            rect((0.5, 0.5), (0.5, 0.5), (150, 34), (x, y)), image((0.3, 0.02, 0.02), 0.0, raycast_target=False),
+            {"type": "scratch_effect", "child_image": path + "/Cut"}],
+            children=[obj("Cut", components=[rect((0, 0), (1, 1)), image((1, 1, 1), 0.95, sprite=SCRATCH,
+                                                                             fill_method="horizontal", fill_amount=0.0,
+                                                                             raycast_target=False)])]))
+    return obj("Scratches", active=False, components=[rect((0, 0), (1, 1)), image((0.6, 0.02, 0.02), 0.18,
+                                                                                  raycast_target=False)],
+               children=marks)
 
 
 def player_ragdoll():
@@ -63,18 +83,16 @@ def _png(path, w, h, pixel):
         f.write(png_bytes(w, h, rows))
 
 
-def _scratches(x, y, w=256, h=144):
-    # Three torn strokes across the view, the way a bird's claws would leave them.
-    a = 0
-    for i, (x0, slope) in enumerate([(60, 0.9), (105, 0.85), (150, 0.95)]):
-        d = abs((x - x0) - slope * (y - 20))
-        width = 3.5 - 0.012 * abs(y - 70)
-        if 10 < y < 135 and d < width:
-            a = max(a, int(230 * (1 - d / width)))
-    return 150, 20, 15, a
+def _stroke(x, y, w=128, h=16):
+    # One torn stroke along the picture, thickest in its middle, ragged at its edges.
+    t = (x + 0.5) / w
+    half = 2.0 + 5.0 * math.sin(math.pi * t) + 0.8 * math.sin(x * 1.7)
+    d = abs((y + 0.5) - h / 2)
+    a = max(0.0, min(1.0, (half - d) / 1.5))
+    return 150, 20, 15, int(235 * a)
 
 
 def write_sprites(content_dir):
     folder = os.path.join(content_dir, "sprites")
     os.makedirs(folder, exist_ok=True)
-    _png(os.path.join(folder, SCRATCHES + ".png"), 256, 144, _scratches)
+    _png(os.path.join(folder, SCRATCH + ".png"), 128, 16, _stroke)

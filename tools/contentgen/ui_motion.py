@@ -30,6 +30,17 @@ def slide_in(offset, speed=2.5, next_obj=None):
     return c
 
 
+def rise_and_go(offset, speed=0.0):
+    """A notice moves in from `offset` and goes the moment it is in place (about a
+    second at speed 0): read in passing, never left on screen."""
+    return {"type": "curve_move_disable", "quickSlideDistance": list(offset), "curve": SLIDE_CURVE, "speed": speed}
+
+
+def slow_clip(name):
+    """The object's clip `name` plays at 0.3 of its speed."""
+    return {"type": "animation_acc_time", "animation_name": name}
+
+
 def fade_in(speed=2.5):
     """A full-screen picture fades from half to fully opaque."""
     return {"type": "curve_fadeout", "curve": SLIDE_CURVE, "speed": speed}

@@ -7,7 +7,7 @@ turn apart so each step interpolates the short way round.
 """
 
 from .enemy_models import ROUND_SOUND
-from . import effects
+from . import effects, weapon_models
 from .common import obj, mesh, model_mesh, undress, vec
 
 BLACK = (0.08, 0.08, 0.08)
@@ -97,7 +97,8 @@ def projectiles():
         {"type": "Damage", "Effect": "rocket_explosion", "Damage": 20},
     ], children=[
         obj("Body", scale=(0.16, 0.5, 0.16), rotation=(90, 0, 0), components=[mesh("cylinder", (0.3, 0.32, 0.28))]),
-        obj("Flame", (0, 0, -0.7), scale=(0.22, 0.22, 0.5), components=[clear(FIRE, 0.85)])]
+        obj("Flame", (0, 0, -0.7), scale=(0.22, 0.22, 0.5), components=[clear(FIRE, 0.85)]),
+        weapon_models.launch_puff("remove_parent", (0, 0, -0.8))]
         + effects.rocket_trail() + effects.enemy_muzzle(2.4))
     return {"vehicle_bullet": tracer, "vehicle_rocket": rocket}
 

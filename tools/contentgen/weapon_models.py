@@ -165,6 +165,18 @@ def destroy_after(seconds):
     return {"type": "destroy_after", "seconds": seconds}
 
 
+def launch_puff(detach="disbale_parent", at=(0, 0, -0.5)):
+    """The smoke a rocket leaves at the launcher as it goes: made with the rocket,
+    it leaves the rocket before the first frame (`detach`: disbale_parent or its
+    twin remove_parent) and swells and goes where it was fired."""
+    puff = part("LaunchPuff", at, (0.25, 0.25, 0.25), (0.62, 0.6, 0.56), kind="sphere")
+    puff["components"] += [{"type": detach}, destroy_after(0.9), {
+        "type": "Animation", "default_clip": "puff", "play_automatically": True,
+        "clips": [{"name": "puff", "length": 0.9, "keys": [{"path": "", "time": 0, "scale": vec(0.25, 0.25, 0.25)},
+                                                            {"path": "", "time": 0.9, "scale": vec(1.6, 1.6, 1.6)}]}]}]
+    return puff
+
+
 def templates():
     # The round's tracer streak, and what it throws up where it strikes by surface.
     impacts = {"type": "bullet_impact", "surfaces": list(effects.SURFACES),
@@ -176,7 +188,8 @@ def templates():
     rocket = obj("player_rocket", components=[{"type": "player_bullet_mover", "is_rocket": True,
                                                "explosion": "rocket_blast"}],
                  children=[drawn("Body", "Rocket"),
-                           part("Flame", (0, 0, -0.4), (0.1, 0.1, 0.3), (1.0, 0.6, 0.15), kind="sphere")]
+                           part("Flame", (0, 0, -0.4), (0.1, 0.1, 0.3), (1.0, 0.6, 0.15), kind="sphere"),
+                           launch_puff()]
                  + effects.rocket_trail())
     blast = obj("rocket_blast", components=[destroy_after(effects.EXPLOSION_SECONDS)], children=effects.explosion(6))
     case = obj("spent_case", scale=(0.02, 0.03, 0.02), components=[
