@@ -297,3 +297,52 @@ TEST(MenuPanels, more_games_panel_shows_the_catalogue_games_online_and_hides_the
         EXPECT_FALSE(closed[0].shown);
     }
 }
+
+// The in-level rate prompt by presses alone: every third win of a run puts it up
+// (the run counts its wins); RATE opens the store's page, records the answer and
+// takes the prompt away. The player plays level 2 (no vehicles) again by RESTART.
+TEST(MenuPanels, the_third_win_of_a_run_asks_for_a_rating_and_rate_records_it) {
+    using namespace menu_panels;
+    const std::string restart = "PanelCanvas/LevelSuccessPanel/Box/RestartButton";
+    const std::string rate = "PanelCanvas/RateUsPanel/RateButton";
+    auto when_shown = [](const std::string& id, const std::string& after, const std::string& path, int delay) {
+        json a = {{"id", id}, {"when", {{"shown", path}}}, {"delay", delay}, {"press", path}};
+        if (!after.empty()) a["after"] = after;
+        return a;
+    };
+    const std::string start = "StartCanvas/StartPanel/StartButton";
+    json a = json::array();
+    // The fight is not what this run is about: the field is cleared as a deadly player would.
+    a.push_back({{"frame", 10}, {"every", 4}, {"destroy_tag", "enemy_soldier"}});
+    a.push_back(when_shown("start1", "", start, 2));
+    a.push_back(when_shown("again1", "start1", restart, 20));
+    a.push_back({{"after", "again1"}, {"read", rate}});
+    a.push_back(when_shown("start2", "again1", start, 2));
+    a.push_back(when_shown("again2", "start2", restart, 20));
+    a.push_back({{"after", "again2"}, {"read", rate}});
+    a.push_back(when_shown("start3", "again2", start, 2));
+    a.push_back(when_shown("rate", "start3", rate, 20));
+    a.push_back({{"after", "rate"}, {"delay", 2}, {"read", "PanelCanvas/RateUsPanel"}});
+    a.push_back({{"after", "rate"}, {"delay", 2}, {"read", "PanelCanvas/LevelSuccessPanel"}});
+    auto r = play("rate_prompt", a, "--headless --scene 1 --level 2 --frames 900" + std::string(kNoNetwork));
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.output;
+    expect_every_press_landed(r);
+    std::vector<int> won;
+    for (auto& e : r.of_kind("level_end"))
+        if (e.value("won", false)) won.push_back(e.value("level", 0));
+    EXPECT_EQ(won, (std::vector<int>{2, 2, 2})) << "three wins in one run";
+    auto asked = r.reads(rate);
+    ASSERT_EQ(asked.size(), 2u);
+    for (auto& q : asked) EXPECT_FALSE(q.shown) << "no prompt after the first and second wins (frame " << q.frame << ")";
+    auto urls = r.of_kind("url");
+    ASSERT_EQ(urls.size(), 1u) << "RATE opened the store's page";
+    EXPECT_NE(urls[0].value("url", "").find("details?id="), std::string::npos) << urls[0].dump();
+    ASSERT_FALSE(r.prefs("rate_us_propmt").empty());
+    EXPECT_EQ(r.prefs("rate_us_propmt").back(), 1);
+    EXPECT_EQ(r.profile->get_int("rate_us_propmt", -1), 1);
+    auto gone = r.reads("PanelCanvas/RateUsPanel"), panel = r.reads("PanelCanvas/LevelSuccessPanel");
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_FALSE(gone[0].shown) << "the prompt went with the answer";
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_TRUE(panel[0].shown) << "the result panel stays for the player's next step";
+}
