@@ -18,7 +18,9 @@ namespace engine {
 class Renderer : public Component {
 public:
     vec4 color{1.f};
-    std::string texture;  // a file under content/textures/; "" = none
+    // A file under content/textures/; "" = none. Set on a model's renderer, it
+    // stands in for the material's base colour map.
+    std::string texture;
     vec4 tint{0.5f};      // doubled when drawn, so the default changes nothing
     bool cast_shadows = true;
     bool receive_shadows = true;

@@ -20,7 +20,13 @@ void change_textures::change_tex(int no) {
         engine::log("change_textures on '" + name() + "': no texture " + std::to_string(no));
         return;
     }
-    if (auto* r = get_component<engine::Renderer>()) r->texture = textures[static_cast<std::size_t>(no)];
+    const std::string& look = textures[static_cast<std::size_t>(no)];
+    if (auto* r = get_component<engine::Renderer>()) {
+        r->texture = look;
+        return;
+    }
+    // A model's renderers are on the node objects it placed below this one.
+    for (auto* r : game_object().get_components_in_children<engine::Renderer>(true)) r->texture = look;
 }
 
 VARNOK_REGISTER(change_textures) {

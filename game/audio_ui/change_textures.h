@@ -1,6 +1,7 @@
 #pragma once
-// Shows one of several textures on its object's renderer: a random one from
-// the start (unless not_random), or the one asked for by "change_tex".
+// Shows one of several textures on its object's renderer (on a model, the
+// renderers of the nodes it placed): a random one from the start (unless
+// not_random), or the one asked for by "change_tex". "" is the model's own look.
 #include <string>
 #include <vector>
 
