@@ -21,6 +21,8 @@ constexpr const char* kDots[] = {" ...", " .", " .."};
 
 void loading_text::on_enable() {
     loaded = false;
+    // From its first frame, in the player's digits (the caption is authored "0%").
+    if (auto* t = percentage_loaded.get()) t->text = local::percent(0);
     for (auto& o : objs)
         if (auto* obj = o.get()) obj->set_active(false);
 }

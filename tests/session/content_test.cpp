@@ -414,6 +414,12 @@ TEST_F(GameplayScene, level_numbers_read_in_the_selected_languages_digits) {
         if (rtl) {
             EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "result panel";
         }
+        world.find_with_tag("ingamegui")->send_message("restart_btn_pressed");
+        step();
+        ASSERT_TRUE(world.find("LoadingCanvas/LoadingPanel")->active_in_hierarchy());
+        if (rtl) {
+            EXPECT_EQ(western_digits_shown(), std::vector<std::string>{}) << "loading screen";
+        }
     }
 }
 
