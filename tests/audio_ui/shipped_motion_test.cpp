@@ -137,20 +137,25 @@ TEST_F(ShippedMotion, a_rocket_leaves_its_launch_puff_where_it_was_fired) {
     std::string err;
     auto rocket_template = engine::Assets::instance().get_template("player_rocket", err);
     ASSERT_TRUE(rocket_template) << err;
-    auto* rocket = world.instantiate(*rocket_template, {0.f, 50.f, 0.f}, engine::identity_rotation());
-    ASSERT_NE(rocket, nullptr);
-    auto* puff = rocket->transform().find("LaunchPuff");
-    ASSERT_NE(puff, nullptr);
+    auto* made = world.instantiate(*rocket_template, {0.f, 50.f, 0.f}, engine::identity_rotation());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->transform().find("LaunchPuff"), nullptr);
+    // Handles: the rocket flies on by itself and may hit something and go.
+    auto rocket = made->ref(), puff = made->transform().find("LaunchPuff")->ref();
     step();
+    ASSERT_NE(puff.get(), nullptr);
     EXPECT_EQ(puff->transform().parent(), nullptr);
     const engine::vec3 fired_at = puff->transform().position();
-    rocket->transform().set_position({0.f, 50.f, 30.f});
+    const engine::vec3 rocket_at = rocket ? rocket->transform().position() : fired_at;
     step(5);
+    if (rocket) {
+        EXPECT_GT(glm::length(rocket->transform().position() - rocket_at), 1.f) << "the rocket flew on";
+    }
+    ASSERT_NE(puff.get(), nullptr) << "the puff is not the rocket's to take along";
     EXPECT_NEAR(glm::length(puff->transform().position() - fired_at), 0.f, 1e-3f);
     EXPECT_GT(puff->transform().local_scale().x, 0.25f) << "swelling";
-    auto handle = puff->ref();
     step(60);
-    EXPECT_EQ(handle.get(), nullptr) << "gone within a second";
+    EXPECT_EQ(puff.get(), nullptr) << "gone within a second";
 }
 
 // The chosen language's mark breathes at a third of its clip's speed.
