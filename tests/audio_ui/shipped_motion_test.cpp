@@ -1,7 +1,6 @@
 // The motion pieces of the shipped content where a player meets them: the claw
 // marks of a close-range kill, the out-of-rockets notice, the house interstitial's
-// countdown, the rockets' launch puffs, the chosen language's mark and the
-// soldiers' looks.
+// countdown, the rockets' launch puffs and the chosen language's mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,44 +169,4 @@ TEST_F(ShippedMotion, the_chosen_languages_mark_breathes_slowly) {
     auto* anim = list->transform().find("Lang1")->get_component<engine::Animation>();
     ASSERT_NE(anim, nullptr);
     EXPECT_FLOAT_EQ(anim->speed("pulse"), 0.3f);
-}
-
-// Plain soldiers are dressed at random in one of their looks (their model's own
-// or its atlas baked in other colours), the look is drawn in place of the
-// model's own map, and each soldier's damage keeps the number of its look.
-TEST_F(ShippedMotion, plain_soldiers_wear_one_of_their_looks_drawn_in_place_of_their_own_map) {
-    play_level(2);
-    step(30);
-    const std::vector<std::string> looks = {"", "soldier_look_desert", "soldier_look_urban"};
-    for (const auto& look : looks) {
-        if (!look.empty()) {
-            EXPECT_NE(engine::get_texture(look), nullptr) << look << " decodes";
-        }
-    }
-    engine::RenderQueue queue;
-    const engine::Camera* cam = engine::Camera::main();
-    ASSERT_NE(cam, nullptr);
-    queue.build(*cam, engine::mat4(1.f), false);  // everything, unculled
-    std::set<std::string> worn;
-    int dressed = 0;
-    for (auto* soldier : world.find_all_with_tag("enemy_soldier")) {
-        auto* model = soldier->transform().find("Model");
-        if (!model || !model->get_component<game::change_textures>()) continue;
-        auto bodies = model->get_components_in_children<engine::SkinnedMeshRenderer>(true);
-        ASSERT_FALSE(bodies.empty()) << soldier->path();
-        const std::string look = bodies[0]->texture;
-        auto at = std::find(looks.begin(), looks.end(), look);
-        ASSERT_NE(at, looks.end()) << look;
-        EXPECT_EQ(soldier->get_component<game::enemy_damage>()->text_no, at - looks.begin()) << soldier->path();
-        worn.insert(look);
-        ++dressed;
-        for (const auto& item : queue.opaque) {
-            if (item.renderer != bodies[0] || !item.material) continue;
-            const engine::TextureData* expected =
-                look.empty() ? item.material->base_texture.get() : engine::get_texture(look).get();
-            EXPECT_EQ(item.texture, expected) << soldier->path() << " in " << (look.empty() ? "its own" : look);
-        }
-    }
-    EXPECT_GE(dressed, 3);
-    EXPECT_GE(worn.size(), 2u) << "soldiers in more than one look";
 }

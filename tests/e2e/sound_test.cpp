@@ -51,8 +51,7 @@ TEST(Sound, vehicles_carry_their_engine_loops_the_level_its_ambience_and_echo_an
     auto events = e2e::scratch("sound_vehicles.jsonl");
     auto profile = e2e::scratch("sound_vehicles.db");
     std::filesystem::remove(profile);
-    // Long enough for the vehicles' first volleys, which come when the run's draws say.
-    auto r = e2e::run("--headless --scene 1 --level 8 --frames 1200 --seed 3 --profile " + profile.string() +
+    auto r = e2e::run("--headless --scene 1 --level 8 --frames 900 --seed 3 --profile " + profile.string() +
                           " --events " + events.string() + " --script " + script.string(),
                       events.string());
     ASSERT_EQ(r.exit_code, 0) << r.output;

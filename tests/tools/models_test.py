@@ -6,7 +6,6 @@ naming the bones, nodes and clips of the templates they dress.
 A failure after a change of the templates' rig or clips means the models need
 making again: blender -b --factory-startup -t 4 -P tools/art/all.py -- --out content/models/"""
 
-import glob
 import json
 import math
 import os
@@ -210,9 +209,8 @@ class Files(unittest.TestCase):
                     self.assertEqual(w & (w - 1), 0, "an atlas edge that is not a power of two")
 
     def test_a_levels_textures_fit_the_phones_memory(self):
-        """At most every model but the other terrain kinds' places in one level, its
-        ground's layers and the soldiers' other looks: RGBA8 with mipmaps (4/3 of the
-        picture) within the level's 96 MB."""
+        """At most every model but the other terrain kinds' places in one level, and
+        its ground's layers: RGBA8 with mipmaps (4/3 of the picture) within the level's 96 MB."""
         kinds = ["valley", "desert", "snowfield", "harbour"]
         sizes = {}
         for name in models():
@@ -225,10 +223,6 @@ class Files(unittest.TestCase):
             with open(os.path.join(CONTENT, "textures", "terrain_%s.png" % kind), "rb") as f:
                 w, h = image_size(f.read())
             total += 4 * w * h * 4 / 3
-            for look in glob.glob(os.path.join(CONTENT, "textures", "soldier_look_*.jpg")):
-                with open(look, "rb") as f:
-                    w, h = image_size(f.read())
-                total += 4 * w * h * 4 / 3
             with self.subTest(kind=kind):
                 self.assertLessEqual(total, 96 * 1024 * 1024)
 

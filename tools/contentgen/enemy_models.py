@@ -289,12 +289,6 @@ def agent(speed=3.5):
     return {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "angular_speed": 360}
 
 
-# The dress a kind's body is given at random when it is placed: "" is its model's
-# own, the others are its colour atlas with the cloth recoloured, on the same unwrap
-# (content/textures/, made by tools/art/soldier_looks.py).
-DRESS = {"soldier": ["", "soldier_look_desert", "soldier_look_urban"]}
-
-
 def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
     """The rig of a kind, drawn by its skinned model (content/models/<kind>.glb):
     the joints and colliders stay as the rig makes them, the model's bones are
@@ -313,8 +307,6 @@ def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
     if controller:
         comps.insert(0, {"type": "Animator", "controller": controller})
         comps[1]["play_automatically"] = False
-    if kind in DRESS:
-        comps.append({"type": "change_textures", "textures": DRESS[kind]})
     model["components"] = comps
     return model
 

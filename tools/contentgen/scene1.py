@@ -73,6 +73,7 @@ def scene():
                                    "sky": SKIES[0]}]),
         tutorial_hints.tutorial_object(),
         tutorial_hints.tut_manager(),
+        tutorial_hints.tutorial_end_canvas(),
         hud.hud_canvas(),
         hud.panel_canvas(),
         hud.start_canvas(),
