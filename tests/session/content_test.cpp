@@ -21,7 +21,6 @@
 #include "engine/render/terrain_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/platform/prefs.h"
 #include "engine/ui/text.h"
 #include "game/audio_ui/Language_Changer_Manager.h"
 #include "game/enemies/infantry/enemy_controller.h"
