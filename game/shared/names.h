@@ -95,6 +95,7 @@
     X(switch_Weapon_Cmplt) \
     X(SwitchGun) \
     X(text_no) \
+    X(texture_is) \
     X(update_rocket_count_left) \
     X(update_soldier_killed) \
     X(use_medic_kit)

@@ -32,8 +32,6 @@ UNPLACED = {
     "Spawner": "a general object spawner no level needs: waves come from enemy_spawner",
     "heli_moving": "the helicopters' patrol: the shipped helicopters hover where they fly in",
     "enemy_damage_manager": "the rigged soldier's damage: the shipped soldiers carry enemy_damage",
-    "change_textures": "random texture variants: the soldiers' dress follows the terrain kind (terrain_dress)",
-    "texture_no": "the remote of change_textures: nothing in the game sends it texture_is",
     "ScatterParts": "the blast scatter of a destroyed model: the shipped wrecks are whole models",
     "on_enable_anim": "the 3D score pop-up: the HUD shows the score as on_enable_text",
     "rotate": "a spinning prop no scene has",

@@ -289,6 +289,11 @@ def agent(speed=3.5):
     return {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.8, "angular_speed": 360}
 
 
+def dress_remote():
+    """The soldier's remote for its model's texture switch (the dress by terrain kind)."""
+    return {"type": "texture_no", "obj": "Model"}
+
+
 def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
     """The rig of a kind, drawn by its skinned model (content/models/<kind>.glb):
     the joints and colliders stay as the rig makes them, the model's bones are
@@ -301,9 +306,12 @@ def animated_model(kind, ragdoll, controller=None, default_clip="idle"):
               "play_automatically": controller is None and default_clip != ""},
              {"type": "Model", "model": kind + ".glb", "node": "Model"}]
     if kind in DRESSED:
-        # The uniform in the colours of the level's terrain kind (tools/art/soldier.py).
-        comps.append({"type": "terrain_dress",
+        # The uniform in the colours of the level's terrain kind (tools/art/soldier.py),
+        # one texture a kind: terrain_dress tells the soldier the level's kind, the
+        # soldier's texture_no passes it to this switch.
+        comps.append({"type": "change_textures", "not_random": True,
                       "textures": [""] + ["%s_%s" % (kind, t) for t in ("desert", "snowfield", "harbour")]})
+        comps.append({"type": "terrain_dress"})
     if controller:
         comps.insert(0, {"type": "Animator", "controller": controller})
         comps[1]["play_automatically"] = False
@@ -322,6 +330,7 @@ def second_kind(name):
         {"type": "enemy_attacking_1", "enabled": False, "animtor_obj": "Model", "anim_controller": "Model",
          "bullet_prefab": "enemy_bullet", "bullet_fire_pos": "Model/Torso/Rifle/FirePos"},
         {"type": "enemy_properties"},
+        dress_remote(),
     ], children=[animated_model(name, True, "soldier_second_kind"), health_bar()])
 
 
@@ -337,6 +346,7 @@ def first_kind(name):
         {"type": "enemy_movement1", "anim": "Model", "run_speed": 5.5},
         {"type": "firing_stand_shooter", "anim": "Model", "bullet_prefab": "enemy_bullet",
          "bullet_fire_pos": "Model/Torso/Rifle/FirePos", "interval": 0.3},
+        dress_remote(),
     ], children=[animated_model(name, True, "soldier_first_kind"), health_bar()])
 
 
@@ -356,6 +366,8 @@ def clip_soldier(name, paratrooper=False):
          "parachute_obj": "Parachute" if paratrooper else None},
         {"type": "enemy_properties"},
     ]
+    if name in DRESSED:
+        comps.append(dress_remote())
     if not paratrooper:
         del comps[2]["parachute_obj"]
     children = [animated_model(name, False, default_clip=""), health_bar(), arrow()]

@@ -1,22 +1,16 @@
 #pragma once
-// Dresses a soldier for the level's terrain kind: each kind's picture (content/
-// textures/) in place of the colour atlas of the skinned bodies below this object
-// ("" keeps the model's own, the green valley's). The model, its bones and its
+// Dresses a soldier for the level's terrain kind: tells its soldier (the root)
+// "texture_is" with the kind (0 green valley, 1 desert, 2 snowfield, 3 harbour),
+// which the soldier's texture_no passes to the model's texture switch, whose
+// textures are by kind ("" keeps the model's own). The model, its bones and its
 // colliders stay the same; only the uniform's colours and camouflage change.
-#include <string>
-#include <vector>
-
 #include "engine/core/object.h"
 
 namespace game {
 
 class terrain_dress : public engine::Component {
 public:
-    std::vector<std::string> textures;  // by terrain kind: env1 (green valley), env2, env3, env4
-
     void start() override;
-    // The picture for the level's terrain kind; "" when it keeps the model's own.
-    static std::string for_kind(const std::vector<std::string>& textures, int kind);
 };
 
 }  // namespace game
